@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace tessaro {
+
+// The Unicode character that code page 437 shows for byte ch: the control
+// range 1..31 as its graphic symbols (24..27 are the arrows), 127 as the
+// house, 0 as U+0000.
+char32_t cp437ToUnicode(unsigned char ch);
+
+// Appends the UTF-8 form of a code point; a surrogate or a value past
+// U+10FFFF is written as U+FFFD.
+void appendUtf8(std::string& out, char32_t cp);
+
+}  // namespace tessaro

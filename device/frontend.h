@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "device/framebuffer.h"
+
+namespace tessaro {
+
+// What differs between the ways the editor can run: how keys arrive, how the
+// picture reaches the eyes and how time passes. The software screen calls it
+// and nothing else of the platform.
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+
+    // The next key string ("" when none waits, one character, or NUL plus the
+    // scan code). A front end that shows the picture presents what changed
+    // before it reports no key, and may wait up to one display frame for one.
+    virtual std::string pollKey(Framebuffer& screen) = 0;
+
+    // True when the key last returned by pollKey stands for a request to close
+    // the window; that key is then Esc.
+    virtual bool keyWasClose() const { return false; }
+
+    virtual bool shiftHeld() = 0;
+    virtual double secondsToday() = 0;
+
+    // The screen mode changed (0 is the text screen); the framebuffer holds the
+    // new size.
+    virtual void modeChanged(int mode, Framebuffer& screen) = 0;
+
+    // One step of an animation that polls no key: show the picture now.
+    virtual void presentFrame(Framebuffer& screen) = 0;
+};
+
+}  // namespace tessaro

@@ -1,0 +1,73 @@
+#include "device/headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaro {
+namespace {
+
+std::string ext(int scan) {
+    return std::string(1, '\0') + static_cast<char>(scan);
+}
+
+ScriptKey onlyKey(const std::string& script) {
+    const KeyScript s = parseKeyScript(script);
+    EXPECT_EQ(s.size(), 1u) << script;
+    const auto* key = s.empty() ? nullptr : std::get_if<ScriptKey>(&s[0]);
+    EXPECT_NE(key, nullptr) << script;
+    return key ? *key : ScriptKey{};
+}
+
+TEST(KeyScript, KeyTokensBecomeKeyStrings) {
+    struct Case { const char* token; std::string key; bool shift; };
+    const Case cases[] = {
+        {"Enter", "\r", false},       {"ESC", "\x1b", false},       {"tab", "\t", false},
+        {"Backspace", "\b", false},   {"Space", " ", false},        {"Up", ext(72), false},
+        {"down", ext(80), false},     {"Left", ext(75), false},     {"RIGHT", ext(77), false},
+        {"Home", ext(71), false},     {"End", ext(79), false},      {"PgUp", ext(73), false},
+        {"PgDn", ext(81), false},     {"Ins", ext(82), false},      {"Del", ext(83), false},
+        {"F1", ext(59), false},       {"f10", ext(68), false},      {"Shift+Left", ext(75), true},
+        {"shift+c", "c", true},       {"Ctrl+A", "\x01", false},    {"ctrl+z", "\x1a", false},
+        {"c", "c", false},            {"G", "G", false},            {"1", "1", false},
+        {":", ":", false},
+    };
+    for (const Case& c : cases) {
+        const ScriptKey k = onlyKey(c.token);
+        EXPECT_EQ(k.key, c.key) << c.token;
+        EXPECT_EQ(k.shift, c.shift) << c.token;
+    }
+}
+
+TEST(KeyScript, QuotedTextTypesEachCharacterAndCommentsAreSkipped) {
+    const KeyScript s = parseKeyScript("# a comment \"not a quote\n\"Hi #1\" wait:1.5 idle:3 shot:out.png # end\nshot:t.TXT");
+    ASSERT_EQ(s.size(), 9u);
+    const char* typed = "Hi #1";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(std::get<ScriptKey>(s[i]).key, std::string(1, typed[i]));
+    EXPECT_DOUBLE_EQ(std::get<ScriptWait>(s[5]).seconds, 1.5);
+    EXPECT_EQ(std::get<ScriptIdle>(s[6]).polls, 3);
+    EXPECT_EQ(std::get<ScriptShot>(s[7]).path, "out.png");
+    EXPECT_EQ(std::get<ScriptShot>(s[8]).path, "t.TXT");
+    EXPECT_TRUE(parseKeyScript("  \n # only a comment").empty());
+}
+
+TEST(KeyScript, BadScriptsNameLineAndColumn) {
+    struct Case { const char* script; int line, column; };
+    const Case cases[] = {
+        {"Enter Bogus", 1, 7},     {"Up\n  Down\n\tF11", 3, 2}, {"Enter \"open", 1, 7},
+        {"wait:x", 1, 1},          {"wait:-1", 1, 1},           {"idle:2.5", 1, 1},
+        {"shot:a.bmp", 1, 1},      {"shot:", 1, 1},             {"Ctrl+1", 1, 1},
+        {"Shift+", 1, 1},          {"\"two\nlines\"", 1, 1},    {"\xC3\xA9", 1, 1},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseKeyScript(c.script);
+            ADD_FAILURE() << "accepted: " << c.script;
+        } catch (const KeyScriptError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.script;
+            EXPECT_EQ(e.column(), c.column) << c.script;
+            EXPECT_NE(std::string(e.what()).find("line"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaro

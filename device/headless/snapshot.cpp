@@ -1,0 +1,111 @@
+#include <png.h>
+
+#include <cctype>
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "device/bitmap_font.h"
+#include "device/headless/headless_frontend.h"
+#include "device/palette.h"
+#include "device/screen_device.h"
+
+namespace tessaro {
+
+namespace {
+
+struct IndexedPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// The text screen as the 8 x 16 cells of a 640 x 400 picture.
+IndexedPicture renderTextScreen(const TextScreen& text) {
+    constexpr int kCellHeight = 16;
+    IndexedPicture pic{TextScreen::kColumns * 8, TextScreen::kRows * kCellHeight, {}};
+    pic.pixels.assign(static_cast<size_t>(pic.width) * pic.height, 0);
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+        for (int col = 1; col <= TextScreen::kColumns; ++col) {
+            const auto& cell = text.cell(row, col);
+            const auto glyph = bitmapGlyph(cell.ch, kCellHeight);
+            for (int r = 0; r < kCellHeight; ++r) {
+                for (int b = 0; b < 8; ++b) {
+                    if (glyph[r] & (0x80 >> b))
+                        pic.pixels[static_cast<size_t>((row - 1) * kCellHeight + r) * pic.width + (col - 1) * 8 + b] = cell.colour;
+                }
+            }
+        }
+    }
+    return pic;
+}
+
+IndexedPicture pictureOf(const ScreenDevice& device) {
+    if (device.mode() == 0) return renderTextScreen(device.textScreen());
+    const Framebuffer& fb = device.framebuffer();
+    IndexedPicture pic{fb.width(), fb.height(), {}};
+    for (int y = 0; y < fb.height(); ++y) pic.pixels.insert(pic.pixels.end(), fb.row(y), fb.row(y) + fb.width());
+    return pic;
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+void writePng(const IndexedPicture& pic, int mode, const std::string& path) {
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) throw std::runtime_error("cannot write " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw std::runtime_error("out of memory writing " + path);
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("cannot write " + path);
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pic.width), static_cast<png_uint_32>(pic.height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const auto palette = modePalette(mode);
+    const int entries = mode == 13 ? 256 : 16;
+    std::vector<png_color> plte(static_cast<size_t>(entries));
+    for (int i = 0; i < entries; ++i) plte[i] = png_color{palette[i].r, palette[i].g, palette[i].b};
+    png_set_PLTE(png, info, plte.data(), entries);
+    png_write_info(png, info);
+    for (int y = 0; y < pic.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(pic.pixels.data() + static_cast<size_t>(y) * pic.width));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+void writeText(const TextScreen& text, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (int row = 1; row <= TextScreen::kRows; ++row) out << text.lineUtf8(row) << '\n';
+    out.flush();
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool endsWithNoCase(const std::string& s, const std::string& tail) {
+    if (s.size() < tail.size()) return false;
+    for (size_t i = 0; i < tail.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void writeSnapshot(const ScreenDevice& device, const std::string& path) {
+    if (endsWithNoCase(path, ".txt")) {
+        writeText(device.textScreen(), path);
+    } else {
+        writePng(pictureOf(device), device.mode(), path);
+    }
+}
+
+}  // namespace tessaro

@@ -1,0 +1,149 @@
+#include "device/screen_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "device/device_error.h"
+#include "device/nearest.h"
+
+namespace tessaro {
+
+namespace {
+
+// Keeps coordinates far outside the screen from making a line walk for ever;
+// the bound lies well beyond every 16-bit coordinate the editor can compute.
+int pixelOf(double v) {
+    constexpr double kLimit = 1 << 20;
+    if (!(v > -kLimit)) return -static_cast<int>(kLimit);
+    if (v > kLimit) return static_cast<int>(kLimit);
+    return nearest(v);
+}
+
+struct ModeSize {
+    int width, height;
+};
+
+std::optional<ModeSize> sizeOfMode(int mode) {
+    switch (mode) {
+    case 7: case 13: return ModeSize{320, 200};
+    case 8: return ModeSize{640, 200};
+    case 9: return ModeSize{640, 350};
+    case 12: return ModeSize{640, 480};
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void ScreenDevice::setMode(int mode) {
+    if (mode == 0) {
+        mode_ = 0;
+        screen_.reset(0, 0);
+        text_.clear();
+        textColour_ = 7;
+        frontend_.modeChanged(mode_, screen_);
+        return;
+    }
+    auto size = sizeOfMode(mode);
+    if (!size) throw DeviceError(kIllegalFunctionCall);
+    mode_ = mode;
+    screen_.reset(size->width, size->height);
+    textColour_ = 15;
+    textRow_ = textColumn_ = 1;
+    frontend_.modeChanged(mode_, screen_);
+}
+
+void ScreenDevice::clearScreen() {
+    if (mode_ == 0) {
+        text_.clear();
+        return;
+    }
+    fillClipped(0, 0, screen_.width() - 1, screen_.height() - 1, 0);
+    textRow_ = textColumn_ = 1;
+}
+
+uint8_t ScreenDevice::mask(std::optional<int> colour) const {
+    const int c = colour.value_or(textColour_);
+    return static_cast<uint8_t>(mode_ == 13 ? (c & 0xFF) : (c & 0x0F));
+}
+
+void ScreenDevice::fillClipped(int x0, int y0, int x1, int y1, uint8_t colour) {
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, screen_.width() - 1);
+    y1 = std::min(y1, screen_.height() - 1);
+    if (x0 > x1 || y0 > y1) return;
+    for (int y = y0; y <= y1; ++y) std::fill(screen_.row(y) + x0, screen_.row(y) + x1 + 1, colour);
+    screen_.touch(x0, y0, x1, y1);
+}
+
+void ScreenDevice::drawLine(double x1, double y1, double x2, double y2, std::optional<int> colour) {
+    const uint8_t c = mask(colour);
+    int x = pixelOf(x1), y = pixelOf(y1);
+    const int xe = pixelOf(x2), ye = pixelOf(y2);
+    if (y == ye) {
+        fillClipped(x, y, xe, y, c);
+        return;
+    }
+    if (x == xe) {
+        fillClipped(x, y, x, ye, c);
+        return;
+    }
+    const int dx = std::abs(xe - x), dy = -std::abs(ye - y);
+    const int sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        plot(x, y, c);
+        if (x == xe && y == ye) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void ScreenDevice::drawBox(double x1, double y1, double x2, double y2, std::optional<int> colour) {
+    const uint8_t c = mask(colour);
+    const int a = pixelOf(x1), b = pixelOf(y1), p = pixelOf(x2), q = pixelOf(y2);
+    fillClipped(a, b, p, b, c);
+    fillClipped(a, q, p, q, c);
+    fillClipped(a, b, a, q, c);
+    fillClipped(p, b, p, q, c);
+}
+
+void ScreenDevice::fillBox(double x1, double y1, double x2, double y2, std::optional<int> colour) {
+    fillClipped(pixelOf(x1), pixelOf(y1), pixelOf(x2), pixelOf(y2), mask(colour));
+}
+
+void ScreenDevice::setPixel(double x, double y, std::optional<int> colour) {
+    plot(pixelOf(x), pixelOf(y), mask(colour));
+}
+
+int ScreenDevice::getPixel(double x, double y) const {
+    const int px = pixelOf(x), py = pixelOf(y);
+    return screen_.contains(px, py) ? screen_.at(px, py) : 0;
+}
+
+void ScreenDevice::seedRandom(double value) {
+    uint64_t bits = static_cast<uint64_t>(std::llround(std::fabs(value) * 65536.0));
+    randomState_ = static_cast<uint32_t>((bits ^ (bits >> 24)) & 0xFFFFFF);
+}
+
+double ScreenDevice::randomUnit() {
+    randomState_ = (randomState_ * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    return randomState_ / 16777216.0;
+}
+
+std::string ScreenDevice::pollKey() {
+    return frontend_.pollKey(screen_);
+}
+
+}  // namespace tessaro

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "device/framebuffer.h"
+#include "device/frontend.h"
+#include "device/graphics_array.h"
+#include "device/text_screen.h"
+
+namespace tessaro {
+
+enum class PutManner { Pset, Xor };
+
+// The screen the editor draws on, as the old graphics adapter offered it:
+// modes 0 (text), 7, 8, 9, 12 and 13, drawing with real coordinates turned
+// into pixels halves-to-even, clipping at the screen's edges, capture and put
+// of rectangles, text cells, the keyboard, the clock and random numbers.
+// Failures throw DeviceError.
+class ScreenDevice {
+public:
+    explicit ScreenDevice(Frontend& frontend) : frontend_(frontend) {}
+
+    // Modes 0, 7, 8, 9, 12 and 13; any other is error 5. Clears the screen.
+    void setMode(int mode);
+    void clearScreen();
+    int mode() const { return mode_; }
+    int width() const { return screen_.width(); }
+    int height() const { return screen_.height(); }
+    int bitsPerPixel() const { return mode_ == 13 ? 8 : 1; }
+    int planes() const { return mode_ == 13 ? 1 : 4; }
+
+    // Drawing calls that name no colour use the text colour.
+    void drawLine(double x1, double y1, double x2, double y2, std::optional<int> colour = {});
+    void drawBox(double x1, double y1, double x2, double y2, std::optional<int> colour = {});
+    void fillBox(double x1, double y1, double x2, double y2, std::optional<int> colour = {});
+    void setPixel(double x, double y, std::optional<int> colour = {});
+    // Colour of a pixel; off the screen it reads 0.
+    int getPixel(double x, double y) const;
+    void floodFill(double x, double y, int paint, int border);
+
+    // Error 5 when the rectangle is not wholly on the screen or the array is
+    // too small for it; nothing is stored then.
+    void captureRect(double x1, double y1, double x2, double y2, GraphicsArray& array) const;
+    // Error 5 when the image would not lie wholly on the screen or the array
+    // holds no drawable image; nothing is drawn then.
+    void putImage(double x, double y, const GraphicsArray& array, PutManner manner);
+
+    void setTextCursor(int row, int column);
+    void printText(const std::string& text, bool lineEnd = true);
+    void setTextColor(int colour);
+    int textColor() const { return textColour_; }
+    // Prints picture with its first "##.#" field replaced by value.
+    void printFormatted(const std::string& picture, double value, bool lineEnd = true);
+    int textRows() const;
+    int textColumns() const;
+
+    std::string pollKey();
+    bool keyWasClose() const { return frontend_.keyWasClose(); }
+    bool shiftHeld() { return frontend_.shiftHeld(); }
+    double secondsToday() { return frontend_.secondsToday(); }
+    void presentFrame() { frontend_.presentFrame(screen_); }
+
+    void seedRandom(double value);
+    double randomUnit();
+
+    const Framebuffer& framebuffer() const { return screen_; }
+    const TextScreen& textScreen() const { return text_; }
+
+private:
+    uint8_t mask(std::optional<int> colour) const;
+    void plot(int x, int y, uint8_t colour) {
+        if (screen_.contains(x, y)) screen_.put(x, y, colour);
+    }
+    void fillClipped(int x0, int y0, int x1, int y1, uint8_t colour);
+    void drawCharCell(uint8_t ch);
+
+    Frontend& frontend_;
+    Framebuffer screen_;
+    TextScreen text_;
+    int mode_ = 0;
+    int textColour_ = 15;
+    int textRow_ = 1;
+    int textColumn_ = 1;
+    uint32_t randomState_ = 0x50000;
+};
+
+// Text formatting of a "##.#" field: the value to one decimal place, nearest,
+// right-aligned in four characters, printed in full when it needs more.
+std::string formatField(const std::string& picture, double value);
+
+}  // namespace tessaro

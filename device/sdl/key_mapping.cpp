@@ -1,0 +1,141 @@
+#include "device/sdl/key_mapping.h"
+
+#include <map>
+
+#include "device/cp437.h"
+
+namespace tessaro {
+
+namespace {
+
+std::string extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+
+std::string specialKey(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_RETURN: case SDLK_RETURN2: case SDLK_KP_ENTER: return "\r";
+    case SDLK_ESCAPE: return "\x1b";
+    case SDLK_BACKSPACE: return "\b";
+    case SDLK_TAB: return "\t";
+    case SDLK_UP: return extended(72);
+    case SDLK_DOWN: return extended(80);
+    case SDLK_LEFT: return extended(75);
+    case SDLK_RIGHT: return extended(77);
+    case SDLK_HOME: return extended(71);
+    case SDLK_END: return extended(79);
+    case SDLK_PAGEUP: return extended(73);
+    case SDLK_PAGEDOWN: return extended(81);
+    case SDLK_INSERT: return extended(82);
+    case SDLK_DELETE: return extended(83);
+    default: break;
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) return extended(59 + (sym - SDLK_F1));
+    return {};
+}
+
+// The keypad's digit keys double as navigation keys: navigation with Num Lock
+// off, digits (as text) with it on, and Shift swaps the two as on the PC.
+std::string keypadNavigation(SDL_Scancode code, Uint16 mod) {
+    const bool numLock = (mod & KMOD_NUM) != 0;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    if (numLock != shift) return {};
+    switch (code) {
+    case SDL_SCANCODE_KP_8: return extended(72);
+    case SDL_SCANCODE_KP_2: return extended(80);
+    case SDL_SCANCODE_KP_4: return extended(75);
+    case SDL_SCANCODE_KP_6: return extended(77);
+    case SDL_SCANCODE_KP_7: return extended(71);
+    case SDL_SCANCODE_KP_1: return extended(79);
+    case SDL_SCANCODE_KP_9: return extended(73);
+    case SDL_SCANCODE_KP_3: return extended(81);
+    case SDL_SCANCODE_KP_0: return extended(82);
+    case SDL_SCANCODE_KP_PERIOD: return extended(83);
+    default: return {};
+    }
+}
+
+// Ctrl+A..Z as 1..26: the letter as the user's layout names it, or, for
+// layouts without Latin letters, the key's position.
+std::string controlLetter(const SDL_Keysym& key) {
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return std::string(1, static_cast<char>(key.sym - SDLK_a + 1));
+    const bool layoutLetter = key.sym >= 128 && (key.sym & SDLK_SCANCODE_MASK) == 0;
+    if (layoutLetter && key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z)
+        return std::string(1, static_cast<char>(key.scancode - SDL_SCANCODE_A + 1));
+    return {};
+}
+
+std::string keyDown(const SDL_Keysym& key) {
+    std::string s = specialKey(key.sym);
+    if (!s.empty()) return s;
+    s = keypadNavigation(key.scancode, key.mod);
+    if (!s.empty()) return s;
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    const bool alt = (key.mod & (KMOD_ALT | KMOD_MODE)) != 0;
+    if (ctrl && !alt) return controlLetter(key);
+    return {};
+}
+
+unsigned char cp437FromUnicode(char32_t cp) {
+    static const std::map<char32_t, unsigned char> kTable = [] {
+        std::map<char32_t, unsigned char> table;
+        for (int b = 128; b < 256; ++b) table.emplace(cp437ToUnicode(static_cast<unsigned char>(b)),
+                                                      static_cast<unsigned char>(b));
+        return table;
+    }();
+    const auto it = kTable.find(cp);
+    return it == kTable.end() ? 0 : it->second;
+}
+
+// Decodes UTF-8; a malformed sequence yields U+FFFD for its first byte.
+std::vector<char32_t> decodeUtf8(const char* text) {
+    std::vector<char32_t> out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        const unsigned char lead = *p;
+        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        char32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+        bool ok = extra >= 0;
+        for (int i = 1; ok && i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++p;
+            continue;
+        }
+        out.push_back(cp);
+        p += 1 + extra;
+    }
+    return out;
+}
+
+std::vector<std::string> textKeys(const char* text) {
+    std::vector<std::string> keys;
+    for (char32_t cp : decodeUtf8(text)) {
+        if (cp >= 0x20 && cp < 0x7F) {
+            keys.emplace_back(1, static_cast<char>(cp));
+        } else if (cp >= 0x80) {
+            if (const unsigned char b = cp437FromUnicode(cp)) keys.emplace_back(1, static_cast<char>(b));
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
+std::vector<std::string> keysFromEvent(const SDL_Event& event) {
+    if (event.type == SDL_TEXTINPUT) return textKeys(event.text.text);
+    if (event.type == SDL_KEYDOWN) {
+        std::string key = keyDown(event.key.keysym);
+        if (!key.empty()) return {key};
+    }
+    return {};
+}
+
+bool isFullscreenToggle(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN) return false;
+    const SDL_Keysym& key = event.key.keysym;
+    return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+}
+
+}  // namespace tessaro

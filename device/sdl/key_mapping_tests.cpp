@@ -1,0 +1,149 @@
+#include "device/sdl/key_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace tessaro {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event down(SDL_Keycode sym, SDL_Scancode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    return keyEvent(SDL_KEYDOWN, sym, code, mod, repeat);
+}
+
+SDL_Event text(const char* utf8) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    return e;
+}
+
+std::string ext(int code) { return std::string{'\0', static_cast<char>(code)}; }
+
+struct Case {
+    const char* name;
+    SDL_Event event;
+    Keys keys;
+};
+
+void expectCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(keysFromEvent(c.event), c.keys) << c.name;
+}
+
+TEST(KeyMapping, OrdinaryAndExtendedKeys) {
+    expectCases({
+        {"Enter", down(SDLK_RETURN, SDL_SCANCODE_RETURN), {"\r"}},
+        {"keypad Enter", down(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NUM), {"\r"}},
+        {"Esc", down(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), {"\x1b"}},
+        {"Backspace", down(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE), {"\b"}},
+        {"Tab", down(SDLK_TAB, SDL_SCANCODE_TAB), {"\t"}},
+        {"Shift+Tab", down(SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT), {"\t"}},
+        {"Up", down(SDLK_UP, SDL_SCANCODE_UP), {ext(72)}},
+        {"Down", down(SDLK_DOWN, SDL_SCANCODE_DOWN), {ext(80)}},
+        {"Left", down(SDLK_LEFT, SDL_SCANCODE_LEFT), {ext(75)}},
+        {"Shift+Right", down(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_RSHIFT), {ext(77)}},
+        {"Home", down(SDLK_HOME, SDL_SCANCODE_HOME), {ext(71)}},
+        {"End", down(SDLK_END, SDL_SCANCODE_END), {ext(79)}},
+        {"PgUp", down(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP), {ext(73)}},
+        {"PgDn", down(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN), {ext(81)}},
+        {"Ins", down(SDLK_INSERT, SDL_SCANCODE_INSERT), {ext(82)}},
+        {"Del", down(SDLK_DELETE, SDL_SCANCODE_DELETE), {ext(83)}},
+        {"F1", down(SDLK_F1, SDL_SCANCODE_F1), {ext(59)}},
+        {"F5", down(SDLK_F5, SDL_SCANCODE_F5), {ext(63)}},
+        {"F10", down(SDLK_F10, SDL_SCANCODE_F10), {ext(68)}},
+        {"F11 has no old key", down(SDLK_F11, SDL_SCANCODE_F11), {}},
+        {"repeat repeats", down(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_NONE, 1), {ext(77)}},
+        {"key up is nothing", keyEvent(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN), {}},
+        {"modifier alone", down(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT), {}},
+    });
+}
+
+TEST(KeyMapping, PrintableKeysWaitForTheirText) {
+    expectCases({
+        {"a", down(SDLK_a, SDL_SCANCODE_A), {}},
+        {"Shift+a", down(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT), {}},
+        {"Space", down(SDLK_SPACE, SDL_SCANCODE_SPACE), {}},
+        {"digit", down(SDLK_1, SDL_SCANCODE_1), {}},
+        {"AltGr+q", down(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT | KMOD_LCTRL), {}},
+        {"text a", text("a"), {"a"}},
+        {"text G", text("G"), {"G"}},
+        {"text space", text(" "), {" "}},
+        {"text several", text("x:1"), {"x", ":", "1"}},
+    });
+}
+
+TEST(KeyMapping, CtrlLettersGiveControlCodes) {
+    expectCases({
+        {"Ctrl+A", down(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL), {"\x01"}},
+        {"Ctrl+Z", down(SDLK_z, SDL_SCANCODE_Z, KMOD_RCTRL), {"\x1a"}},
+        {"Ctrl+Shift+C", down(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL | KMOD_LSHIFT), {"\x03"}},
+        // On a French layout the key at Q's place is A.
+        {"Ctrl+A on AZERTY", down(SDLK_a, SDL_SCANCODE_Q, KMOD_LCTRL), {"\x01"}},
+        // Layouts without Latin letters fall back to the key's position.
+        {"Ctrl+Cyrillic ef", down(0x0444, SDL_SCANCODE_A, KMOD_LCTRL), {"\x01"}},
+        {"Ctrl+digit", down(SDLK_1, SDL_SCANCODE_1, KMOD_LCTRL), {}},
+        {"Ctrl+Up stays Up", down(SDLK_UP, SDL_SCANCODE_UP, KMOD_LCTRL), {ext(72)}},
+    });
+}
+
+TEST(KeyMapping, KeypadFollowsNumLock) {
+    expectCases({
+        {"KP8 off", down(SDLK_KP_8, SDL_SCANCODE_KP_8), {ext(72)}},
+        {"KP2 off", down(SDLK_KP_2, SDL_SCANCODE_KP_2), {ext(80)}},
+        {"KP4 off", down(SDLK_KP_4, SDL_SCANCODE_KP_4), {ext(75)}},
+        {"KP6 off", down(SDLK_KP_6, SDL_SCANCODE_KP_6), {ext(77)}},
+        {"KP7 off", down(SDLK_KP_7, SDL_SCANCODE_KP_7), {ext(71)}},
+        {"KP1 off", down(SDLK_KP_1, SDL_SCANCODE_KP_1), {ext(79)}},
+        {"KP9 off", down(SDLK_KP_9, SDL_SCANCODE_KP_9), {ext(73)}},
+        {"KP3 off", down(SDLK_KP_3, SDL_SCANCODE_KP_3), {ext(81)}},
+        {"KP0 off", down(SDLK_KP_0, SDL_SCANCODE_KP_0), {ext(82)}},
+        {"KP. off", down(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD), {ext(83)}},
+        {"KP5 off", down(SDLK_KP_5, SDL_SCANCODE_KP_5), {}},
+        {"KP8 on: the digit comes as text", down(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM), {}},
+        {"KP8 on with Shift", down(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM | KMOD_LSHIFT), {ext(72)}},
+        {"KP8 off with Shift", down(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_LSHIFT), {}},
+        {"KP+ is text", down(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS), {}},
+    });
+}
+
+TEST(KeyMapping, TextBeyondAsciiBecomesCodePage437OrIsDropped) {
+    expectCases({
+        {"e acute", text("\xC3\xA9"), {"\x82"}},
+        {"u umlaut", text("\xC3\xBC"), {"\x81"}},
+        {"pound", text("\xC2\xA3"), {"\x9C"}},
+        {"euro has no byte", text("\xE2\x82\xAC"), {}},
+        {"mixed", text("a\xC3\xA9" "b\xE2\x82\xAC" "c"), {"a", "\x82", "b", "c"}},
+        {"control characters", text("\x01\x1b\x7f"), {}},
+        {"malformed", text("\xC3" "a"), {"a"}},
+    });
+}
+
+TEST(KeyMapping, AltEnterTogglesFullScreen) {
+    EXPECT_TRUE(isFullscreenToggle(down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)));
+    EXPECT_TRUE(isFullscreenToggle(down(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT)));
+    EXPECT_TRUE(isFullscreenToggle(down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, 1)));
+    EXPECT_FALSE(isFullscreenToggle(down(SDLK_RETURN, SDL_SCANCODE_RETURN)));
+    EXPECT_FALSE(isFullscreenToggle(down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL)));
+    EXPECT_FALSE(isFullscreenToggle(down(SDLK_a, SDL_SCANCODE_A, KMOD_LALT)));
+    EXPECT_FALSE(isFullscreenToggle(keyEvent(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)));
+    EXPECT_FALSE(isFullscreenToggle(text("\r")));
+}
+
+}  // namespace
+}  // namespace tessaro

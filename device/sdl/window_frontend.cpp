@@ -1,0 +1,338 @@
+#include "device/sdl/window_frontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "device/palette.h"
+#include "device/sdl/frame_convert.h"
+#include "device/sdl/frame_pacer.h"
+#include "device/sdl/key_mapping.h"
+#include "device/sdl/letterbox.h"
+#include "device/sdl/wall_clock.h"
+
+namespace tessaro {
+
+namespace {
+
+int modeWidth(int mode) { return mode == 7 || mode == 13 ? 320 : 640; }
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+WindowUnavailable unavailable(std::string why) {
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    if (why.empty()) why = "no display";
+    return WindowUnavailable("cannot open a window (" + why +
+                             "); run it on a display, under a virtual one (xvfb-run -a tesro2 ...), "
+                             "or with --headless --keys FILE");
+}
+
+struct QueuedKey {
+    std::string key;
+    bool close;
+};
+
+class WindowFrontend final : public Frontend {
+public:
+    explicit WindowFrontend(SDL_Window* window);
+    ~WindowFrontend() override;
+    WindowFrontend(const WindowFrontend&) = delete;
+    WindowFrontend& operator=(const WindowFrontend&) = delete;
+
+    std::string pollKey(Framebuffer& screen) override;
+    bool keyWasClose() const override { return lastWasClose_; }
+    bool shiftHeld() override;
+    double secondsToday() override { return secondsSinceLocalMidnight(std::chrono::system_clock::now()); }
+    void modeChanged(int mode, Framebuffer& screen) override;
+    void presentFrame(Framebuffer& screen) override;
+
+private:
+    void drainEvents();
+    void handleEvent(const SDL_Event& event);
+    void queueClose();
+    void waitForFrame(bool untilKey);
+    void present(Framebuffer& screen);
+    bool adoptSurface(SDL_Surface* surface);
+    void forgetSurface();
+    void toggleFullscreen();
+    void updateRate();
+
+    SDL_Window* window_;
+    SDL_Surface* surface_ = nullptr;  // the window's own, owned by SDL
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
+    SDL_Surface* staging_ = nullptr;  // 32-bit pixels to blit from when the window's are not 32-bit
+    PixelLookup lookup_{};
+    int lookupMode_ = -1;
+    int mode_ = 0;
+    bool visible_;
+    bool repaintAll_ = true;
+    std::deque<QueuedKey> keys_;
+    bool lastWasClose_ = false;
+    FramePacer pacer_;
+};
+
+WindowFrontend::WindowFrontend(SDL_Window* window)
+    : window_(window),
+      visible_((SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) == 0),
+      pacer_(paceRate(0), steadySeconds()) {
+    updateRate();
+    // Events nobody reads would only wake the frame wait.
+    for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+                        SDL_TEXTEDITING, SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION})
+        SDL_EventState(type, SDL_IGNORE);
+    SDL_StartTextInput();
+}
+
+WindowFrontend::~WindowFrontend() {
+    SDL_StopTextInput();
+    SDL_FreeSurface(staging_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+std::string WindowFrontend::pollKey(Framebuffer& screen) {
+    drainEvents();
+    if (keys_.empty()) {
+        present(screen);
+        waitForFrame(true);
+    }
+    if (keys_.empty()) {
+        lastWasClose_ = false;
+        return {};
+    }
+    QueuedKey next = std::move(keys_.front());
+    keys_.pop_front();
+    lastWasClose_ = next.close;
+    return std::move(next.key);
+}
+
+bool WindowFrontend::shiftHeld() {
+    // The modifier state moves only as SDL takes in events.
+    SDL_PumpEvents();
+    return (SDL_GetModState() & KMOD_SHIFT) != 0;
+}
+
+void WindowFrontend::modeChanged(int mode, Framebuffer& screen) {
+    mode_ = mode;
+    if (mode == 0) {
+        if (visible_) SDL_HideWindow(window_);
+        visible_ = false;
+        return;
+    }
+    if (!visible_) {
+        SDL_ShowWindow(window_);
+        visible_ = true;
+    }
+    repaintAll_ = true;
+    present(screen);
+}
+
+void WindowFrontend::presentFrame(Framebuffer& screen) {
+    drainEvents();
+    present(screen);
+    waitForFrame(false);
+}
+
+void WindowFrontend::drainEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+void WindowFrontend::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        // A close of the window has already queued its Esc.
+        if (keys_.empty() || !keys_.back().close) queueClose();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: queueClose(); break;
+        case SDL_WINDOWEVENT_MOVED: updateRate(); break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: repaintAll_ = true; break;
+        default: break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (isFullscreenToggle(event)) {
+            if (!event.key.repeat) toggleFullscreen();
+            break;
+        }
+        [[fallthrough]];
+    case SDL_TEXTINPUT:
+        for (std::string& key : keysFromEvent(event)) keys_.push_back({std::move(key), false});
+        break;
+    default: break;
+    }
+}
+
+void WindowFrontend::queueClose() { keys_.push_back({"\x1b", true}); }
+
+void WindowFrontend::waitForFrame(bool untilKey) {
+    for (;;) {
+        if (untilKey && !keys_.empty()) return;
+        const double now = steadySeconds();
+        const double left = pacer_.secondsLeft(now);
+        if (left <= 0) {
+            pacer_.frameDone(now);
+            return;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(left * 1000.0))))) {
+            handleEvent(event);
+            drainEvents();
+        }
+    }
+}
+
+void WindowFrontend::present(Framebuffer& screen) {
+    if (!visible_ || screen.width() <= 0 || screen.height() <= 0) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+        repaintAll_ = true;
+        return;
+    }
+    if ((surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) && !adoptSurface(surface))
+        return;
+    SDL_Surface* target = staging_ ? staging_ : surface;
+    if (lookupMode_ != mode_) {
+        const Palette& palette = modePalette(mode_);
+        for (size_t i = 0; i < lookup_.size(); ++i)
+            lookup_[i] = SDL_MapRGB(target->format, palette[i].r, palette[i].g, palette[i].b);
+        lookupMode_ = mode_;
+        repaintAll_ = true;
+    }
+
+    const Rect dirty = screen.takeDirty();
+    const bool all = repaintAll_;
+    if (!all && dirty.empty()) return;
+    // From here a failure leaves repaintAll_ set, so the next frame redraws
+    // everything, including what this one had to change.
+    repaintAll_ = true;
+    if (all && SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0)) != 0) return;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    const PixelTarget pixels{static_cast<uint32_t*>(target->pixels), target->pitch, target->w, target->h};
+    const Rect source = all ? Rect{0, 0, screen.width() - 1, screen.height() - 1} : dirty;
+    const Rect written = convertFrame(screen, source, lookup_, pixels, letterbox(target->w, target->h));
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+
+    SDL_Rect update = all ? SDL_Rect{0, 0, target->w, target->h}
+                          : SDL_Rect{written.x0, written.y0, written.width(), written.height()};
+    if (update.w <= 0 || update.h <= 0) {
+        repaintAll_ = false;
+        return;
+    }
+    if (staging_) {
+        SDL_Rect into = update;
+        if (SDL_BlitSurface(staging_, &update, surface, &into) != 0) return;
+    }
+    if (SDL_UpdateWindowSurfaceRects(window_, &update, 1) != 0) {
+        forgetSurface();
+        return;
+    }
+    repaintAll_ = false;
+}
+
+bool WindowFrontend::adoptSurface(SDL_Surface* surface) {
+    SDL_FreeSurface(staging_);
+    staging_ = nullptr;
+    surface_ = nullptr;
+    repaintAll_ = true;
+    lookupMode_ = -1;
+    if (surface->format->BytesPerPixel != 4) {
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+        if (!staging_) return false;
+    }
+    surface_ = surface;
+    surfaceWidth_ = surface->w;
+    surfaceHeight_ = surface->h;
+    return true;
+}
+
+// A window surface that refused an update is given up; the next present asks
+// SDL for a fresh one and paints it whole.
+void WindowFrontend::forgetSurface() {
+    surface_ = nullptr;
+    repaintAll_ = true;
+#if SDL_VERSION_ATLEAST(2, 28, 0)
+    SDL_DestroyWindowSurface(window_);
+#endif
+}
+
+void WindowFrontend::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    repaintAll_ = true;
+}
+
+void WindowFrontend::updateRate() {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    int hz = 0;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hz = mode.refresh_rate;
+    pacer_.setRate(paceRate(hz));
+}
+
+// The first window size: scale times a 4:3 picture as wide as the mode,
+// shrunk to fit the desktop when that is smaller.
+SDL_Point firstWindowSize(const WindowOptions& options, int firstMode) {
+    const int width = modeWidth(firstMode);
+    const int64_t scale = options.scale > 0 ? std::min(options.scale, 64) : (width <= 320 ? 2 : 1);
+    int64_t w = scale * width, h = w * 3 / 4;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 && (w > usable.w || h > usable.h)) {
+        const PictureBox fit = letterbox(usable.w, usable.h);
+        w = fit.width;
+        h = fit.height;
+    }
+    return {static_cast<int>(std::max<int64_t>(w, 4)), static_cast<int>(std::max<int64_t>(h, 3))};
+}
+
+}  // namespace
+
+std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int firstMode) {
+    // Ctrl+C and kill end the program as they end any other; only the
+    // window's close button goes through the editor's question.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Rectangle updates of the window surface go straight to the display; a
+    // texture behind it would bring in OpenGL, which is software under a
+    // virtual display and costs far more than it saves.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw unavailable(SDL_GetError());
+
+    const SDL_Point size = firstWindowSize(options, firstMode);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (firstMode == 0 ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow("Tessaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    if (!window) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw unavailable(why);
+    }
+    try {
+        return std::make_unique<WindowFrontend>(window);
+    } catch (...) {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw;
+    }
+}
+
+}  // namespace tessaro

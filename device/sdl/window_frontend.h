@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+#include "device/frontend.h"
+
+namespace tessaro {
+
+struct WindowOptions {
+    int scale = 0;  // 0: 1 for the 640-pixel-wide modes, 2 for the 320-pixel-wide ones
+    bool fullscreen = false;
+};
+
+// No window could be opened (no display, or the display refused one). The
+// message is one line that says how to run the editor anyway.
+class WindowUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The editor in an SDL window: keys from the keyboard, the picture shown at
+// 4:3 letter-boxed in a resizable window, and polling paced to the display.
+// The window opens sized for firstMode (hidden while that is the text
+// screen). Throws WindowUnavailable.
+std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int firstMode);
+
+}  // namespace tessaro

@@ -1,0 +1,37 @@
+#include "editor/cursor_readout.h"
+
+#include "device/nearest.h"
+#include "editor/editor.h"
+#include "editor/number_text.h"
+#include "ui/stroke_font.h"
+
+namespace tessaro {
+
+namespace {
+
+// The cursor jumps to the opposite edge whatever the overshoot.
+int16_t wrapped(int16_t v, int16_t limit) {
+    if (v < 1) return limit;
+    if (v > limit) return 1;
+    return v;
+}
+
+void drawReadout(Editor& ed, double left, double right, int textX, const std::string& text) {
+    const double sy = ed.profile.scaleY;
+    ed.screen.fillBox(left * ed.profile.scaleX, 186 * sy, right * ed.profile.scaleX, 198 * sy, 3);
+    drawText(ed, textX, nearest(190 * sy), text, 2 * ed.profile.scaleX, 11);
+}
+
+}  // namespace
+
+void showCursorX(Editor& ed) {
+    ed.state.cursorX = wrapped(ed.state.cursorX, ed.state.gridCols);
+    drawReadout(ed, 2, 40, 5, "X:" + numberText(ed.state.cursorX));
+}
+
+void showCursorY(Editor& ed) {
+    ed.state.cursorY = wrapped(ed.state.cursorY, ed.state.gridRows);
+    drawReadout(ed, 40, 80, 50 * ed.profile.scaleX, "Y:" + numberText(ed.state.cursorY));
+}
+
+}  // namespace tessaro

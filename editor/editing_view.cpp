@@ -1,0 +1,90 @@
+#include "device/nearest.h"
+#include "editor/cell_geometry.h"
+#include "editor/cursor_readout.h"
+#include "editor/editing_view.h"
+#include "editor/editor.h"
+#include "editor/status_panel.h"
+#include "ui/stroke_font.h"
+
+namespace tessaro {
+
+namespace {
+
+void layOut(Editor& ed) {
+    const ScreenProfile& p = ed.profile;
+    EditorLayout& l = ed.layout;
+    l.gridLeft = static_cast<int16_t>(100 * p.scaleX);
+    l.gridTop = static_cast<int16_t>(nearest(30 * p.scaleY));
+    l.gridRight = static_cast<int16_t>(p.screenWidth - 20 * p.scaleX);
+    l.gridBottom = static_cast<int16_t>(nearest(p.screenHeight - 20 * p.scaleY));
+    l.cellWidth = static_cast<int16_t>(nearest(static_cast<double>(l.gridRight - l.gridLeft) / ed.state.gridCols));
+    l.cellHeight = static_cast<int16_t>(nearest(static_cast<double>(l.gridBottom - l.gridTop) / ed.state.gridRows));
+    // The side with more cells decides the size of the square cell.
+    if (ed.state.gridRows < ed.state.gridCols) {
+        l.cellHeight = l.cellWidth;
+    } else {
+        l.cellWidth = l.cellHeight;
+    }
+    ed.screen.fillBox(l.gridLeft, l.gridTop, l.gridRight, l.gridBottom, 0);
+    l.gridBottom = static_cast<int16_t>(ed.state.gridRows * l.cellHeight + l.gridTop);
+    l.gridRight = static_cast<int16_t>(ed.state.gridCols * l.cellWidth + l.gridLeft);
+}
+
+void drawGridLines(Editor& ed) {
+    const EditorLayout& l = ed.layout;
+    for (int i = 1; i <= ed.state.gridCols + 1; ++i) {
+        const int x = (i - 1) * l.cellWidth + l.gridLeft;
+        ed.screen.drawLine(x, l.gridTop, x, l.gridBottom, 7);
+    }
+    for (int i = 1; i <= ed.state.gridRows + 1; ++i) {
+        const int y = (i - 1) * l.cellHeight + l.gridTop;
+        ed.screen.drawLine(l.gridLeft, y, l.gridRight, y, 7);
+    }
+}
+
+void drawPreviewFrame(Editor& ed) {
+    ScreenDevice& s = ed.screen;
+    const double sx = ed.profile.scaleX, sy = ed.profile.scaleY;
+    drawCentredText(ed, 0, ed.layout.gridLeft, nearest(30 * sy), "preview :", 2, 15);
+    ed.layout.previewCentreX = static_cast<int16_t>(nearest(ed.layout.gridLeft / 2.0));
+    const double p = ed.layout.previewCentreX, top = ed.previewTop();
+    const double cols = ed.state.gridCols, rows = ed.state.gridRows;
+    s.fillBox(p - cols / 2 - 1, top - 1, p + cols / 2 + 2, top + rows + 2, 0);
+    s.drawBox(p - cols / 2 - 1, top - 1, p + cols / 2 + 2, top + rows + 2, 14);
+    s.drawLine(p, 37 * sy, p, 41 * sy, 15);
+    s.drawLine(p, 41 * sy, p - sx, 40 * sy, 15);
+    s.drawLine(p - sx, 40 * sy, p + sx, 40 * sy, 15);
+    s.drawLine(p + sx, 40 * sy, p, 41 * sy, 15);
+}
+
+void drawCells(Editor& ed) {
+    const EditorLayout& l = ed.layout;
+    for (int y = 1; y <= ed.state.gridRows; ++y) {
+        for (int x = 1; x <= ed.state.gridCols; ++x) {
+            const int c = ed.buffers->cell(ed.state.currentBuffer, x, y);
+            const CellRect r = cellRect(l, x, y);
+            ed.screen.fillBox(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, c);
+            ed.screen.setPixel(previewX(ed, x), previewY(ed, y), c);
+        }
+    }
+}
+
+}  // namespace
+
+void drawEditingView(Editor& ed) {
+    layOut(ed);
+    drawGridLines(ed);
+    drawPreviewFrame(ed);
+    drawPanelFrame(ed);
+    drawCells(ed);
+}
+
+void redrawAll(Editor& ed) {
+    setupScreen(ed, ed.profile.requestedMode);
+    drawStatusPanel(ed);
+    drawEditingView(ed);
+    showCursorX(ed);
+    showCursorY(ed);
+}
+
+}  // namespace tessaro

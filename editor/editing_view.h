@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tessaro {
+
+struct Editor;
+
+// Applies the profile of a mode number (written back remapped: 2 to 6, 10
+// and 11 become 7), sets the mode and draws the title bar.
+void setupScreen(Editor& ed, int16_t& requestedMode);
+// Lays out and draws the grid, the preview and the cells of the current buffer.
+void drawEditingView(Editor& ed);
+// The full redraw every full-screen view ends with.
+void redrawAll(Editor& ed);
+
+}  // namespace tessaro

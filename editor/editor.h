@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "device/screen_device.h"
+#include "image/shape_buffers.h"
+
+namespace tessaro {
+
+struct ScreenProfile {
+    int16_t requestedMode = 12;
+    int16_t screenMode = 12;
+    int16_t screenWidth = 640;
+    int16_t screenHeight = 480;
+    int16_t colourCount = 16;
+    int16_t scaleX = 2;
+    double scaleY = 2.4;
+};
+
+struct EditorLayout {
+    int16_t gridLeft = 0;
+    int16_t gridTop = 0;
+    int16_t gridRight = 0;
+    int16_t gridBottom = 0;
+    int16_t cellWidth = 0;
+    int16_t cellHeight = 0;
+    int16_t previewCentreX = 0;
+};
+
+enum class EditStatus : int16_t { Move = 1, Draw = 2, Delete = 3 };
+
+struct EditorState {
+    int16_t gridCols = 25;
+    int16_t gridRows = 25;
+    int16_t cursorX = 1;
+    int16_t cursorY = 1;
+    int16_t currentBuffer = 1;
+    int16_t currentColour = 15;
+    EditStatus editStatus = EditStatus::Move;
+    bool rollHorizontal = false;
+    bool quitRequested = false;
+    int16_t blinkColour = 0;
+    std::string lastKey;
+    double startSeconds = 0;
+    bool shadowText = false;
+};
+
+// The one object that owns the editor's shared records; every operation
+// receives it by reference.
+struct Editor {
+    explicit Editor(ScreenDevice& device)
+        : screen(device), buffers(std::make_unique<ShapeBuffers>()), clipboard(std::make_unique<Clipboard>()) {}
+
+    ScreenDevice& screen;
+    ScreenProfile profile;
+    EditorLayout layout;
+    EditorState state;
+    std::unique_ptr<ShapeBuffers> buffers;
+    std::unique_ptr<Clipboard> clipboard;
+    int imageCounter = 0;
+
+    double previewTop() const { return 45 * profile.scaleY; }
+};
+
+}  // namespace tessaro

@@ -1,0 +1,36 @@
+#include "editor/exit_screen.h"
+
+#include "editor/editor.h"
+
+namespace tessaro {
+
+namespace {
+
+struct ExitTexts {
+    const char* name;
+    const char* credit;
+    const char* usage;
+};
+constexpr ExitTexts kExit{"Tessaro Ver 2.0", "(c) 2026 the Tessaro team", "This TESRO is used ##.# Minutes"};
+
+constexpr double kSecondsPerDay = 86400;
+
+}  // namespace
+
+double minutesOfUse(double startSeconds, double nowSeconds) {
+    double elapsed = nowSeconds - startSeconds;
+    if (elapsed < 0) elapsed += kSecondsPerDay;
+    return elapsed / 60;
+}
+
+void showExitScreen(Editor& ed) {
+    ScreenDevice& s = ed.screen;
+    s.setMode(0);
+    s.printText(kExit.name);
+    s.printText(kExit.credit);
+    s.printText("");
+    s.printFormatted(kExit.usage, minutesOfUse(ed.state.startSeconds, s.secondsToday()));
+    s.printText("");
+}
+
+}  // namespace tessaro

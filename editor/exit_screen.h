@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tessaro {
+
+struct Editor;
+
+// Minutes since editing (re)started; a run that passes midnight counts the
+// time across it.
+double minutesOfUse(double startSeconds, double nowSeconds);
+
+// Back to the text screen with the name, the credit and the minutes of use.
+void showExitScreen(Editor& ed);
+
+}  // namespace tessaro

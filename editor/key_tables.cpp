@@ -1,0 +1,86 @@
+#include "editor/key_tables.h"
+
+#include <array>
+
+#include "editor/cursor_readout.h"
+#include "editor/editing_view.h"
+#include "editor/editor.h"
+#include "editor/status_panel.h"
+#include "ui/confirm_box.h"
+
+namespace tessaro {
+
+namespace {
+
+void moveVertical(Editor& ed, int by) {
+    ed.state.cursorY = static_cast<int16_t>(ed.state.cursorY + by);
+    showCursorY(ed);
+}
+
+void moveHorizontal(Editor& ed, int by) {
+    ed.state.cursorX = static_cast<int16_t>(ed.state.cursorX + by);
+    showCursorX(ed);
+}
+
+void toggleStatus(Editor& ed, EditStatus to) {
+    ed.state.editStatus = ed.state.editStatus == to ? EditStatus::Move : to;
+    drawIndicators(ed);
+}
+
+void selectBuffer(Editor& ed, int buffer) {
+    ed.state.currentBuffer = static_cast<int16_t>(buffer);
+    ed.state.editStatus = EditStatus::Move;
+    drawEditingView(ed);
+    drawIndicators(ed);
+}
+
+// Moves on both axes go vertical first, each followed by its read-out.
+const std::array<KeyBinding, 13> kExtended{{
+    {72, "cursor up", [](Editor& ed, int n) { moveVertical(ed, -n); }},
+    {80, "cursor down", [](Editor& ed, int n) { moveVertical(ed, n); }},
+    {75, "cursor left", [](Editor& ed, int n) { moveHorizontal(ed, -n); }},
+    {77, "cursor right", [](Editor& ed, int n) { moveHorizontal(ed, n); }},
+    {71, "cursor up and left", [](Editor& ed, int n) { moveVertical(ed, -n); moveHorizontal(ed, -n); }},
+    {73, "cursor up and right", [](Editor& ed, int n) { moveVertical(ed, -n); moveHorizontal(ed, n); }},
+    {79, "cursor down and left", [](Editor& ed, int n) { moveVertical(ed, n); moveHorizontal(ed, -n); }},
+    {81, "cursor down and right", [](Editor& ed, int n) { moveVertical(ed, n); moveHorizontal(ed, n); }},
+    {59, "showHelp", nullptr},
+    {60, "saveImage", nullptr},
+    {61, "loadImage", nullptr},
+    {62, "showStatus", nullptr},
+    {83, "delete status", [](Editor& ed, int) { toggleStatus(ed, EditStatus::Delete); }},
+}};
+
+const std::array<KeyBinding, 19> kOrdinary{{
+    {3, "copyToClipboard", nullptr},
+    {16, "pasteFromClipboard", nullptr},
+    {22, "viewBuffers", nullptr},
+    {24, "cutToClipboard", nullptr},
+    {27, "quit", [](Editor& ed, int) { ed.state.quitRequested = confirmBox(ed, "QUIT to DOS ?", CloseAnswer::Ok); }},
+    {13, "draw status", [](Editor& ed, int) { toggleStatus(ed, EditStatus::Draw); }},
+    {'1', "buffer 1", [](Editor& ed, int) { selectBuffer(ed, 1); }},
+    {'2', "buffer 2", [](Editor& ed, int) { selectBuffer(ed, 2); }},
+    {'3', "buffer 3", [](Editor& ed, int) { selectBuffer(ed, 3); }},
+    {'A', "animateImage", nullptr},
+    {'X', "mirrorImageX", nullptr},
+    {'Y', "mirrorImageY", nullptr},
+    {'H', "rollImage horizontally", nullptr},
+    {'V', "rollImage vertically", nullptr},
+    {'S', "saveImage", nullptr},
+    {'L', "loadImage", nullptr},
+    {'C', "colorPicker", nullptr},
+    {'N', "newImage", nullptr},
+    {'G', "changeGrid", nullptr},
+}};
+
+}  // namespace
+
+std::span<const KeyBinding> extendedKeys() {
+    return kExtended;
+}
+
+std::span<const KeyBinding> ordinaryKeys() {
+    return kOrdinary;
+}
+
+}  // namespace tessaro

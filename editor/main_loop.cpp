@@ -1,0 +1,76 @@
+#include "editor/main_loop.h"
+
+#include "editor/cell_geometry.h"
+#include "editor/editor.h"
+#include "editor/exit_screen.h"
+#include "editor/key_tables.h"
+
+namespace tessaro {
+
+namespace {
+
+void drawCursorBox(Editor& ed, int colour) {
+    const CellRect r = cursorRect(ed);
+    ed.screen.drawBox(r.x1, r.y1, r.x2, r.y2, colour);
+}
+
+void dispatch(Editor& ed, std::span<const KeyBinding> table, int code, int moveStep) {
+    for (const KeyBinding& key : table) {
+        if (key.code == code) {
+            if (key.action) key.action(ed, moveStep);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void paintStep(Editor& ed) {
+    EditorState& st = ed.state;
+    if (st.editStatus == EditStatus::Move) return;
+    const int colour = st.editStatus == EditStatus::Draw ? st.currentColour : 0;
+    ed.buffers->cell(st.currentBuffer, st.cursorX, st.cursorY) = static_cast<int16_t>(colour);
+    const CellRect r = cursorRect(ed);
+    ed.screen.fillBox(r.x1, r.y1, r.x2, r.y2, colour);
+    ed.screen.drawBox(r.x1, r.y1, r.x2, r.y2, 7);
+    ed.screen.setPixel(previewX(ed, st.cursorX), previewY(ed, st.cursorY), colour);
+}
+
+// There is no timer: the box changes colour once per empty poll, and the
+// screen device decides how long a poll takes.
+void waitForKey(Editor& ed) {
+    EditorState& st = ed.state;
+    while (st.lastKey.empty()) {
+        st.blinkColour = static_cast<int16_t>(st.blinkColour + 1 >= 16 ? 0 : st.blinkColour + 1);
+        st.lastKey = ed.screen.pollKey();
+        drawCursorBox(ed, st.blinkColour);
+    }
+}
+
+void handleKey(Editor& ed) {
+    drawCursorBox(ed, 7);
+    const std::string& key = ed.state.lastKey;
+    if (key.size() >= 2) {
+        const int moveStep = ed.screen.shiftHeld() ? 5 : 1;
+        dispatch(ed, extendedKeys(), static_cast<unsigned char>(key[1]), moveStep);
+    } else if (key.size() == 1) {
+        unsigned char c = static_cast<unsigned char>(key[0]);
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+        dispatch(ed, ordinaryKeys(), c, 1);
+    }
+}
+
+void mainLoop(Editor& ed) {
+    for (;;) {
+        if (ed.state.quitRequested) {
+            showExitScreen(ed);
+            return;
+        }
+        paintStep(ed);
+        ed.state.lastKey = ed.screen.pollKey();
+        waitForKey(ed);
+        handleKey(ed);
+    }
+}
+
+}  // namespace tessaro

@@ -1,0 +1,73 @@
+#include "editor/status_panel.h"
+
+#include <array>
+
+#include "device/nearest.h"
+#include "editor/cursor_readout.h"
+#include "editor/editor.h"
+#include "editor/number_text.h"
+#include "ui/stroke_font.h"
+
+namespace tessaro {
+
+namespace {
+
+struct LegendLine {
+    double y;  // on the design screen
+    const char* text;
+};
+constexpr std::array<LegendLine, 4> kLegend{{
+    {105, "F1 : Help"}, {115, "F2 : Save"}, {125, "F3 : Load"}, {135, "F4 : Status"}}};
+
+const char* statusWord(EditStatus s) {
+    switch (s) {
+    case EditStatus::Draw: return "Drawing";
+    case EditStatus::Delete: return "Deleting";
+    case EditStatus::Move: break;
+    }
+    return "Moving";
+}
+
+}  // namespace
+
+void drawPanelFrame(Editor& ed) {
+    ed.screen.drawBox(0, 100 * ed.profile.scaleY, 90 * ed.profile.scaleX, 200 * ed.profile.scaleY - 1, 15);
+}
+
+void drawStatusPanel(Editor& ed) {
+    ScreenDevice& s = ed.screen;
+    const double sx = ed.profile.scaleX, sy = ed.profile.scaleY;
+    drawPanelFrame(ed);
+    s.drawLine(0, 145 * sy, 90 * sx, 145 * sy, 15);
+    s.drawLine(0, 185 * sy, 90 * sx, 185 * sy, 15);
+    s.floodFill(1, 105 * sy + 1, 2, 15);
+    s.floodFill(1, 185 * sy + 1, 3, 15);
+    s.floodFill(1, 145 * sy + 1, 1, 15);
+    s.drawLine(0, 145 * sy, 90 * sx, 145 * sy, 10);
+    s.drawLine(0, 185 * sy, 90 * sx, 185 * sy, 11);
+    for (const LegendLine& line : kLegend) drawText(ed, 5, nearest(line.y * sy), line.text, 2 * ed.profile.scaleX, 10);
+
+    EditorState& st = ed.state;
+    st.cursorX = st.cursorY = 1;
+    st.editStatus = EditStatus::Move;
+    st.currentColour = 15;
+    st.currentBuffer = 1;
+    drawIndicators(ed);
+    showCursorX(ed);
+    showCursorY(ed);
+    st.lastKey.clear();
+    st.quitRequested = false;
+}
+
+void drawIndicators(Editor& ed) {
+    ScreenDevice& s = ed.screen;
+    const double sx = ed.profile.scaleX, sy = ed.profile.scaleY;
+    const int size = 2 * ed.profile.scaleX;
+    s.fillBox(5 * sx, 145 * sy + 1, 88 * sx, 180 * sy + 1, 1);
+    drawText(ed, 5, nearest(150 * sy), std::string("Mode: ") + statusWord(ed.state.editStatus), size, 9);
+    s.fillBox(48 * sx, 160 * sy, 85 * sx, 165 * sy, ed.state.currentColour);
+    drawText(ed, 5, nearest(160 * sy), "Color :", size, 9);
+    drawText(ed, 5, nearest(170 * sy), "Buffer :" + numberText(ed.state.currentBuffer), size, 9);
+}
+
+}  // namespace tessaro

@@ -1,0 +1,249 @@
+#include "ui/confirm_box.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/frontend.h"
+#include "device/headless/headless_frontend.h"
+#include "device/screen_device.h"
+#include "editor/editor.h"
+#include "editor/screen_profile.h"
+
+namespace tessaro {
+namespace {
+
+// Hands out keys, some of them marked as a request to close the window, and
+// keeps the picture as it stood at every poll.
+class RecordingFrontend : public Frontend {
+public:
+    struct Key {
+        std::string key;
+        bool close = false;
+    };
+    explicit RecordingFrontend(std::vector<Key> keys) : keys_(std::move(keys)) {}
+
+    std::string pollKey(Framebuffer& screen) override {
+        polls.push_back(screen);
+        if (next_ >= keys_.size()) throw ScriptEnded{};
+        close_ = keys_[next_].close;
+        return keys_[next_++].key;
+    }
+    bool keyWasClose() const override { return close_; }
+    bool shiftHeld() override { return false; }
+    double secondsToday() override { return 0; }
+    void modeChanged(int, Framebuffer&) override {}
+    void presentFrame(Framebuffer&) override {}
+
+    std::vector<Framebuffer> polls;
+
+private:
+    std::vector<Key> keys_;
+    size_t next_ = 0;
+    bool close_ = false;
+};
+
+const std::string kEsc = "\x1b";
+const std::string kRight = std::string{'\0', 77};
+
+// An editor in the given mode over a screen full of a varied pattern, with
+// shadowText on as it is while editing.
+struct BoxScreen {
+    BoxScreen(Frontend& frontend, int mode) : screen(frontend), ed(screen) {
+        ed.profile = *profileFor(mode);
+        screen.setMode(ed.profile.screenMode);
+        ed.state.shadowText = true;
+        const int colours = ed.profile.screenMode == 13 ? 256 : 16;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x) screen.setPixel(x, y, (x * 7 + y * 13 + x * y) % colours);
+        before = pixels();
+    }
+    std::vector<uint8_t> pixels() const {
+        const Framebuffer& fb = screen.framebuffer();
+        std::vector<uint8_t> v;
+        for (int y = 0; y < fb.height(); ++y) v.insert(v.end(), fb.row(y), fb.row(y) + fb.width());
+        return v;
+    }
+    ScreenDevice screen;
+    Editor ed;
+    std::vector<uint8_t> before;
+};
+
+TEST(ConfirmBox, AnswersByTheKeysPressed) {
+    struct Case {
+        const char* script;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"Enter", true},
+        {"Esc", false},
+        {"Right Enter", false},
+        {"Left Enter", false},  // Left wraps from Ok to Cancel
+        {"Right Right Enter", true},
+        {"Left Left Enter", true},
+        {"Right Left Enter", true},
+        {"Right Esc", false},
+        {"Up Down x F1 Enter", true},
+        {"Right Up Down x F1 Enter", false},
+        {"Space Tab Backspace Home Ctrl+A 1 Enter", true},
+        {"idle:3 Enter", true},
+    };
+    for (const Case& c : cases) {
+        for (int mode : {12, 7}) {
+            SCOPED_TRACE(std::string(c.script) + " in mode " + std::to_string(mode));
+            HeadlessFrontend frontend(parseKeyScript(std::string(c.script) + " z"));
+            BoxScreen b(frontend, mode);
+            EXPECT_EQ(confirmBox(b.ed, "Save image ? "), c.answer);
+            EXPECT_EQ(b.screen.pollKey(), "z");  // the box reads no key past Enter or Esc
+            EXPECT_TRUE(b.ed.state.shadowText);
+            EXPECT_EQ(b.pixels(), b.before);
+        }
+    }
+}
+
+TEST(ConfirmBox, ClosingTheWindowCancelsUnlessItAnswersOk) {
+    struct Case {
+        std::vector<RecordingFrontend::Key> keys;
+        CloseAnswer onClose;
+        bool answer;
+    };
+    const Case cases[] = {
+        {{{kEsc, true}}, CloseAnswer::Ok, true},
+        {{{kRight}, {kEsc, true}}, CloseAnswer::Ok, true},
+        {{{kEsc, true}}, CloseAnswer::Cancel, false},
+        {{{kEsc, false}}, CloseAnswer::Ok, false},
+        {{{kRight}, {"\r"}}, CloseAnswer::Ok, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.keys.size()) + " keys, last closes: " + (c.keys.back().close ? "yes" : "no"));
+        RecordingFrontend frontend(c.keys);
+        BoxScreen b(frontend, 12);
+        EXPECT_EQ(confirmBox(b.ed, "QUIT to DOS ?", c.onClose), c.answer);
+        EXPECT_EQ(b.pixels(), b.before);
+        EXPECT_TRUE(b.ed.state.shadowText);
+    }
+}
+
+TEST(ConfirmBox, PutsShadowTextBackAsItFoundIt) {
+    for (bool shadow : {false, true}) {
+        for (const char* script : {"Enter", "Right Esc", "Left Right Enter"}) {
+            SCOPED_TRACE(std::string(script) + (shadow ? " shadow on" : " shadow off"));
+            HeadlessFrontend frontend(parseKeyScript(script));
+            BoxScreen b(frontend, 9);
+            b.ed.state.shadowText = shadow;
+            confirmBox(b.ed, "Adding data ?");
+            EXPECT_EQ(b.ed.state.shadowText, shadow);
+        }
+    }
+    // Also when the run ends while the box waits, with the buttons drawn
+    // with shadowText switched on.
+    HeadlessFrontend frontend(parseKeyScript("Right"));
+    BoxScreen b(frontend, 12);
+    b.ed.state.shadowText = false;
+    EXPECT_THROW(confirmBox(b.ed, "Load image ? "), ScriptEnded);
+    EXPECT_FALSE(b.ed.state.shadowText);
+}
+
+struct Corners {
+    int x1, y1, x2, y2;
+};
+
+// The box, the prompt and the buttons where each screen puts them, read at
+// the moment the box waits for its first key (Ok selected) and its second
+// (after Right, Cancel selected).
+TEST(ConfirmBox, GeometryOfEachScreen) {
+    struct Case {
+        int mode;
+        Corners box;
+        int promptY;
+        Corners ok, cancel;
+        int labelY;
+        int promptX, okX, cancelX;  // where the centred texts start
+    };
+    const Case cases[] = {
+        {12, {170, 192, 470, 288}, 221, {210, 240, 298, 276}, {338, 240, 426, 276}, 252, 310, 244, 352},
+        {9, {170, 140, 470, 210}, 161, {210, 175, 298, 201}, {338, 175, 426, 201}, 184, 310, 244, 352},
+        {8, {170, 80, 470, 120}, 92, {210, 100, 298, 115}, {338, 100, 426, 115}, 105, 310, 244, 352},
+        {7, {65, 80, 255, 120}, 92, {95, 100, 144, 115}, {174, 100, 223, 115}, 105, 154, 114, 180},
+        {13, {65, 80, 255, 120}, 92, {95, 100, 144, 115}, {174, 100, 223, 115}, 105, 154, 114, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        RecordingFrontend frontend({{kRight}, {kEsc}});
+        BoxScreen b(frontend, c.mode);
+        const int size = 2 * b.ed.profile.scaleX;
+        const auto under = [&](int x, int y) { return b.before[static_cast<size_t>(y) * b.screen.width() + x]; };
+        EXPECT_FALSE(confirmBox(b.ed, "DD"));
+        ASSERT_EQ(frontend.polls.size(), 2u);
+        EXPECT_EQ(b.pixels(), b.before);
+
+        for (int poll = 0; poll < 2; ++poll) {
+            SCOPED_TRACE(poll == 0 ? "Ok selected" : "Cancel selected");
+            const Framebuffer& fb = frontend.polls[poll];
+            const Corners& box = c.box;
+            for (auto [x, y] : {std::pair{box.x1, box.y1}, {box.x2, box.y1}, {box.x1, box.y2}, {box.x2, box.y2}})
+                EXPECT_EQ(fb.at(x, y), 15) << x << "," << y;
+            EXPECT_EQ(fb.at(box.x1 + 1, box.y1 + 1), 0);
+            EXPECT_EQ(fb.at(box.x2 - 1, box.y2 - 1), 0);
+            EXPECT_EQ(fb.at(box.x1 - 1, box.y1), under(box.x1 - 1, box.y1));
+            EXPECT_EQ(fb.at(box.x2 + 1, box.y2 + 1), under(box.x2 + 1, box.y2 + 1));
+            EXPECT_EQ(fb.at(box.x1, box.y1 - 1), under(box.x1, box.y1 - 1));
+
+            EXPECT_EQ(fb.at(c.promptX, c.promptY), 15);
+            EXPECT_EQ(fb.at(c.promptX, c.promptY - 1), 0);
+            EXPECT_EQ(fb.at(c.promptX - 1, c.promptY), 0);
+
+            const bool okSelected = poll == 0;
+            const Corners& selected = okSelected ? c.ok : c.cancel;
+            const Corners& other = okSelected ? c.cancel : c.ok;
+            for (const Corners* button : {&selected, &other}) {
+                const int frame = button == &selected ? 15 : 11, fill = button == &selected ? 7 : 3;
+                EXPECT_EQ(fb.at(button->x1, button->y1), frame);
+                EXPECT_EQ(fb.at(button->x2, button->y2), frame);
+                EXPECT_EQ(fb.at(button->x1 + 1, button->y1 + 1), fill);
+                EXPECT_EQ(fb.at(button->x2 - 1, button->y2 - 1), fill);
+                EXPECT_EQ(fb.at(button->x1 - 1, button->y1), 0);
+                EXPECT_EQ(fb.at(button->x2 + 1, button->y2), 0);
+                EXPECT_EQ(fb.at(button->x1, button->y1 - 1), 0);
+                EXPECT_EQ(fb.at(button->x1, button->y2 + 1), 0);
+            }
+
+            // "O" and "C" both have their top-left pixel lit; only the
+            // selected label casts a shadow, seen at the lower right of "O"
+            // and the lower left of "C".
+            const int okColour = okSelected ? 15 : 11, cancelColour = okSelected ? 11 : 15;
+            EXPECT_EQ(fb.at(c.okX, c.labelY), okColour);
+            EXPECT_EQ(fb.at(c.okX, c.labelY - 1), okSelected ? 7 : 3);
+            EXPECT_EQ(fb.at(c.cancelX, c.labelY), cancelColour);
+            EXPECT_EQ(fb.at(c.cancelX, c.labelY - 1), okSelected ? 3 : 7);
+            const bool okShadow = fb.at(c.okX + size + 2, c.labelY + 2 * size + 2) == 0;
+            const bool cancelShadow = fb.at(c.cancelX + 2, c.labelY + 2 * size + 2) == 0;
+            EXPECT_EQ(okShadow, okSelected);
+            EXPECT_EQ(cancelShadow, !okSelected);
+        }
+    }
+}
+
+// A prompt wider than the box is drawn across its edges, and the screen
+// under the overhang comes back as well.
+TEST(ConfirmBox, RestoresTheScreenUnderAnOverhangingPrompt) {
+    const std::string prompt = "A QUESTION FAR TOO LONG FOR THE BOX ?";
+    for (int mode : {7, 12, 13}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        RecordingFrontend frontend({{kRight}, {"\r"}});
+        BoxScreen b(frontend, mode);
+        EXPECT_FALSE(confirmBox(b.ed, prompt));
+        EXPECT_EQ(b.pixels(), b.before);
+
+        const int size = 2 * b.ed.profile.scaleX, w = b.ed.profile.screenWidth;
+        const int start = w / 2 - (size + 1) * static_cast<int>(prompt.size());
+        const int apexX = start + size, promptY = mode == 12 ? 221 : 92;
+        ASSERT_LT(apexX, w == 640 ? 170 : 65);
+        EXPECT_EQ(frontend.polls[0].at(apexX, promptY), 15);
+    }
+}
+
+}  // namespace
+}  // namespace tessaro
