@@ -73,6 +73,7 @@ int runHeadless(const Options& o, std::istream& in, std::ostream& out, std::ostr
     try {
         try {
             runEditor(ed, o.tail);
+            frontend.finish();
         } catch (const ScriptEnded&) {
             // The script is used up: the run ends as if the window were closed.
         }

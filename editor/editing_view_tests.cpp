@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,25 @@ TEST(EditingView, PreviewArrowInMode12) {
     for (auto [x, y] : arrow) EXPECT_EQ(e.pixel(x, y), 15) << "(" << x << "," << y << ")";
     for (auto [x, y] : std::vector<std::pair<int, int>>{{100, 88}, {100, 99}, {97, 96}, {103, 96}, {99, 95}})
         EXPECT_EQ(e.pixel(x, y), 0) << "(" << x << "," << y << ")";
+}
+
+TEST(EditingView, LowestRowsOfAnOversizedGridCanBeReachedAndPainted) {
+    // 26 x 25 in a 320 x 200 mode: 8-pixel cells down to y = 230.
+    const auto started = [](const std::string& keys) {
+        auto e = std::make_unique<ScriptedEditor>(keys);
+        e->ed.state.gridCols = 26;
+        e->ed.state.gridRows = 25;
+        e->open(7);
+        e->loop();
+        return e;
+    };
+    const auto e = started("Enter Up");
+    EXPECT_EQ(e->ed.state.cursorY, 25);
+    EXPECT_EQ(e->ed.buffers->cell(1, 1, 25), 15);
+    EXPECT_EQ(e->pixel(50 - 13 + 1, 45 + 25), 15) << "its preview pixel";
+    EXPECT_EQ(e->pixel(104, 198), 7) << "the top line of row 22 is the last grid line on the screen";
+    const auto before = started("Enter");
+    EXPECT_TRUE(testing::sameIn(e->picture(), before->picture(), {100, 30, 319, 199})) << "row 25 is off the screen";
 }
 
 struct ModeCase {

@@ -157,13 +157,15 @@ TEST(StrokeFont, HalfUnitsRoundToEvenCoordinates) {
 }
 
 // The bar of A: one pixel at size 1, three at 2, five at 3 to 5, seven at 6,
-// centred under the apex at 1.5 units. The legs are the table's two lines.
+// nine at 7 and 8, centred under the apex at 1.5 units. The legs are the
+// table's two lines.
 TEST(StrokeFont, CrossbarOfA) {
     struct Bar {
         int size, firstX, lastX, y;
     };
     const Bar bars[] = {{1, 101, 101, 102}, {2, 101, 103, 103}, {3, 101, 105, 104},
-                        {4, 102, 106, 106}, {5, 103, 107, 108}, {6, 103, 109, 109}};
+                        {4, 102, 106, 106}, {5, 103, 107, 108}, {6, 103, 109, 109},
+                        {7, 103, 111, 110}, {8, 104, 112, 112}};
     for (const Bar& b : bars) {
         SCOPED_TRACE("size " + std::to_string(b.size));
         FontScreen glyph, reference;

@@ -20,20 +20,31 @@ std::string HeadlessFrontend::pollKey(Framebuffer&) {
         }
         if (next_ >= script_.size()) throw ScriptEnded{};
         const ScriptStep& step = script_[next_++];
+        if (runPassiveStep(step)) continue;
         if (const auto* key = std::get_if<ScriptKey>(&step)) {
             shift_ = key->shift;
             return key->key;
         }
-        if (const auto* shot = std::get_if<ScriptShot>(&step)) {
-            if (!device_) throw std::logic_error("headless front end has no device attached");
-            writeSnapshot(*device_, shot->path);
-        } else if (const auto* wait = std::get_if<ScriptWait>(&step)) {
-            // The clock passes midnight as a real one does.
-            clock_ = std::fmod(clock_ + wait->seconds, kSecondsPerDay);
-        } else if (const auto* idle = std::get_if<ScriptIdle>(&step)) {
-            idlePolls_ = idle->polls;
-        }
+        idlePolls_ = std::get<ScriptIdle>(step).polls;
     }
+}
+
+void HeadlessFrontend::finish() {
+    while (next_ < script_.size() && runPassiveStep(script_[next_])) ++next_;
+}
+
+bool HeadlessFrontend::runPassiveStep(const ScriptStep& step) {
+    if (const auto* shot = std::get_if<ScriptShot>(&step)) {
+        if (!device_) throw std::logic_error("headless front end has no device attached");
+        writeSnapshot(*device_, shot->path);
+        return true;
+    }
+    if (const auto* wait = std::get_if<ScriptWait>(&step)) {
+        // The clock passes midnight as a real one does.
+        clock_ = std::fmod(clock_ + wait->seconds, kSecondsPerDay);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace tessaro

@@ -24,12 +24,19 @@ public:
     void attach(const ScreenDevice& device) { device_ = &device; }
 
     std::string pollKey(Framebuffer& screen) override;
+    // The program has ended: carries out the steps the next poll would have
+    // (snapshots and waits up to the next key), so a shot after the exit
+    // screen still writes it.
+    void finish();
     bool shiftHeld() override { return shift_; }
     double secondsToday() override { return clock_; }
     void modeChanged(int, Framebuffer&) override {}
     void presentFrame(Framebuffer&) override {}
 
 private:
+    // Runs a snapshot or wait step; false for a key or idle step.
+    bool runPassiveStep(const ScriptStep& step);
+
     KeyScript script_;
     size_t next_ = 0;
     long idlePolls_ = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -24,6 +25,11 @@ int modeWidth(int mode) { return mode == 7 || mode == 13 ? 320 : 640; }
 
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool envSet(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
 }
 
 WindowUnavailable unavailable(std::string why) {
@@ -210,7 +216,7 @@ void WindowFrontend::present(Framebuffer& screen) {
     SDL_Surface* target = staging_ ? staging_ : surface;
     if (lookupMode_ != mode_) {
         const Palette& palette = modePalette(mode_);
-        for (size_t i = 0; i < lookup_.size(); ++i)
+        for (std::size_t i = 0; i < lookup_.size(); ++i)
             lookup_[i] = SDL_MapRGB(target->format, palette[i].r, palette[i].g, palette[i].b);
         lookupMode_ = mode_;
         repaintAll_ = true;
@@ -314,6 +320,15 @@ std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int f
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!envSet("SDL_VIDEODRIVER")) {
+        // Left to itself SDL falls back to an invisible off-screen window
+        // when there is no display, and to taking over the console.
+        std::string drivers;
+        if (envSet("DISPLAY")) drivers = "x11";
+        if (envSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+        if (drivers.empty()) throw unavailable("no display: DISPLAY and WAYLAND_DISPLAY are not set");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw unavailable(SDL_GetError());
 
     const SDL_Point size = firstWindowSize(options, firstMode);

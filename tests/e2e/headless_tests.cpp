@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/png_reader.h"
+
+namespace tessaro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PngFile;
+using testing::readPng;
+
+struct RunResult {
+    bool exited = false;  // false: ended by a signal, a crash
+    int status = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string contentsOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Each test runs the real binary in a directory of its own.
+class HeadlessBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("tessaro_e2e_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+
+    fs::path script(const std::string& text, const std::string& name = "keys.txt") const {
+        std::ofstream(path(name), std::ios::binary) << text;
+        return path(name);
+    }
+
+    // Runs tesro2 with these arguments (already quoted where needed) in the
+    // test's directory, standard input from stdinText.
+    RunResult run(const std::string& args, const std::string& stdinText = "") const {
+        std::ofstream(path("stdin"), std::ios::binary) << stdinText;
+        const std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(TESRO2_BINARY) + " " + args +
+                                    " <stdin >stdout 2>stderr";
+        const int raw = std::system(command.c_str());
+        RunResult r;
+        r.exited = raw != -1 && WIFEXITED(raw);
+        if (r.exited) r.status = WEXITSTATUS(raw);
+        r.out = contentsOf(path("stdout"));
+        r.err = contentsOf(path("stderr"));
+        return r;
+    }
+
+    // A headless run of a key script with a PNG screenshot.
+    RunResult runScript(const std::string& keys, const std::string& tail = "", const std::string& shot = "shot.png") const {
+        const fs::path k = script(keys);
+        return run("--headless --no-title --keys " + quoted(k.string()) + " --screenshot " + quoted(path(shot).string()) +
+                   (tail.empty() ? "" : " " + tail));
+    }
+
+    fs::path dir_;
+};
+
+::testing::AssertionResult oneLine(const std::string& text) {
+    if (text.empty() || text.back() != '\n' || text.find('\n') != text.size() - 1)
+        return ::testing::AssertionFailure() << "not one line: '" << text << "'";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(HeadlessBinary, ScreenshotIsAnIndexedPngOfColourNumbers) {
+    const RunResult r = runScript("");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto png = readPng(path("shot.png").string());
+    ASSERT_TRUE(png.has_value());
+    EXPECT_TRUE(png->indexed8()) << "bit depth " << png->bitDepth << ", colour type " << png->colourType;
+    ASSERT_EQ(png->width, 640);
+    ASSERT_EQ(png->height, 480);
+    EXPECT_EQ(png->paletteSize, 16);
+    for (int v : png->pixels) ASSERT_LE(v, 15);
+
+    EXPECT_EQ(png->at(200, 72), 7) << "grid corner";
+    EXPECT_EQ(png->at(550, 422), 7);
+    EXPECT_EQ(png->at(207, 72), 7);
+    EXPECT_EQ(png->at(207, 79), 0) << "an empty cell";
+    EXPECT_EQ(png->at(551, 422), 0);
+    EXPECT_EQ(png->at(120, 0), 9) << "title bar border";
+    EXPECT_EQ(png->at(520, 60), 9);
+    EXPECT_EQ(png->at(125, 5), 1) << "title bar inside";
+    EXPECT_EQ(png->at(119, 5), 0);
+    EXPECT_EQ(png->at(86, 120), 14) << "preview frame";
+    EXPECT_EQ(png->at(0, 300), 15) << "status panel frame";
+    EXPECT_EQ(png->at(90, 348), 10);
+    EXPECT_EQ(png->at(90, 444), 11);
+    // Colour 7 of the standard 16 is light grey, 14 yellow.
+    EXPECT_EQ(png->palette[7].red, png->palette[7].green);
+    EXPECT_GT(png->palette[7].red, 0);
+    EXPECT_GT(png->palette[14].red, png->palette[14].blue);
+}
+
+struct ModeCase {
+    std::string tail;
+    int width, height, palette, gridLeft, gridTop;
+};
+
+TEST_F(HeadlessBinary, ScreenshotHasTheModesOwnResolution) {
+    const std::vector<ModeCase> cases{
+        {"7", 320, 200, 16, 100, 30},  {"13", 320, 200, 256, 100, 30}, {"1", 320, 200, 16, 100, 30},
+        {"2", 320, 200, 16, 100, 30},  {"3", 320, 200, 16, 100, 30},   {"4", 320, 200, 16, 100, 30},
+        {"5", 320, 200, 16, 100, 30},  {"6", 320, 200, 16, 100, 30},   {"10", 320, 200, 16, 100, 30},
+        {"11", 320, 200, 16, 100, 30}, {"8", 640, 200, 16, 200, 30},   {"9", 640, 350, 16, 200, 52},
+        {"12", 640, 480, 16, 200, 72}, {"0", 640, 480, 16, 200, 72},   {"/x 1 3", 320, 200, 256, 100, 30},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE("mode '" + c.tail + "'");
+        const RunResult r = runScript("", quoted(c.tail));
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto png = readPng(path("shot.png").string());
+        ASSERT_TRUE(png.has_value());
+        EXPECT_TRUE(png->indexed8());
+        EXPECT_EQ(png->width, c.width);
+        EXPECT_EQ(png->height, c.height);
+        EXPECT_EQ(png->paletteSize, c.palette);
+        if (png->width == c.width && png->height == c.height) {
+            EXPECT_EQ(png->at(c.gridLeft, c.gridTop), 7);
+            EXPECT_EQ(png->at(c.gridLeft - 1, c.gridTop), 0);
+        }
+        fs::remove(path("shot.png"));
+    }
+}
+
+TEST_F(HeadlessBinary, SameScriptGivesTheSameBytes) {
+    const std::string keys =
+        "# a little of everything\n"
+        "Enter Right Shift+Down idle:7 wait:12.5 Del PgDn \"ab\" Esc Left Enter 2 Home 1 idle:3\n";
+    ASSERT_EQ(runScript(keys, "", "first.png").status, 0);
+    ASSERT_EQ(runScript(keys, "", "second.png").status, 0);
+    const std::string first = contentsOf(path("first.png")), second = contentsOf(path("second.png"));
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << "the two runs wrote different files";
+    const auto png = readPng(path("first.png").string());
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->at(207, 79), 15) << "cell (1, 1), painted after Enter";
+    EXPECT_EQ(png->at(221, 79), 15) << "cell (2, 1)";
+    EXPECT_EQ(png->at(221, 149), 0) << "cell (2, 6), painted and erased again";
+}
+
+TEST_F(HeadlessBinary, ShotStepsWriteTheScreenAtTheNextPoll) {
+    const RunResult r = runScript("Enter shot:during.png Right");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto during = readPng(path("during.png").string());
+    const auto end = readPng(path("shot.png").string());
+    ASSERT_TRUE(during.has_value());
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(during->at(207, 79), 15) << "the cell painted after Enter";
+    EXPECT_EQ(during->at(221, 79), 0) << "not yet the next one";
+    EXPECT_EQ(end->at(221, 79), 15);
+}
+
+TEST_F(HeadlessBinary, ExitScreenGoesToStandardOutput) {
+    const RunResult r = runScript("wait:90 Esc Enter", "", "exit.txt");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto lines = linesOf(r.out);
+    ASSERT_GE(lines.size(), 4u) << r.out;
+    EXPECT_EQ(lines[0], "Tessaro Ver 2.0");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "This TESRO is used  1.5 Minutes");
+    for (size_t i = 4; i < lines.size(); ++i) EXPECT_EQ(lines[i], "") << i;
+
+    // The --screenshot text file holds the same screen, 25 lines.
+    const auto shot = linesOf(contentsOf(path("exit.txt")));
+    ASSERT_EQ(shot.size(), 25u);
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(shot[i], lines[i]) << i;
+}
+
+TEST_F(HeadlessBinary, TextShotAfterTheExitWritesTheExitScreen) {
+    const RunResult r = runScript("wait:90 Esc Enter shot:after.txt");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(fs::exists(path("after.txt"))) << "the shot step after the exit was not written";
+    const auto lines = linesOf(contentsOf(path("after.txt")));
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_EQ(lines[0], "Tessaro Ver 2.0");
+    EXPECT_EQ(lines[3], "This TESRO is used  1.5 Minutes");
+}
+
+TEST_F(HeadlessBinary, KeysFromStandardInput) {
+    const RunResult r = run("--headless --no-title --keys -", "wait:6000 Esc Enter");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto lines = linesOf(r.out);
+    ASSERT_GE(lines.size(), 4u) << r.out;
+    EXPECT_EQ(lines[3], "This TESRO is used 100.0 Minutes");
+}
+
+TEST_F(HeadlessBinary, ScriptEndingInsideTheQuitQuestion) {
+    const RunResult r = runScript("Esc");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "no text screen is left";
+    const auto png = readPng(path("shot.png").string());
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->at(170, 192), 15) << "the question's box is on the screen";
+    EXPECT_EQ(png->at(470, 288), 15);
+}
+
+struct BadScriptCase {
+    std::string script;
+    std::string where;  // "line L, column C"
+};
+
+TEST_F(HeadlessBinary, BadScriptIsRefusedBeforeAnythingRuns) {
+    const std::vector<BadScriptCase> cases{
+        {"Enter\nLeft Bogus\n", "line 2, column 6"},
+        {"Enter \"abc", "line 1, column 7"},
+        {"\"ab\ncd\"", "line 1, column 1"},
+        {"# comment\n  Shift+ Up", "line 2, column 3"},
+        {"Up\n\n\twait:soon", "line 3, column 2"},
+        {"idle:-1", "line 1, column 1"},
+        {"shot:picture.bmp", "line 1, column 1"},
+        {"Ctrl+1", "line 1, column 1"},
+        {"F11", "line 1, column 1"},
+    };
+    for (const BadScriptCase& c : cases) {
+        SCOPED_TRACE("script '" + c.script + "'");
+        const RunResult r = runScript(c.script);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(oneLine(r.err));
+        EXPECT_NE(r.err.find(c.where), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(path("shot.png"))) << "nothing ran";
+    }
+}
+
+TEST_F(HeadlessBinary, BadCommandLinesGiveOneClearLine) {
+    const fs::path k = script("Esc Enter");
+    const std::string keys = quoted(k.string());
+    struct Case {
+        std::string args, mentions;
+    };
+    const std::vector<Case> cases{
+        {"--bogus", "--bogus"},
+        {"--keys " + keys, "--headless"},
+        {"--screenshot s.png", "--headless"},
+        {"--headless", "--keys"},
+        {"--scale 0", "--scale"},
+        {"--headless --keys " + quoted(path("missing.txt").string()), "missing.txt"},
+        {"--headless --no-title --keys " + keys + " 14", "14"},
+        {"--headless --no-title --keys " + keys + " 99999", "99999"},
+        {"--headless --no-title --keys " + keys + " 1 4", "14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = run(c.args);
+        ASSERT_TRUE(r.exited);
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(oneLine(r.err));
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(HeadlessBinary, HelpAndVersion) {
+    const RunResult help = run("--help");
+    ASSERT_TRUE(help.exited);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    const RunResult version = run("--version");
+    ASSERT_TRUE(version.exited);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(oneLine(version.out));
+}
+
+}  // namespace
+}  // namespace tessaro
