@@ -5,6 +5,7 @@
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
+#include "tests/support/box_screen.h"
 
 namespace tessaro {
 namespace {
@@ -18,12 +19,7 @@ struct Arrays : ::testing::Test {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) s.setPixel(x0 + x, y0 + y, (x * 7 + y * 13 + salt) % 256);
     }
-    std::vector<uint8_t> pixels() const {
-        const Framebuffer& fb = s.framebuffer();
-        std::vector<uint8_t> all;
-        for (int y = 0; y < fb.height(); ++y) all.insert(all.end(), fb.row(y), fb.row(y) + fb.width());
-        return all;
-    }
+    std::vector<uint8_t> pixels() const { return screenPixels(s); }
 };
 
 std::vector<int16_t> head(const GraphicsArray& a, size_t n) {

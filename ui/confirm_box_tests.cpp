@@ -11,6 +11,7 @@
 #include "device/screen_device.h"
 #include "editor/editor.h"
 #include "editor/screen_profile.h"
+#include "tests/support/box_screen.h"
 
 namespace tessaro {
 namespace {
@@ -47,29 +48,6 @@ private:
 
 const std::string kEsc = "\x1b";
 const std::string kRight = std::string{'\0', 77};
-
-// An editor in the given mode over a screen full of a varied pattern, with
-// shadowText on as it is while editing.
-struct BoxScreen {
-    BoxScreen(Frontend& frontend, int mode) : screen(frontend), ed(screen) {
-        ed.profile = *profileFor(mode);
-        screen.setMode(ed.profile.screenMode);
-        ed.state.shadowText = true;
-        const int colours = ed.profile.screenMode == 13 ? 256 : 16;
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x) screen.setPixel(x, y, (x * 7 + y * 13 + x * y) % colours);
-        before = pixels();
-    }
-    std::vector<uint8_t> pixels() const {
-        const Framebuffer& fb = screen.framebuffer();
-        std::vector<uint8_t> v;
-        for (int y = 0; y < fb.height(); ++y) v.insert(v.end(), fb.row(y), fb.row(y) + fb.width());
-        return v;
-    }
-    ScreenDevice screen;
-    Editor ed;
-    std::vector<uint8_t> before;
-};
 
 TEST(ConfirmBox, AnswersByTheKeysPressed) {
     struct Case {

@@ -11,6 +11,7 @@
 #include "device/screen_device.h"
 #include "editor/editor.h"
 #include "editor/screen_profile.h"
+#include "tests/support/box_screen.h"
 
 namespace tessaro {
 namespace {
@@ -34,27 +35,6 @@ public:
 private:
     std::vector<std::string> keys_;
     size_t next_ = 0;
-};
-
-struct BoxScreen {
-    BoxScreen(Frontend& frontend, int mode) : screen(frontend), ed(screen) {
-        ed.profile = *profileFor(mode);
-        screen.setMode(ed.profile.screenMode);
-        ed.state.shadowText = true;
-        const int colours = ed.profile.screenMode == 13 ? 256 : 16;
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x) screen.setPixel(x, y, (x * 5 + y * 11 + x * y) % colours);
-        before = pixels();
-    }
-    std::vector<uint8_t> pixels() const {
-        const Framebuffer& fb = screen.framebuffer();
-        std::vector<uint8_t> v;
-        for (int y = 0; y < fb.height(); ++y) v.insert(v.end(), fb.row(y), fb.row(y) + fb.width());
-        return v;
-    }
-    ScreenDevice screen;
-    Editor ed;
-    std::vector<uint8_t> before;
 };
 
 TEST(WaitAnyKey, PollsPastEmptyPollsAndConsumesOneKey) {
