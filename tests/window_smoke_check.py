@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
 """Checks a window dump (xwd format) of the editor for painted grid cells.
 
-Usage: window_smoke_check.py DUMP.xwd MODE_WIDTH MODE_HEIGHT white|black:X0,Y0,X1,Y1 ...
+Usage: window_smoke_check.py [--quiet] DUMP.xwd MODE_WIDTH MODE_HEIGHT COLOUR:X0,Y0,X1,Y1 ...
 
 Each region is a rectangle of framebuffer pixels (inclusive) that must show
-the given colour everywhere. The window is mapped back to framebuffer pixels
+COLOUR everywhere: white, black, or lit (anything but black). The window is mapped back to framebuffer pixels
 the way the front end scales: a 4:3 picture letter-boxed in the window.
 """
 
 import struct
 import sys
 
-COLOURS = {"white": (0xFF, 0xFF, 0xFF), "black": (0x00, 0x00, 0x00)}
+BLACK = (0x00, 0x00, 0x00)
+TESTS = {
+    "white": lambda rgb: rgb == (0xFF, 0xFF, 0xFF),
+    "black": lambda rgb: rgb == BLACK,
+    "lit": lambda rgb: rgb != BLACK,
+}
 
 
 class Dump:
@@ -62,6 +67,9 @@ def window_span(first, last, source_size, box_start, box_size):
 
 
 def main(argv):
+    quiet = len(argv) > 1 and argv[1] == "--quiet"
+    if quiet:
+        argv = argv[:1] + argv[2:]
     if len(argv) < 5:
         print(__doc__.strip(), file=sys.stderr)
         return 2
@@ -72,19 +80,24 @@ def main(argv):
     failures = 0
     for spec in argv[4:]:
         name, coords = spec.split(":")
-        want = COLOURS[name]
+        if name not in TESTS:
+            print(f"unknown colour {name!r} in {spec}", file=sys.stderr)
+            return 2
+        test = TESTS[name]
         x0, y0, x1, y1 = (int(v) for v in coords.split(","))
         wx0, wx1 = window_span(x0, x1, mode_w, bx, bw)
         wy0, wy1 = window_span(y0, y1, mode_h, by, bh)
         wrong = [(x, y, dump.rgb(x, y)) for y in range(wy0, wy1 + 1) for x in range(wx0, wx1 + 1)
-                 if dump.rgb(x, y) != want]
+                 if not test(dump.rgb(x, y))]
         if wrong:
             failures += 1
             x, y, got = wrong[0]
-            print(f"region {spec}: {len(wrong)} window pixels are not {name}; "
-                  f"first at ({x}, {y}) is {bytes(got).hex()}", file=sys.stderr)
-    print(f"window {dump.width}x{dump.height}, picture {bw}x{bh} at ({bx}, {by}); "
-          f"{len(argv) - 4 - failures} of {len(argv) - 4} regions as expected")
+            if not quiet:
+                print(f"region {spec}: {len(wrong)} window pixels are not {name}; "
+                      f"first at ({x}, {y}) is {bytes(got).hex()}", file=sys.stderr)
+    if not quiet:
+        print(f"window {dump.width}x{dump.height}, picture {bw}x{bh} at ({bx}, {by}); "
+              f"{len(argv) - 4 - failures} of {len(argv) - 4} regions as expected")
     return 1 if failures else 0
 
 

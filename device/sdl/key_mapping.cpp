@@ -32,6 +32,10 @@ std::string specialKey(SDL_Keycode sym) {
     return {};
 }
 
+bool isKeypadDigitKey(SDL_Scancode code) {
+    return (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_0) || code == SDL_SCANCODE_KP_PERIOD;
+}
+
 // The keypad's digit keys double as navigation keys: navigation with Num Lock
 // off, digits (as text) with it on, and Shift swaps the two as on the PC.
 std::string keypadNavigation(SDL_Scancode code, Uint16 mod) {
@@ -130,6 +134,25 @@ std::vector<std::string> keysFromEvent(const SDL_Event& event) {
         if (!key.empty()) return {key};
     }
     return {};
+}
+
+void KeyTranslator::feed(const SDL_Event& event, std::vector<std::string>& keys) {
+    if (!heldBack_.empty()) {
+        const bool ownText = event.type == SDL_TEXTINPUT && decodeUtf8(event.text.text).size() == 1;
+        if (!ownText) keys.insert(keys.end(), heldBack_.begin(), heldBack_.end());
+        heldBack_.clear();
+    }
+    std::vector<std::string> now = keysFromEvent(event);
+    if (event.type == SDL_KEYDOWN && isKeypadDigitKey(event.key.keysym.scancode) && !now.empty()) {
+        heldBack_ = std::move(now);
+        return;
+    }
+    keys.insert(keys.end(), now.begin(), now.end());
+}
+
+void KeyTranslator::flush(std::vector<std::string>& keys) {
+    keys.insert(keys.end(), heldBack_.begin(), heldBack_.end());
+    heldBack_.clear();
 }
 
 bool isFullscreenToggle(const SDL_Event& event) {

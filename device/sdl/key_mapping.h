@@ -14,6 +14,22 @@ namespace tessaro {
 // Characters outside code page 437 are dropped.
 std::vector<std::string> keysFromEvent(const SDL_Event& event);
 
+// keysFromEvent over a stream of events, with one correction: whether a
+// keypad digit key is a digit or a navigation key depends on Num Lock, and
+// the platform's lock state, which decides whether it types the digit, can
+// differ from the modifier state SDL reports. So a keypad navigation key is
+// held back until the next event; when that is the key's own text, the text
+// stands and the navigation key is dropped.
+class KeyTranslator {
+public:
+    void feed(const SDL_Event& event, std::vector<std::string>& keys);
+    // The end of a batch of events: gives up what is held back.
+    void flush(std::vector<std::string>& keys);
+
+private:
+    std::vector<std::string> heldBack_;
+};
+
 // Alt+Enter, which toggles full screen (its repeats toggle nothing) and is
 // not passed on as a key.
 bool isFullscreenToggle(const SDL_Event& event);

@@ -122,6 +122,39 @@ TEST(KeyMapping, KeypadFollowsNumLock) {
     });
 }
 
+Keys translate(const std::vector<SDL_Event>& events) {
+    KeyTranslator translator;
+    Keys keys;
+    for (const SDL_Event& e : events) translator.feed(e, keys);
+    translator.flush(keys);
+    return keys;
+}
+
+TEST(KeyTranslator, TheDigitTypedByTheKeypadWinsOverItsNavigationKey) {
+    struct Sequence {
+        const char* name;
+        std::vector<SDL_Event> events;
+        Keys keys;
+    };
+    const Sequence sequences[] = {
+        {"lock state out of step: the digit is typed", {down(SDLK_KP_8, SDL_SCANCODE_KP_8), text("8")}, {"8"}},
+        {"Num Lock on", {down(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM), text("8")}, {"8"}},
+        {"Num Lock off", {down(SDLK_KP_8, SDL_SCANCODE_KP_8)}, {ext(72)}},
+        {"two navigation keys",
+         {down(SDLK_KP_8, SDL_SCANCODE_KP_8), down(SDLK_KP_2, SDL_SCANCODE_KP_2)},
+         {ext(72), ext(80)}},
+        {"navigation, then a typed letter",
+         {down(SDLK_KP_4, SDL_SCANCODE_KP_4), down(SDLK_a, SDL_SCANCODE_A), text("a")},
+         {ext(75), "a"}},
+        {"navigation, then Enter", {down(SDLK_KP_0, SDL_SCANCODE_KP_0), down(SDLK_RETURN, SDL_SCANCODE_RETURN)},
+         {ext(82), "\r"}},
+        {"other keys pass in order",
+         {down(SDLK_RIGHT, SDL_SCANCODE_RIGHT), text("x"), down(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL)},
+         {ext(77), "x", "\x01"}},
+    };
+    for (const Sequence& s : sequences) EXPECT_EQ(translate(s.events), s.keys) << s.name;
+}
+
 TEST(KeyMapping, TextBeyondAsciiBecomesCodePage437OrIsDropped) {
     expectCases({
         {"e acute", text("\xC3\xA9"), {"\x82"}},

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "device/palette.h"
 #include "device/sdl/frame_convert.h"
@@ -62,6 +63,8 @@ public:
 private:
     void drainEvents();
     void handleEvent(const SDL_Event& event);
+    void flushTranslator();
+    void queueKeys(std::vector<std::string>& keys);
     void queueClose();
     void waitForFrame(bool untilKey);
     void present(Framebuffer& screen);
@@ -80,6 +83,7 @@ private:
     int mode_ = 0;
     bool visible_;
     bool repaintAll_ = true;
+    KeyTranslator translator_;
     std::deque<QueuedKey> keys_;
     bool lastWasClose_ = false;
     FramePacer pacer_;
@@ -151,12 +155,14 @@ void WindowFrontend::presentFrame(Framebuffer& screen) {
 void WindowFrontend::drainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
+    flushTranslator();
 }
 
 void WindowFrontend::handleEvent(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_TEXTINPUT) flushTranslator();
     switch (event.type) {
     case SDL_QUIT:
-        // A close of the window has already queued its Esc.
+        // Some SDL versions follow a window close with a quit: one close, one Esc.
         if (keys_.empty() || !keys_.back().close) queueClose();
         break;
     case SDL_WINDOWEVENT:
@@ -178,11 +184,24 @@ void WindowFrontend::handleEvent(const SDL_Event& event) {
             break;
         }
         [[fallthrough]];
-    case SDL_TEXTINPUT:
-        for (std::string& key : keysFromEvent(event)) keys_.push_back({std::move(key), false});
+    case SDL_TEXTINPUT: {
+        std::vector<std::string> keys;
+        translator_.feed(event, keys);
+        queueKeys(keys);
         break;
+    }
     default: break;
     }
+}
+
+void WindowFrontend::flushTranslator() {
+    std::vector<std::string> keys;
+    translator_.flush(keys);
+    queueKeys(keys);
+}
+
+void WindowFrontend::queueKeys(std::vector<std::string>& keys) {
+    for (std::string& key : keys) keys_.push_back({std::move(key), false});
 }
 
 void WindowFrontend::queueClose() { keys_.push_back({"\x1b", true}); }
