@@ -148,8 +148,8 @@ inline DrawStep textStep(int x, int y, const std::string& text, int size, int co
     return {DrawStep::Kind::Text, {x, y, x, y}, colour, text, size};
 }
 
-// The picture of an area as the requirements fix it, drawn step by step in
-// their order on a blank screen of the mode with integer coordinates.
+// The picture of an area as the editor must draw it, drawn step by step in
+// the given order on a blank screen of the mode with integer coordinates.
 // Compared with the editor's screen over that area, it checks every pixel
 // there, not a few samples.
 inline Picture expectedPicture(int mode, const std::vector<DrawStep>& steps) {
