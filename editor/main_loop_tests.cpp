@@ -265,12 +265,16 @@ TEST(MainLoop, GridFollowUpWithANewSizeRedrawsAndHomesTheCursor) {
     for (const GridChangeCase& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.fromCols) + " x " +
                      std::to_string(c.fromRows) + " to " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
+        // An editor on the given grid with two painted cells.
+        const auto openOn = [&](ScriptedEditor& editor, int cols, int rows) {
+            editor.ed.state.gridCols = static_cast<int16_t>(cols);
+            editor.ed.state.gridRows = static_cast<int16_t>(rows);
+            editor.ed.buffers->cell(1, 2, 2) = 4;
+            editor.ed.buffers->cell(1, 25, 25) = 6;
+            editor.open(static_cast<int16_t>(c.mode));
+        };
         ScriptedEditor e;
-        e.ed.state.gridCols = static_cast<int16_t>(c.fromCols);
-        e.ed.state.gridRows = static_cast<int16_t>(c.fromRows);
-        e.ed.buffers->cell(1, 2, 2) = 4;
-        e.ed.buffers->cell(1, 25, 25) = 6;
-        e.open(static_cast<int16_t>(c.mode));
+        openOn(e, c.fromCols, c.fromRows);
         e.ed.state.cursorX = 5;
         e.ed.state.cursorY = 7;
         e.ed.state.editStatus = EditStatus::Draw;
@@ -284,11 +288,7 @@ TEST(MainLoop, GridFollowUpWithANewSizeRedrawsAndHomesTheCursor) {
         // The same picture as an editor started on the new size, but for the
         // indicators, which show the status kept.
         ScriptedEditor fresh;
-        fresh.ed.state.gridCols = static_cast<int16_t>(c.cols);
-        fresh.ed.state.gridRows = static_cast<int16_t>(c.rows);
-        fresh.ed.buffers->cell(1, 2, 2) = 4;
-        fresh.ed.buffers->cell(1, 25, 25) = 6;
-        fresh.open(static_cast<int16_t>(c.mode));
+        openOn(fresh, c.cols, c.rows);
         const testing::PanelGeometry& g = panelOf(c.mode);
         const int w = e.screen.width(), h = e.screen.height();
         const testing::Picture now = e.picture(), expected = fresh.picture();
