@@ -64,12 +64,6 @@ void drawButtons(Editor& ed, const Rect& box, const BoxConstants& k, int selecte
     drawCentredText(ed, left(selected), right(selected), labelY, kButtonLabels[selected - 1], 2 * sx, 15);
 }
 
-std::string waitForKey(ScreenDevice& screen) {
-    std::string key;
-    while (key.empty()) key = screen.pollKey();
-    return key;
-}
-
 }  // namespace
 
 bool confirmBox(Editor& ed, const std::string& prompt, CloseAnswer onClose) {
@@ -96,7 +90,7 @@ bool confirmBox(Editor& ed, const std::string& prompt, CloseAnswer onClose) {
     bool closed = false;
     for (;;) {
         drawButtons(ed, box, k, selected);
-        key = waitForKey(s);
+        key = nextKey(ed);
         // With two buttons the previous and the next one are the same.
         if (key.size() == 2 && key[0] == '\0' && (key[1] == kLeftScan || key[1] == kRightScan))
             selected = selected == 1 ? 2 : 1;

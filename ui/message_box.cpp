@@ -53,8 +53,13 @@ void messageBox(Editor& ed, const std::string& text, MessageForm form) {
 }
 
 void waitAnyKey(Editor& ed) {
-    while (ed.screen.pollKey().empty()) {
-    }
+    nextKey(ed);
+}
+
+std::string nextKey(Editor& ed) {
+    std::string key;
+    while (key.empty()) key = ed.screen.pollKey();
+    return key;
 }
 
 }  // namespace tessaro

@@ -16,6 +16,8 @@ void messageBox(Editor& ed, const std::string& text, MessageForm form);
 
 // Polls until a key arrives and throws it away.
 void waitAnyKey(Editor& ed);
+// Polls until a key arrives and gives it.
+std::string nextKey(Editor& ed);
 
 // The part of the screen a box saves before it draws: the box itself and,
 // when its text centred on the screen width at textY overhangs it, the
