@@ -98,7 +98,7 @@ TEST(Utf8, CodePointsWithoutAnEncodingBecomeReplacementCharacter) {
 
 TEST(Utf8, AppendsToWhatIsThere) {
     std::string line = "ab";
-    for (unsigned char ch : {218, 196, 191}) appendUtf8(line, cp437ToUnicode(ch));
+    for (int ch : {218, 196, 191}) appendUtf8(line, cp437ToUnicode(static_cast<unsigned char>(ch)));
     EXPECT_EQ(line, "ab┌─┐");
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "device/mode_table.h"
+
 namespace tessaro {
 
 namespace {
@@ -56,7 +58,8 @@ Palette vgaColours() {
 const Palette& modePalette(int mode) {
     static const Palette kSixteen = sixteenColours();
     static const Palette kVga = vgaColours();
-    return mode == 13 ? kVga : kSixteen;
+    const ModeFacts* facts = modeFacts(mode);
+    return facts && facts->colours == 256 ? kVga : kSixteen;
 }
 
 }  // namespace tessaro

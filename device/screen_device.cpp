@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "device/device_error.h"
+#include "device/mode_table.h"
 #include "device/nearest.h"
 
 namespace tessaro {
@@ -20,35 +21,20 @@ int pixelOf(double v) {
     return nearest(v);
 }
 
-struct ModeSize {
-    int width, height;
-};
-
-std::optional<ModeSize> sizeOfMode(int mode) {
-    switch (mode) {
-    case 7: case 13: return ModeSize{320, 200};
-    case 8: return ModeSize{640, 200};
-    case 9: return ModeSize{640, 350};
-    case 12: return ModeSize{640, 480};
-    default: return std::nullopt;
-    }
-}
-
 }  // namespace
 
 void ScreenDevice::setMode(int mode) {
+    const ModeFacts* facts = modeFacts(mode);
+    if (!facts) throw DeviceError(kIllegalFunctionCall);
+    facts_ = facts;
+    mode_ = mode;
+    screen_.reset(facts->width, facts->height);
     if (mode == 0) {
-        mode_ = 0;
-        screen_.reset(0, 0);
         text_.clear();
         textColour_ = 7;
         frontend_.modeChanged(mode_, screen_);
         return;
     }
-    auto size = sizeOfMode(mode);
-    if (!size) throw DeviceError(kIllegalFunctionCall);
-    mode_ = mode;
-    screen_.reset(size->width, size->height);
     textColour_ = 15;
     textRow_ = textColumn_ = 1;
     frontend_.modeChanged(mode_, screen_);
@@ -65,7 +51,7 @@ void ScreenDevice::clearScreen() {
 
 uint8_t ScreenDevice::mask(std::optional<int> colour) const {
     const int c = colour.value_or(textColour_);
-    return static_cast<uint8_t>(mode_ == 13 ? (c & 0xFF) : (c & 0x0F));
+    return static_cast<uint8_t>(c & (facts_->colours - 1));
 }
 
 void ScreenDevice::fillClipped(int x0, int y0, int x1, int y1, uint8_t colour) {

@@ -7,6 +7,7 @@
 #include "device/framebuffer.h"
 #include "device/frontend.h"
 #include "device/graphics_array.h"
+#include "device/mode_table.h"
 #include "device/text_screen.h"
 
 namespace tessaro {
@@ -28,8 +29,9 @@ public:
     int mode() const { return mode_; }
     int width() const { return screen_.width(); }
     int height() const { return screen_.height(); }
-    int bitsPerPixel() const { return mode_ == 13 ? 8 : 1; }
-    int planes() const { return mode_ == 13 ? 1 : 4; }
+    const ModeFacts& facts() const { return *facts_; }
+    int bitsPerPixel() const { return facts_->bitsPerPixel(); }
+    int planes() const { return facts_->planes(); }
 
     // Drawing calls that name no colour use the text colour.
     void drawLine(double x1, double y1, double x2, double y2, std::optional<int> colour = {});
@@ -80,6 +82,7 @@ private:
     Framebuffer screen_;
     TextScreen text_;
     int mode_ = 0;
+    const ModeFacts* facts_ = modeFacts(0);
     int textColour_ = 15;
     int textRow_ = 1;
     int textColumn_ = 1;

@@ -7,20 +7,8 @@
 
 namespace tessaro {
 
-namespace {
-
-int cellHeightOf(int mode) {
-    switch (mode) {
-    case 9: return 14;
-    case 12: return 16;
-    default: return 8;
-    }
-}
-
-}  // namespace
-
 int ScreenDevice::textRows() const {
-    return mode_ == 0 ? TextScreen::kRows : screen_.height() / cellHeightOf(mode_);
+    return mode_ == 0 ? TextScreen::kRows : screen_.height() / facts_->textCellHeight;
 }
 
 int ScreenDevice::textColumns() const {
@@ -43,7 +31,7 @@ void ScreenDevice::setTextColor(int colour) {
 // Draws one character into the cell under the text cursor: the glyph in the
 // text colour, the rest of the cell in colour 0.
 void ScreenDevice::drawCharCell(uint8_t ch) {
-    const int h = cellHeightOf(mode_);
+    const int h = facts_->textCellHeight;
     const auto rows = bitmapGlyph(ch, h);
     const int x0 = (textColumn_ - 1) * 8, y0 = (textRow_ - 1) * h;
     const uint8_t fg = mask(textColour_);
@@ -57,7 +45,7 @@ void ScreenDevice::printText(const std::string& text, bool lineEnd) {
         text_.print(text, lineEnd, static_cast<uint8_t>(textColour_ & 0x0F));
         return;
     }
-    const int h = cellHeightOf(mode_);
+    const int h = facts_->textCellHeight;
     auto newLine = [&] {
         textColumn_ = 1;
         if (textRow_ < textRows()) {

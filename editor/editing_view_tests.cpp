@@ -229,8 +229,8 @@ TEST(EditingView, RequestedModesRunOnTheirScreenModes) {
 
 TEST(EditingView, SetupScreenWritesTheRemappedModeBack) {
     ScriptedEditor e;
-    for (int16_t asked : {2, 3, 4, 5, 6, 10, 11}) {
-        int16_t mode = asked;
+    for (int asked : {2, 3, 4, 5, 6, 10, 11}) {
+        auto mode = static_cast<int16_t>(asked);
         setupScreen(e.ed, mode);
         EXPECT_EQ(mode, 7) << asked;
     }

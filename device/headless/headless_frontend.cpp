@@ -3,11 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace tessaro {
+#include "device/day_clock.h"
 
-namespace {
-constexpr double kSecondsPerDay = 86400.0;
-}
+namespace tessaro {
 
 HeadlessFrontend::HeadlessFrontend(KeyScript script) : script_(std::move(script)) {}
 

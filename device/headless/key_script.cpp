@@ -6,53 +6,43 @@
 #include <map>
 #include <optional>
 
+#include "device/ascii.h"
+#include "device/keys.h"
+
 namespace tessaro {
 
 namespace {
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string extended(int scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
-}
 
 // Key names, matched regardless of case, and the key strings they stand for.
 const std::map<std::string, std::string>& namedKeys() {
     static const std::map<std::string, std::string> keys = [] {
         std::map<std::string, std::string> k{
-            {"enter", "\r"}, {"esc", "\x1b"}, {"tab", "\t"}, {"backspace", "\b"}, {"space", " "},
-            {"up", extended(72)}, {"down", extended(80)}, {"left", extended(75)}, {"right", extended(77)},
-            {"home", extended(71)}, {"end", extended(79)}, {"pgup", extended(73)}, {"pgdn", extended(81)},
-            {"ins", extended(82)}, {"del", extended(83)}};
-        for (int f = 1; f <= 10; ++f) k["f" + std::to_string(f)] = extended(58 + f);
+            {"enter", ordinaryKey(kKeyEnter)}, {"esc", ordinaryKey(kKeyEsc)}, {"tab", ordinaryKey(kKeyTab)},
+            {"backspace", ordinaryKey(kKeyBackspace)}, {"space", " "},
+            {"up", extendedKey(kScanUp)}, {"down", extendedKey(kScanDown)}, {"left", extendedKey(kScanLeft)}, {"right", extendedKey(kScanRight)},
+            {"home", extendedKey(kScanHome)}, {"end", extendedKey(kScanEnd)}, {"pgup", extendedKey(kScanPgUp)}, {"pgdn", extendedKey(kScanPgDn)},
+            {"ins", extendedKey(kScanIns)}, {"del", extendedKey(kScanDel)}};
+        for (int f = 1; f <= 10; ++f) k["f" + std::to_string(f)] = extendedKey(functionKeyScan(f));
         return k;
     }();
     return keys;
 }
 
 std::optional<std::string> keyOf(const std::string& token) {
-    const std::string name = lower(token);
+    const std::string name = asciiLower(token);
     if (auto it = namedKeys().find(name); it != namedKeys().end()) return it->second;
     if (name.size() == 6 && name.compare(0, 5, "ctrl+") == 0 && name[5] >= 'a' && name[5] <= 'z')
-        return std::string(1, static_cast<char>(name[5] - 'a' + 1));
+        return ordinaryKey(controlKey(asciiUpper(name[5])));
     if (token.size() == 1 && static_cast<unsigned char>(token[0]) >= 32 && static_cast<unsigned char>(token[0]) < 127)
         return token;
     return std::nullopt;
 }
 
 std::optional<ScriptStep> stepOf(const std::string& token, std::string& problem) {
-    const std::string name = lower(token);
+    const std::string name = asciiLower(token);
     if (name.compare(0, 5, "shot:") == 0) {
         const std::string path = token.substr(5);
-        const std::string ending = lower(path);
-        if (path.empty() || !(endsWith(ending, ".png") || endsWith(ending, ".txt"))) {
+        if (path.empty() || !(endsWithNoCase(path, ".png") || endsWithNoCase(path, ".txt"))) {
             problem = "shot: needs a path ending in .png or .txt";
             return std::nullopt;
         }

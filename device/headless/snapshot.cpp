@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "device/ascii.h"
 #include "device/bitmap_font.h"
+#include "device/mode_table.h"
 #include "device/headless/headless_frontend.h"
 #include "device/palette.h"
 #include "device/screen_device.h"
@@ -24,7 +26,7 @@ struct IndexedPicture {
 
 // The text screen as the 8 x 16 cells of a 640 x 400 picture.
 IndexedPicture renderTextScreen(const TextScreen& text) {
-    constexpr int kCellHeight = 16;
+    constexpr int kCellHeight = kTextScreenCellHeight;
     IndexedPicture pic{TextScreen::kColumns * 8, TextScreen::kRows * kCellHeight, {}};
     pic.pixels.assign(static_cast<size_t>(pic.width) * pic.height, 0);
     for (int row = 1; row <= TextScreen::kRows; ++row) {
@@ -71,7 +73,7 @@ void writePng(const IndexedPicture& pic, int mode, const std::string& path) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(pic.width), static_cast<png_uint_32>(pic.height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const auto palette = modePalette(mode);
-    const int entries = mode == 13 ? 256 : 16;
+    const int entries = modeFacts(mode)->colours;
     std::vector<png_color> plte(static_cast<size_t>(entries));
     for (int i = 0; i < entries; ++i) plte[i] = png_color{palette[i].r, palette[i].g, palette[i].b};
     png_set_PLTE(png, info, plte.data(), entries);
@@ -88,14 +90,6 @@ void writeText(const TextScreen& text, const std::string& path) {
     for (int row = 1; row <= TextScreen::kRows; ++row) out << text.lineUtf8(row) << '\n';
     out.flush();
     if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-bool endsWithNoCase(const std::string& s, const std::string& tail) {
-    if (s.size() < tail.size()) return false;
-    for (size_t i = 0; i < tail.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
-    }
-    return true;
 }
 
 }  // namespace

@@ -3,32 +3,31 @@
 #include <map>
 
 #include "device/cp437.h"
+#include "device/keys.h"
 
 namespace tessaro {
 
 namespace {
 
-std::string extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
-
 std::string specialKey(SDL_Keycode sym) {
     switch (sym) {
-    case SDLK_RETURN: case SDLK_RETURN2: case SDLK_KP_ENTER: return "\r";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return "\t";
-    case SDLK_UP: return extended(72);
-    case SDLK_DOWN: return extended(80);
-    case SDLK_LEFT: return extended(75);
-    case SDLK_RIGHT: return extended(77);
-    case SDLK_HOME: return extended(71);
-    case SDLK_END: return extended(79);
-    case SDLK_PAGEUP: return extended(73);
-    case SDLK_PAGEDOWN: return extended(81);
-    case SDLK_INSERT: return extended(82);
-    case SDLK_DELETE: return extended(83);
+    case SDLK_RETURN: case SDLK_RETURN2: case SDLK_KP_ENTER: return ordinaryKey(kKeyEnter);
+    case SDLK_ESCAPE: return ordinaryKey(kKeyEsc);
+    case SDLK_BACKSPACE: return ordinaryKey(kKeyBackspace);
+    case SDLK_TAB: return ordinaryKey(kKeyTab);
+    case SDLK_UP: return extendedKey(kScanUp);
+    case SDLK_DOWN: return extendedKey(kScanDown);
+    case SDLK_LEFT: return extendedKey(kScanLeft);
+    case SDLK_RIGHT: return extendedKey(kScanRight);
+    case SDLK_HOME: return extendedKey(kScanHome);
+    case SDLK_END: return extendedKey(kScanEnd);
+    case SDLK_PAGEUP: return extendedKey(kScanPgUp);
+    case SDLK_PAGEDOWN: return extendedKey(kScanPgDn);
+    case SDLK_INSERT: return extendedKey(kScanIns);
+    case SDLK_DELETE: return extendedKey(kScanDel);
     default: break;
     }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) return extended(59 + (sym - SDLK_F1));
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) return extendedKey(functionKeyScan(1 + (sym - SDLK_F1)));
     return {};
 }
 
@@ -43,16 +42,16 @@ std::string keypadNavigation(SDL_Scancode code, Uint16 mod) {
     const bool shift = (mod & KMOD_SHIFT) != 0;
     if (numLock != shift) return {};
     switch (code) {
-    case SDL_SCANCODE_KP_8: return extended(72);
-    case SDL_SCANCODE_KP_2: return extended(80);
-    case SDL_SCANCODE_KP_4: return extended(75);
-    case SDL_SCANCODE_KP_6: return extended(77);
-    case SDL_SCANCODE_KP_7: return extended(71);
-    case SDL_SCANCODE_KP_1: return extended(79);
-    case SDL_SCANCODE_KP_9: return extended(73);
-    case SDL_SCANCODE_KP_3: return extended(81);
-    case SDL_SCANCODE_KP_0: return extended(82);
-    case SDL_SCANCODE_KP_PERIOD: return extended(83);
+    case SDL_SCANCODE_KP_8: return extendedKey(kScanUp);
+    case SDL_SCANCODE_KP_2: return extendedKey(kScanDown);
+    case SDL_SCANCODE_KP_4: return extendedKey(kScanLeft);
+    case SDL_SCANCODE_KP_6: return extendedKey(kScanRight);
+    case SDL_SCANCODE_KP_7: return extendedKey(kScanHome);
+    case SDL_SCANCODE_KP_1: return extendedKey(kScanEnd);
+    case SDL_SCANCODE_KP_9: return extendedKey(kScanPgUp);
+    case SDL_SCANCODE_KP_3: return extendedKey(kScanPgDn);
+    case SDL_SCANCODE_KP_0: return extendedKey(kScanIns);
+    case SDL_SCANCODE_KP_PERIOD: return extendedKey(kScanDel);
     default: return {};
     }
 }
@@ -60,10 +59,10 @@ std::string keypadNavigation(SDL_Scancode code, Uint16 mod) {
 // Ctrl+A..Z as 1..26: the letter as the user's layout names it, or, for
 // layouts without Latin letters, the key's position.
 std::string controlLetter(const SDL_Keysym& key) {
-    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return std::string(1, static_cast<char>(key.sym - SDLK_a + 1));
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return ordinaryKey(controlKey(static_cast<char>(key.sym - SDLK_a + 'A')));
     const bool layoutLetter = key.sym >= 128 && (key.sym & SDLK_SCANCODE_MASK) == 0;
     if (layoutLetter && key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z)
-        return std::string(1, static_cast<char>(key.scancode - SDL_SCANCODE_A + 1));
+        return ordinaryKey(controlKey(static_cast<char>(key.scancode - SDL_SCANCODE_A + 'A')));
     return {};
 }
 

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "device/day_clock.h"
+
 namespace tessaro {
 
 double secondsSinceLocalMidnight(std::chrono::system_clock::time_point when) {
@@ -12,8 +14,8 @@ double secondsSinceLocalMidnight(std::chrono::system_clock::time_point when) {
     std::tm local{};
     localtime_r(&whole, &local);
     double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-    if (seconds < 0) seconds += 86400.0;
-    if (seconds >= 86400.0) seconds -= 86400.0;
+    if (seconds < 0) seconds += kSecondsPerDay;
+    if (seconds >= kSecondsPerDay) seconds -= kSecondsPerDay;
     return seconds;
 }
 

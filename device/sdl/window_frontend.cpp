@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "device/keys.h"
+#include "device/mode_table.h"
 #include "device/palette.h"
 #include "device/sdl/frame_convert.h"
 #include "device/sdl/frame_pacer.h"
@@ -21,8 +23,6 @@
 namespace tessaro {
 
 namespace {
-
-int modeWidth(int mode) { return mode == 7 || mode == 13 ? 320 : 640; }
 
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -204,7 +204,7 @@ void WindowFrontend::queueKeys(std::vector<std::string>& keys) {
     for (std::string& key : keys) keys_.push_back({std::move(key), false});
 }
 
-void WindowFrontend::queueClose() { keys_.push_back({"\x1b", true}); }
+void WindowFrontend::queueClose() { keys_.push_back({ordinaryKey(kKeyEsc), true}); }
 
 void WindowFrontend::waitForFrame(bool untilKey) {
     for (;;) {
@@ -314,7 +314,8 @@ void WindowFrontend::updateRate() {
 // The first window size: scale times a 4:3 picture as wide as the mode,
 // shrunk to fit the desktop when that is smaller.
 SDL_Point firstWindowSize(const WindowOptions& options, int firstMode) {
-    const int width = modeWidth(firstMode);
+    const ModeFacts* facts = modeFacts(firstMode);
+    const int width = facts && facts->graphics() ? facts->width : 640;
     const int64_t scale = options.scale > 0 ? std::min(options.scale, 64) : (width <= 320 ? 2 : 1);
     int64_t w = scale * width, h = w * 3 / 4;
     SDL_Rect usable;
@@ -354,7 +355,7 @@ std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int f
     Uint32 flags = SDL_WINDOW_RESIZABLE | (firstMode == 0 ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window =
-        SDL_CreateWindow("Tessaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!window) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

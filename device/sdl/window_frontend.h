@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "device/frontend.h"
 
@@ -10,6 +11,7 @@ namespace tessaro {
 struct WindowOptions {
     int scale = 0;  // 0: 1 for the 640-pixel-wide modes, 2 for the 320-pixel-wide ones
     bool fullscreen = false;
+    std::string title = "Tessaro";
 };
 
 // No window could be opened (no display, or the display refused one). The
