@@ -10,9 +10,9 @@
 #include "device/screen_device.h"
 #include "device/sdl/window_frontend.h"
 #include "editor/command_line.h"
-#include "editor/editor.h"
+#include "model/editor.h"
 #include "editor/run_editor.h"
-#include "editor/screen_profile.h"
+#include "model/screen_profile.h"
 
 namespace tessaro {
 

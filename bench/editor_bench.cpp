@@ -3,7 +3,7 @@
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
 #include "editor/editing_view.h"
-#include "editor/editor.h"
+#include "model/editor.h"
 #include "editor/main_loop.h"
 #include "editor/status_panel.h"
 

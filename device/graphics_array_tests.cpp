@@ -5,10 +5,12 @@
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
-#include "tests/support/box_screen.h"
+#include "tests/support/device/patterned_screen.h"
 
 namespace tessaro {
 namespace {
+
+using testing::screenPixels;
 
 struct Arrays : ::testing::Test {
     HeadlessFrontend frontend{KeyScript{}};

@@ -1,6 +1,6 @@
 #include "editor/command_line.h"
 
-#include "editor/screen_profile.h"
+#include "model/screen_profile.h"
 
 namespace tessaro {
 

@@ -1,8 +1,8 @@
 #include "editor/cursor_readout.h"
 
 #include "device/nearest.h"
-#include "editor/editor.h"
-#include "editor/number_text.h"
+#include "model/editor.h"
+#include "model/number_text.h"
 #include "ui/stroke_font.h"
 
 namespace tessaro {
@@ -19,7 +19,7 @@ int16_t wrapped(int16_t v, int16_t limit) {
 void drawReadout(Editor& ed, double left, double right, int textX, const std::string& text) {
     const double sy = ed.profile.scaleY;
     ed.screen.fillBox(left * ed.profile.scaleX, 186 * sy, right * ed.profile.scaleX, 198 * sy, 3);
-    drawText(ed, textX, nearest(190 * sy), text, 2 * ed.profile.scaleX, 11);
+    drawText(ed.target(), textX, nearest(190 * sy), text, 2 * ed.profile.scaleX, 11);
 }
 
 }  // namespace

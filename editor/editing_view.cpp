@@ -1,9 +1,10 @@
 #include "device/nearest.h"
-#include "editor/cell_geometry.h"
+#include "model/cell_geometry.h"
 #include "editor/cursor_readout.h"
 #include "editor/editing_view.h"
-#include "editor/editor.h"
+#include "model/editor.h"
 #include "editor/status_panel.h"
+#include "ui/cell_view.h"
 #include "ui/stroke_font.h"
 
 namespace tessaro {
@@ -45,28 +46,16 @@ void drawGridLines(Editor& ed) {
 void drawPreviewFrame(Editor& ed) {
     ScreenDevice& s = ed.screen;
     const double sx = ed.profile.scaleX, sy = ed.profile.scaleY;
-    drawCentredText(ed, 0, ed.layout.gridLeft, nearest(30 * sy), "preview :", 2, 15);
+    drawCentredText(ed.target(), 0, ed.layout.gridLeft, nearest(30 * sy), "preview :", 2, 15);
     ed.layout.previewCentreX = static_cast<int16_t>(nearest(ed.layout.gridLeft / 2.0));
-    const double p = ed.layout.previewCentreX, top = ed.previewTop();
-    const double cols = ed.state.gridCols, rows = ed.state.gridRows;
-    s.fillBox(p - cols / 2 - 1, top - 1, p + cols / 2 + 2, top + rows + 2, 0);
-    s.drawBox(p - cols / 2 - 1, top - 1, p + cols / 2 + 2, top + rows + 2, 14);
+    const double p = ed.layout.previewCentreX;
+    const RealRect frame = previewFrame(ed);
+    s.fillBox(frame.x1, frame.y1, frame.x2, frame.y2, 0);
+    s.drawBox(frame.x1, frame.y1, frame.x2, frame.y2, 14);
     s.drawLine(p, 37 * sy, p, 41 * sy, 15);
     s.drawLine(p, 41 * sy, p - sx, 40 * sy, 15);
     s.drawLine(p - sx, 40 * sy, p + sx, 40 * sy, 15);
     s.drawLine(p + sx, 40 * sy, p, 41 * sy, 15);
-}
-
-void drawCells(Editor& ed) {
-    const EditorLayout& l = ed.layout;
-    for (int y = 1; y <= ed.state.gridRows; ++y) {
-        for (int x = 1; x <= ed.state.gridCols; ++x) {
-            const int c = ed.buffers->cell(ed.state.currentBuffer, x, y);
-            const CellRect r = cellRect(l, x, y);
-            ed.screen.fillBox(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, c);
-            ed.screen.setPixel(previewX(ed, x), previewY(ed, y), c);
-        }
-    }
 }
 
 }  // namespace
@@ -76,7 +65,7 @@ void drawEditingView(Editor& ed) {
     drawGridLines(ed);
     drawPreviewFrame(ed);
     drawPanelFrame(ed);
-    drawCells(ed);
+    redrawCells(ed);
 }
 
 void redrawAll(Editor& ed) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/cursor_readout.h"
-#include "editor/editor.h"
+#include "model/editor.h"
 #include "editor/status_panel.h"
 #include "tests/support/panel_picture.h"
 #include "tests/support/scripted_editor.h"

@@ -1,6 +1,8 @@
 #include "editor/exit_screen.h"
 
-#include "editor/editor.h"
+#include "device/day_clock.h"
+#include "model/editor.h"
+#include "model/product.h"
 
 namespace tessaro {
 
@@ -11,9 +13,7 @@ struct ExitTexts {
     const char* credit;
     const char* usage;
 };
-constexpr ExitTexts kExit{"Tessaro Ver 2.0", "(c) 2026 the Tessaro team", "This TESRO is used ##.# Minutes"};
-
-constexpr double kSecondsPerDay = 86400;
+constexpr ExitTexts kExit{kProductVersionLine, "(c) 2026 the Tessaro team", "This TESRO is used ##.# Minutes"};
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "model/editor.h"
 #include "tests/support/scripted_editor.h"
 
 namespace tessaro {

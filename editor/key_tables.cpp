@@ -2,9 +2,10 @@
 
 #include <array>
 
+#include "device/keys.h"
 #include "editor/cursor_readout.h"
 #include "editor/editing_view.h"
-#include "editor/editor.h"
+#include "model/editor.h"
 #include "editor/status_panel.h"
 #include "ui/confirm_box.h"
 
@@ -36,28 +37,28 @@ void selectBuffer(Editor& ed, int buffer) {
 
 // Moves on both axes go vertical first, each followed by its read-out.
 const std::array<KeyBinding, 13> kExtended{{
-    {72, "cursor up", [](Editor& ed, int n) { moveVertical(ed, -n); }},
-    {80, "cursor down", [](Editor& ed, int n) { moveVertical(ed, n); }},
-    {75, "cursor left", [](Editor& ed, int n) { moveHorizontal(ed, -n); }},
-    {77, "cursor right", [](Editor& ed, int n) { moveHorizontal(ed, n); }},
-    {71, "cursor up and left", [](Editor& ed, int n) { moveVertical(ed, -n); moveHorizontal(ed, -n); }},
-    {73, "cursor up and right", [](Editor& ed, int n) { moveVertical(ed, -n); moveHorizontal(ed, n); }},
-    {79, "cursor down and left", [](Editor& ed, int n) { moveVertical(ed, n); moveHorizontal(ed, -n); }},
-    {81, "cursor down and right", [](Editor& ed, int n) { moveVertical(ed, n); moveHorizontal(ed, n); }},
-    {59, "showHelp", nullptr},
-    {60, "saveImage", nullptr},
-    {61, "loadImage", nullptr},
-    {62, "showStatus", nullptr},
-    {83, "delete status", [](Editor& ed, int) { toggleStatus(ed, EditStatus::Delete); }},
+    {kScanUp, "cursor up", [](Editor& ed, int n) { moveVertical(ed, -n); }},
+    {kScanDown, "cursor down", [](Editor& ed, int n) { moveVertical(ed, n); }},
+    {kScanLeft, "cursor left", [](Editor& ed, int n) { moveHorizontal(ed, -n); }},
+    {kScanRight, "cursor right", [](Editor& ed, int n) { moveHorizontal(ed, n); }},
+    {kScanHome, "cursor up and left", [](Editor& ed, int n) { moveVertical(ed, -n); moveHorizontal(ed, -n); }},
+    {kScanPgUp, "cursor up and right", [](Editor& ed, int n) { moveVertical(ed, -n); moveHorizontal(ed, n); }},
+    {kScanEnd, "cursor down and left", [](Editor& ed, int n) { moveVertical(ed, n); moveHorizontal(ed, -n); }},
+    {kScanPgDn, "cursor down and right", [](Editor& ed, int n) { moveVertical(ed, n); moveHorizontal(ed, n); }},
+    {kScanF1, "showHelp", nullptr},
+    {kScanF2, "saveImage", nullptr},
+    {kScanF3, "loadImage", nullptr},
+    {kScanF4, "showStatus", nullptr},
+    {kScanDel, "delete status", [](Editor& ed, int) { toggleStatus(ed, EditStatus::Delete); }},
 }};
 
 const std::array<KeyBinding, 19> kOrdinary{{
-    {3, "copyToClipboard", nullptr},
-    {16, "pasteFromClipboard", nullptr},
-    {22, "viewBuffers", nullptr},
-    {24, "cutToClipboard", nullptr},
-    {27, "quit", [](Editor& ed, int) { ed.state.quitRequested = confirmBox(ed, "QUIT to DOS ?", CloseAnswer::Ok); }},
-    {13, "draw status", [](Editor& ed, int) { toggleStatus(ed, EditStatus::Draw); }},
+    {controlKey('C'), "copyToClipboard", nullptr},
+    {controlKey('P'), "pasteFromClipboard", nullptr},
+    {controlKey('V'), "viewBuffers", nullptr},
+    {controlKey('X'), "cutToClipboard", nullptr},
+    {kKeyEsc, "quit", [](Editor& ed, int) { ed.state.quitRequested = confirmBox(ed.target(), "QUIT to DOS ?", CloseAnswer::Ok); }},
+    {kKeyEnter, "draw status", [](Editor& ed, int) { toggleStatus(ed, EditStatus::Draw); }},
     {'1', "buffer 1", [](Editor& ed, int) { selectBuffer(ed, 1); }},
     {'2', "buffer 2", [](Editor& ed, int) { selectBuffer(ed, 2); }},
     {'3', "buffer 3", [](Editor& ed, int) { selectBuffer(ed, 3); }},

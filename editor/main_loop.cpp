@@ -1,7 +1,9 @@
 #include "editor/main_loop.h"
 
-#include "editor/cell_geometry.h"
-#include "editor/editor.h"
+#include "model/cell_geometry.h"
+#include "model/editor.h"
+#include "device/ascii.h"
+#include "device/keys.h"
 #include "editor/exit_screen.h"
 #include "editor/key_tables.h"
 
@@ -50,13 +52,11 @@ void waitForKey(Editor& ed) {
 void handleKey(Editor& ed) {
     drawCursorBox(ed, 7);
     const std::string& key = ed.state.lastKey;
-    if (key.size() >= 2) {
+    if (isExtendedKey(key)) {
         const int moveStep = ed.screen.shiftHeld() ? 5 : 1;
-        dispatch(ed, extendedKeys(), static_cast<unsigned char>(key[1]), moveStep);
+        dispatch(ed, extendedKeys(), scanCodeOf(key), moveStep);
     } else if (key.size() == 1) {
-        unsigned char c = static_cast<unsigned char>(key[0]);
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-        dispatch(ed, ordinaryKeys(), c, 1);
+        dispatch(ed, ordinaryKeys(), static_cast<unsigned char>(asciiUpper(key[0])), 1);
     }
 }
 

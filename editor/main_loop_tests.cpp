@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/cell_geometry.h"
-#include "editor/editor.h"
+#include "model/cell_geometry.h"
+#include "model/editor.h"
 #include "editor/grid_follow_up.h"
 #include "tests/support/panel_picture.h"
 #include "tests/support/scripted_editor.h"

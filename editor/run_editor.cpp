@@ -3,10 +3,10 @@
 #include "device/device_error.h"
 #include "editor/command_line.h"
 #include "editor/editing_view.h"
-#include "editor/editor.h"
+#include "model/editor.h"
 #include "editor/main_loop.h"
 #include "editor/status_panel.h"
-#include "files/error_trap.h"
+#include "editor/error_trap.h"
 
 namespace tessaro {
 

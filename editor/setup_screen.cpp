@@ -1,8 +1,9 @@
 #include "device/device_error.h"
 #include "device/nearest.h"
 #include "editor/editing_view.h"
-#include "editor/editor.h"
-#include "editor/screen_profile.h"
+#include "model/editor.h"
+#include "model/product.h"
+#include "model/screen_profile.h"
 #include "ui/stroke_font.h"
 
 namespace tessaro {
@@ -13,7 +14,7 @@ struct TitleBarTexts {
     const char* name;
     const char* credit;
 };
-constexpr TitleBarTexts kTitleBar{"Tessaro Ver 2.0", "Created by: Tessaro team (12/26)"};
+constexpr TitleBarTexts kTitleBar{kProductVersionLine, "Created by: Tessaro team (12/26)"};
 
 }  // namespace
 
@@ -30,8 +31,8 @@ void setupScreen(Editor& ed, int16_t& requestedMode) {
     s.fillBox(w / 2 - 100 * sx, 0, w / 2 + 100 * sx, 25 * sy, 1);
     s.drawBox(w / 2 - 100 * sx, 0, w / 2 + 100 * sx, 25 * sy, 9);
     ed.state.shadowText = true;
-    drawCentredText(ed, 0, ed.profile.screenWidth, nearest(4 * sy), kTitleBar.name, 3 * ed.profile.scaleX, 10);
-    drawCentredText(ed, 0, ed.profile.screenWidth, nearest(16 * sy), kTitleBar.credit, 2 * ed.profile.scaleX, 14);
+    drawCentredText(ed.target(), 0, ed.profile.screenWidth, nearest(4 * sy), kTitleBar.name, 3 * ed.profile.scaleX, 10);
+    drawCentredText(ed.target(), 0, ed.profile.screenWidth, nearest(16 * sy), kTitleBar.credit, 2 * ed.profile.scaleX, 14);
     ed.clipboard->holdsImage = false;
 }
 

@@ -4,8 +4,8 @@
 
 #include "device/nearest.h"
 #include "editor/cursor_readout.h"
-#include "editor/editor.h"
-#include "editor/number_text.h"
+#include "model/editor.h"
+#include "model/number_text.h"
 #include "ui/stroke_font.h"
 
 namespace tessaro {
@@ -45,7 +45,7 @@ void drawStatusPanel(Editor& ed) {
     s.floodFill(1, 145 * sy + 1, 1, 15);
     s.drawLine(0, 145 * sy, 90 * sx, 145 * sy, 10);
     s.drawLine(0, 185 * sy, 90 * sx, 185 * sy, 11);
-    for (const LegendLine& line : kLegend) drawText(ed, 5, nearest(line.y * sy), line.text, 2 * ed.profile.scaleX, 10);
+    for (const LegendLine& line : kLegend) drawText(ed.target(), 5, nearest(line.y * sy), line.text, 2 * ed.profile.scaleX, 10);
 
     EditorState& st = ed.state;
     st.cursorX = st.cursorY = 1;
@@ -64,10 +64,10 @@ void drawIndicators(Editor& ed) {
     const double sx = ed.profile.scaleX, sy = ed.profile.scaleY;
     const int size = 2 * ed.profile.scaleX;
     s.fillBox(5 * sx, 145 * sy + 1, 88 * sx, 180 * sy + 1, 1);
-    drawText(ed, 5, nearest(150 * sy), std::string("Mode: ") + statusWord(ed.state.editStatus), size, 9);
+    drawText(ed.target(), 5, nearest(150 * sy), std::string("Mode: ") + statusWord(ed.state.editStatus), size, 9);
     s.fillBox(48 * sx, 160 * sy, 85 * sx, 165 * sy, ed.state.currentColour);
-    drawText(ed, 5, nearest(160 * sy), "Color :", size, 9);
-    drawText(ed, 5, nearest(170 * sy), "Buffer :" + numberText(ed.state.currentBuffer), size, 9);
+    drawText(ed.target(), 5, nearest(160 * sy), "Color :", size, 9);
+    drawText(ed.target(), 5, nearest(170 * sy), "Buffer :" + numberText(ed.state.currentBuffer), size, 9);
 }
 
 }  // namespace tessaro

@@ -4,50 +4,22 @@
 
 #include <cstdint>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "device/frontend.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
-#include "editor/editor.h"
-#include "editor/screen_profile.h"
+#include "model/editor.h"
+#include "model/screen_profile.h"
 #include "tests/support/box_screen.h"
+#include "tests/support/device/recording_frontend.h"
 
 namespace tessaro {
 namespace {
 
-// Hands out keys, some of them marked as a request to close the window, and
-// keeps the picture as it stood at every poll.
-class RecordingFrontend : public Frontend {
-public:
-    struct Key {
-        std::string key;
-        bool close = false;
-    };
-    explicit RecordingFrontend(std::vector<Key> keys) : keys_(std::move(keys)) {}
-
-    std::string pollKey(Framebuffer& screen) override {
-        polls.push_back(screen);
-        if (next_ >= keys_.size()) throw ScriptEnded{};
-        close_ = keys_[next_].close;
-        return keys_[next_++].key;
-    }
-    bool keyWasClose() const override { return close_; }
-    bool shiftHeld() override { return false; }
-    double secondsToday() override { return 0; }
-    void modeChanged(int, Framebuffer&) override {}
-    void presentFrame(Framebuffer&) override {}
-
-    std::vector<Framebuffer> polls;
-
-private:
-    std::vector<Key> keys_;
-    size_t next_ = 0;
-    bool close_ = false;
-};
-
-const std::string kEsc = "\x1b";
-const std::string kRight = std::string{'\0', 77};
+using testing::BoxScreen;
+using testing::RecordingFrontend;
 
 TEST(ConfirmBox, AnswersByTheKeysPressed) {
     struct Case {
@@ -73,9 +45,8 @@ TEST(ConfirmBox, AnswersByTheKeysPressed) {
             SCOPED_TRACE(std::string(c.script) + " in mode " + std::to_string(mode));
             HeadlessFrontend frontend(parseKeyScript(std::string(c.script) + " z"));
             BoxScreen b(frontend, mode);
-            EXPECT_EQ(confirmBox(b.ed, "Save image ? "), c.answer);
+            EXPECT_EQ(confirmBox(b.ed.target(), "Save image ? "), c.answer);
             EXPECT_EQ(b.screen.pollKey(), "z");  // the box reads no key past Enter or Esc
-            EXPECT_TRUE(b.ed.state.shadowText);
             EXPECT_EQ(b.pixels(), b.before);
         }
     }
@@ -83,45 +54,47 @@ TEST(ConfirmBox, AnswersByTheKeysPressed) {
 
 TEST(ConfirmBox, ClosingTheWindowCancelsUnlessItAnswersOk) {
     struct Case {
-        std::vector<RecordingFrontend::Key> keys;
+        const char* keys;
+        std::set<long> closeKeys;  // which of the keys stand for a window close
         CloseAnswer onClose;
         bool answer;
     };
     const Case cases[] = {
-        {{{kEsc, true}}, CloseAnswer::Ok, true},
-        {{{kRight}, {kEsc, true}}, CloseAnswer::Ok, true},
-        {{{kEsc, true}}, CloseAnswer::Cancel, false},
-        {{{kEsc, false}}, CloseAnswer::Ok, false},
-        {{{kRight}, {"\r"}}, CloseAnswer::Ok, false},
+        {"Esc", {0}, CloseAnswer::Ok, true},
+        {"Right Esc", {1}, CloseAnswer::Ok, true},
+        {"Esc", {0}, CloseAnswer::Cancel, false},
+        {"Esc", {}, CloseAnswer::Ok, false},
+        {"Right Enter", {}, CloseAnswer::Ok, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.keys.size()) + " keys, last closes: " + (c.keys.back().close ? "yes" : "no"));
+        SCOPED_TRACE(std::string(c.keys) + (c.closeKeys.empty() ? "" : ", the last a close"));
         RecordingFrontend frontend(c.keys);
+        frontend.closeKeys = c.closeKeys;
         BoxScreen b(frontend, 12);
-        EXPECT_EQ(confirmBox(b.ed, "QUIT to DOS ?", c.onClose), c.answer);
+        EXPECT_EQ(confirmBox(b.ed.target(), "QUIT to DOS ?", c.onClose), c.answer);
         EXPECT_EQ(b.pixels(), b.before);
-        EXPECT_TRUE(b.ed.state.shadowText);
     }
 }
 
-TEST(ConfirmBox, PutsShadowTextBackAsItFoundIt) {
+// The prompt casts its shadow as the caller's labels do (the buttons decide
+// their own). Over the black box a shadow is invisible, so the prompt here
+// overhangs the box of a 320-pixel mode: its "A" starts at x = 49, y = 92,
+// and the foot of the shadow of its right leg lies at (55, 98).
+TEST(ConfirmBox, PromptShadowFollowsTheTarget) {
     for (bool shadow : {false, true}) {
-        for (const char* script : {"Enter", "Right Esc", "Left Right Enter"}) {
-            SCOPED_TRACE(std::string(script) + (shadow ? " shadow on" : " shadow off"));
-            HeadlessFrontend frontend(parseKeyScript(script));
-            BoxScreen b(frontend, 9);
-            b.ed.state.shadowText = shadow;
-            confirmBox(b.ed, "Adding data ?");
-            EXPECT_EQ(b.ed.state.shadowText, shadow);
-        }
+        SCOPED_TRACE(shadow ? "shadow on" : "shadow off");
+        RecordingFrontend frontend("Enter");
+        frontend.keepPolls = true;
+        BoxScreen b(frontend, 7);
+        b.ed.state.shadowText = shadow;
+        EXPECT_TRUE(confirmBox(b.ed.target(), "A QUESTION FAR TOO LONG FOR THE BOX ?"));
+        const Framebuffer& fb = frontend.polls.at(0);
+        EXPECT_EQ(fb.at(53, 96), 15);
+        const int under = b.before[static_cast<size_t>(98) * b.screen.width() + 55];
+        ASSERT_NE(under, 0);
+        EXPECT_EQ(fb.at(55, 98), shadow ? 0 : under);
+        EXPECT_EQ(b.pixels(), b.before);
     }
-    // Also when the run ends while the box waits, with the buttons drawn
-    // with shadowText switched on.
-    HeadlessFrontend frontend(parseKeyScript("Right"));
-    BoxScreen b(frontend, 12);
-    b.ed.state.shadowText = false;
-    EXPECT_THROW(confirmBox(b.ed, "Load image ? "), ScriptEnded);
-    EXPECT_FALSE(b.ed.state.shadowText);
 }
 
 struct Corners {
@@ -149,11 +122,12 @@ TEST(ConfirmBox, GeometryOfEachScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
-        RecordingFrontend frontend({{kRight}, {kEsc}});
+        RecordingFrontend frontend("Right Esc");
+        frontend.keepPolls = true;
         BoxScreen b(frontend, c.mode);
         const int size = 2 * b.ed.profile.scaleX;
         const auto under = [&](int x, int y) { return b.before[static_cast<size_t>(y) * b.screen.width() + x]; };
-        EXPECT_FALSE(confirmBox(b.ed, "DD"));
+        EXPECT_FALSE(confirmBox(b.ed.target(), "DD"));
         ASSERT_EQ(frontend.polls.size(), 2u);
         EXPECT_EQ(b.pixels(), b.before);
 
@@ -210,9 +184,10 @@ TEST(ConfirmBox, RestoresTheScreenUnderAnOverhangingPrompt) {
     const std::string prompt = "A QUESTION FAR TOO LONG FOR THE BOX ?";
     for (int mode : {7, 12, 13}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
-        RecordingFrontend frontend({{kRight}, {"\r"}});
+        RecordingFrontend frontend("Right Enter");
+        frontend.keepPolls = true;
         BoxScreen b(frontend, mode);
-        EXPECT_FALSE(confirmBox(b.ed, prompt));
+        EXPECT_FALSE(confirmBox(b.ed.target(), prompt));
         EXPECT_EQ(b.pixels(), b.before);
 
         const int size = 2 * b.ed.profile.scaleX, w = b.ed.profile.screenWidth;

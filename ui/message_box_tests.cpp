@@ -9,39 +9,21 @@
 #include "device/frontend.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
-#include "editor/editor.h"
-#include "editor/screen_profile.h"
+#include "model/editor.h"
+#include "model/screen_profile.h"
 #include "tests/support/box_screen.h"
+#include "tests/support/device/recording_frontend.h"
 
 namespace tessaro {
 namespace {
 
-// Keeps the picture as it stood at every poll; returns the keys in order.
-class PeekingFrontend : public Frontend {
-public:
-    explicit PeekingFrontend(std::vector<std::string> keys) : keys_(std::move(keys)) {}
-    std::string pollKey(Framebuffer& screen) override {
-        polls.push_back(screen);
-        if (next_ >= keys_.size()) throw ScriptEnded{};
-        return keys_[next_++];
-    }
-    bool shiftHeld() override { return false; }
-    double secondsToday() override { return 0; }
-    void modeChanged(int, Framebuffer&) override {}
-    void presentFrame(Framebuffer&) override {}
-
-    std::vector<Framebuffer> polls;
-
-private:
-    std::vector<std::string> keys_;
-    size_t next_ = 0;
-};
+using testing::BoxScreen;
+using testing::RecordingFrontend;
 
 TEST(WaitAnyKey, PollsPastEmptyPollsAndConsumesOneKey) {
     HeadlessFrontend frontend(parseKeyScript("idle:4 q z"));
     ScreenDevice screen(frontend);
-    Editor ed(screen);
-    waitAnyKey(ed);
+    waitAnyKey(screen);
     EXPECT_EQ(screen.pollKey(), "z");
 }
 
@@ -51,10 +33,9 @@ TEST(MessageBox, ReturnsOnAnyKeyAndConsumesIt) {
             SCOPED_TRACE(std::string(script) + " in mode " + std::to_string(mode));
             HeadlessFrontend frontend(parseKeyScript(std::string(script) + " z"));
             BoxScreen b(frontend, mode);
-            messageBox(b.ed, "Clipboard is empty", MessageForm::Error);
+            messageBox(b.ed.target(), "Clipboard is empty", MessageForm::Error);
             EXPECT_EQ(b.screen.pollKey(), "z");
             EXPECT_EQ(b.pixels(), b.before);
-            EXPECT_TRUE(b.ed.state.shadowText);
         }
     }
 }
@@ -84,11 +65,12 @@ TEST(MessageBox, GeometryAndColoursOfEachScreen) {
             for (bool shadow : {true, false}) {
                 SCOPED_TRACE("mode " + std::to_string(c.mode) + " border " + std::to_string(f.border) +
                              (shadow ? " shadow" : ""));
-                PeekingFrontend frontend({"", "", "\r"});
+                RecordingFrontend frontend("idle:2 Enter");
+                frontend.keepPolls = true;
                 BoxScreen b(frontend, c.mode);
                 b.ed.state.shadowText = shadow;
                 const auto under = [&](int x, int y) { return b.before[static_cast<size_t>(y) * b.screen.width() + x]; };
-                messageBox(b.ed, "D", f.form);
+                messageBox(b.ed.target(), "D", f.form);
                 ASSERT_EQ(frontend.polls.size(), 3u);
                 EXPECT_EQ(b.pixels(), b.before);
 
@@ -118,9 +100,10 @@ TEST(MessageBox, RestoresTheScreenUnderAnOverhangingText) {
     const std::string text = "Unhandleable error.  Error Number :  52";
     for (int mode : {7, 13, 12}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
-        PeekingFrontend frontend({"x"});
+        RecordingFrontend frontend("x");
+        frontend.keepPolls = true;
         BoxScreen b(frontend, mode);
-        messageBox(b.ed, text, MessageForm::Error);
+        messageBox(b.ed.target(), text, MessageForm::Error);
         EXPECT_EQ(b.pixels(), b.before);
         if (b.ed.profile.screenWidth == 320) {
             const int start = 160 - 3 * static_cast<int>(text.size());

@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "device/ascii.h"
 #include "device/nearest.h"
 #include "device/screen_device.h"
-#include "editor/editor.h"
 
 namespace tessaro {
 
@@ -104,10 +104,6 @@ const Glyph* glyphFor(char ch) {
     return nullptr;
 }
 
-char upperCase(char ch) {
-    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
 void drawStroke(ScreenDevice& screen, const Stroke& stroke, int x, int y, int size, int colour) {
     const auto px = [&](const Point& p) { return x + p.a * size; };
     const auto py = [&](const Point& p) { return y + p.b * size; };
@@ -134,27 +130,27 @@ void drawStroke(ScreenDevice& screen, const Stroke& stroke, int x, int y, int si
 }  // namespace
 
 void drawGlyph(ScreenDevice& screen, int x, int y, char ch, int size, int colour) {
-    const Glyph* glyph = glyphFor(upperCase(ch));
+    const Glyph* glyph = glyphFor(asciiUpper(ch));
     if (!glyph) return;
     for (const Stroke& stroke : glyph->strokes) drawStroke(screen, stroke, x, y, size, colour);
 }
 
-void drawText(Editor& ed, int x, int y, const std::string& text, int size, int colour) {
-    const int advance = 2 * size + 2;
+void drawText(ScreenDevice& screen, int x, int y, std::string_view text, const TextStyle& style) {
+    const int advance = 2 * style.size + 2;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int cellX = x + static_cast<int>(i) * advance;
-        if (ed.state.shadowText) drawGlyph(ed.screen, cellX + 2, y + 2, text[i], size, 0);
-        drawGlyph(ed.screen, cellX, y, text[i], size, colour);
+        if (style.shadow) drawGlyph(screen, cellX + 2, y + 2, text[i], style.size, 0);
+        drawGlyph(screen, cellX, y, text[i], style.size, style.colour);
     }
 }
 
-int centredTextStart(int left, int right, const std::string& text, int size) {
+int centredTextStart(int left, int right, std::string_view text, int size) {
     const int centre = nearest(left + (right - left) / 2.0);
     const int width = 2 * (size + 1) * static_cast<int>(text.size());
     return nearest(centre - width / 2.0);
 }
 
-Rect textBounds(int x, int y, const std::string& text, int size) {
+Rect textBounds(int x, int y, std::string_view text, int size) {
     if (text.empty()) return Rect{};
     // The brackets reach half a unit above the cell, rounded either way, and
     // the shadow of the dot of "?" lies lowest and furthest right.
@@ -162,8 +158,8 @@ Rect textBounds(int x, int y, const std::string& text, int size) {
     return Rect{x, y - (size + 1) / 2, x + static_cast<int>(text.size()) * advance, y + 2 * size + 4};
 }
 
-void drawCentredText(Editor& ed, int left, int right, int y, const std::string& text, int size, int colour) {
-    drawText(ed, centredTextStart(left, right, text, size), y, text, size, colour);
+void drawCentredText(ScreenDevice& screen, int left, int right, int y, std::string_view text, const TextStyle& style) {
+    drawText(screen, centredTextStart(left, right, text, style.size), y, text, style);
 }
 
 }  // namespace tessaro

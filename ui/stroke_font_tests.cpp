@@ -8,23 +8,29 @@
 
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
-#include "editor/editor.h"
-#include "editor/screen_profile.h"
+#include "tests/support/device/patterned_screen.h"
 
 namespace tessaro {
 namespace {
 
+using testing::fillPattern;
+using testing::screenPixels;
+
 using Picture = std::vector<std::string>;
 
-// A mode 12 screen, all black, with an editor on it whose shadowText is off.
+// A mode 12 screen, all black, and the shadow its labels are drawn with
+// (off until a test turns it on).
 struct FontScreen {
-    FontScreen() : frontend(KeyScript{}), screen(frontend), ed(screen) {
-        ed.profile = *profileFor(12);
-        screen.setMode(12);
+    FontScreen() : frontend(KeyScript{}), screen(frontend) { screen.setMode(12); }
+    void text(int x, int y, std::string_view t, int size, int colour) {
+        drawText(screen, x, y, t, {size, colour, shadow});
+    }
+    void centred(int left, int right, int y, std::string_view t, int size, int colour) {
+        drawCentredText(screen, left, right, y, t, {size, colour, shadow});
     }
     HeadlessFrontend frontend;
     ScreenDevice screen;
-    Editor ed;
+    bool shadow = false;
 };
 
 // Lit pixels as '#', black ones as '.', rows from y on.
@@ -49,18 +55,6 @@ int litIn(const Picture& p) {
     int n = 0;
     for (const std::string& row : p) n += static_cast<int>(std::count(row.begin(), row.end(), '#'));
     return n;
-}
-
-std::vector<uint8_t> pixelsOf(const ScreenDevice& s) {
-    std::vector<uint8_t> v;
-    const Framebuffer& fb = s.framebuffer();
-    for (int y = 0; y < fb.height(); ++y) v.insert(v.end(), fb.row(y), fb.row(y) + fb.width());
-    return v;
-}
-
-void fillPattern(ScreenDevice& s) {
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x) s.setPixel(x, y, (x * 7 + y * 13 + x * y) % 16);
 }
 
 struct GlyphCase {
@@ -174,7 +168,7 @@ TEST(StrokeFont, CrossbarOfA) {
         reference.screen.drawLine(100 + s, 100, 100, 100 + 2 * s, 15);
         reference.screen.drawLine(100 + s, 100, 100 + 2 * s, 100 + 2 * s, 15);
         for (int x = b.firstX; x <= b.lastX; ++x) reference.screen.setPixel(x, b.y, 15);
-        EXPECT_EQ(pixelsOf(glyph.screen), pixelsOf(reference.screen));
+        EXPECT_EQ(screenPixels(glyph.screen), screenPixels(reference.screen));
     }
 }
 
@@ -196,12 +190,12 @@ TEST(StrokeFont, LowerCaseDrawsAsCapitals) {
     for (int size : {1, 2, 3}) {
         SCOPED_TRACE("size " + std::to_string(size));
         FontScreen lower, upper;
-        drawText(lower.ed, 3, 20, "abcdefghijklm", size, 14);
-        drawText(lower.ed, 3, 60, "nopqrstuvwxyz", size, 14);
-        drawText(upper.ed, 3, 20, "ABCDEFGHIJKLM", size, 14);
-        drawText(upper.ed, 3, 60, "NOPQRSTUVWXYZ", size, 14);
+        lower.text(3, 20, "abcdefghijklm", size, 14);
+        lower.text(3, 60, "nopqrstuvwxyz", size, 14);
+        upper.text(3, 20, "ABCDEFGHIJKLM", size, 14);
+        upper.text(3, 60, "NOPQRSTUVWXYZ", size, 14);
         EXPECT_GT(litPixels(upper.screen), 0);
-        EXPECT_EQ(pixelsOf(lower.screen), pixelsOf(upper.screen));
+        EXPECT_EQ(screenPixels(lower.screen), screenPixels(upper.screen));
     }
 }
 
@@ -214,12 +208,12 @@ TEST(StrokeFont, UnknownCharactersOnlyTakeTheirAdvance) {
                 SCOPED_TRACE("char " + std::to_string(static_cast<unsigned char>(unknown)) + " size " +
                              std::to_string(size) + (shadow ? " shadow" : ""));
                 FontScreen f, reference;
-                f.ed.state.shadowText = reference.ed.state.shadowText = shadow;
-                drawText(f.ed, 40, 40, std::string(1, unknown), size, 15);
+                f.shadow = reference.shadow = shadow;
+                f.text(40, 40, std::string(1, unknown), size, 15);
                 EXPECT_EQ(litPixels(f.screen), 0);
-                drawText(f.ed, 40, 40, std::string(1, unknown) + "D", size, 15);
-                drawText(reference.ed, 40 + 2 * size + 2, 40, "D", size, 15);
-                EXPECT_EQ(pixelsOf(f.screen), pixelsOf(reference.screen));
+                f.text(40, 40, std::string(1, unknown) + "D", size, 15);
+                reference.text(40 + 2 * size + 2, 40, "D", size, 15);
+                EXPECT_EQ(screenPixels(f.screen), screenPixels(reference.screen));
             }
         }
     }
@@ -227,9 +221,9 @@ TEST(StrokeFont, UnknownCharactersOnlyTakeTheirAdvance) {
 
 TEST(StrokeFont, EmptyTextDrawsNothing) {
     FontScreen f;
-    f.ed.state.shadowText = true;
-    drawText(f.ed, 10, 10, "", 2, 15);
-    drawCentredText(f.ed, 0, 640, 10, "", 2, 15);
+    f.shadow = true;
+    f.text(10, 10, "", 2, 15);
+    f.centred(0, 640, 10, "", 2, 15);
     EXPECT_EQ(litPixels(f.screen), 0);
 }
 
@@ -248,17 +242,17 @@ TEST(StrokeFont, SpaceWipesItsCellToTheColourUnderItsCorner) {
         if (shadow) expected.screen.fillBox(23, 32, 29, 38, underShadow);
         expected.screen.fillBox(21, 30, 27, 36, underCell);
 
-        f.ed.state.shadowText = shadow;
-        drawText(f.ed, 21, 30, " ", 3, 12);
-        EXPECT_EQ(pixelsOf(f.screen), pixelsOf(expected.screen));
+        f.shadow = shadow;
+        f.text(21, 30, " ", 3, 12);
+        EXPECT_EQ(screenPixels(f.screen), screenPixels(expected.screen));
     }
 }
 
 TEST(StrokeFont, ShadowIsBlackAndDisplacedByTwoPixels) {
     FontScreen f;
     f.screen.fillBox(0, 0, 60, 60, 5);
-    f.ed.state.shadowText = true;
-    drawText(f.ed, 10, 10, "HI", 2, 15);
+    f.shadow = true;
+    f.text(10, 10, "HI", 2, 15);
     EXPECT_EQ(f.screen.getPixel(10, 10), 15);
     EXPECT_EQ(f.screen.getPixel(12, 12), 15);  // the bar of H lies over its own shadow
     EXPECT_EQ(f.screen.getPixel(12, 15), 0);
@@ -269,7 +263,7 @@ TEST(StrokeFont, ShadowIsBlackAndDisplacedByTwoPixels) {
 
     FontScreen plain;
     plain.screen.fillBox(0, 0, 60, 60, 5);
-    drawText(plain.ed, 10, 10, "HI", 2, 15);
+    plain.text(10, 10, "HI", 2, 15);
     EXPECT_EQ(plain.screen.getPixel(12, 15), 5);
     EXPECT_EQ(plain.screen.getPixel(16, 16), 5);
     EXPECT_EQ(plain.screen.getPixel(10, 10), 15);
@@ -295,13 +289,13 @@ TEST(StrokeFont, CentredTextStartsHalfItsWidthLeftOfTheCentre) {
         SCOPED_TRACE(c.text + " between " + std::to_string(c.left) + " and " + std::to_string(c.right));
         EXPECT_EQ(centredTextStart(c.left, c.right, c.text, c.size), c.start);
         FontScreen centred, placed;
-        drawCentredText(centred.ed, c.left, c.right, 100, c.text, c.size, 15);
-        drawText(placed.ed, c.start, 100, c.text, c.size, 15);
+        centred.centred(c.left, c.right, 100, c.text, c.size, 15);
+        placed.text(c.start, 100, c.text, c.size, 15);
         EXPECT_GT(litPixels(placed.screen), 0);
-        EXPECT_EQ(pixelsOf(centred.screen), pixelsOf(placed.screen));
+        EXPECT_EQ(screenPixels(centred.screen), screenPixels(placed.screen));
     }
     FontScreen quit;
-    drawCentredText(quit.ed, 0, 640, 100, "QUIT to DOS ?", 4, 15);
+    quit.centred(0, 640, 100, "QUIT to DOS ?", 4, 15);
     EXPECT_EQ(quit.screen.getPixel(255, 100), 15);
     EXPECT_EQ(quit.screen.getPixel(254, 100), 0);
 }
@@ -315,8 +309,8 @@ TEST(StrokeFont, TextStaysWithinItsBounds) {
             SCOPED_TRACE("size " + std::to_string(size) + " y " + std::to_string(y));
             FontScreen f;
             f.screen.fillBox(0, 0, 639, 479, 3);
-            f.ed.state.shadowText = true;
-            drawText(f.ed, 1, y, all, size, 15);
+            f.shadow = true;
+            f.text(1, y, all, size, 15);
             const Rect b = textBounds(1, y, all, size);
             for (int py = 0; py < 480; ++py) {
                 for (int px = 0; px < 640; ++px) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/png_reader.h"
+#include "tests/support/device/png_reader.h"
 
 namespace tessaro {
 namespace {

@@ -5,18 +5,11 @@
 
 #include "device/frontend.h"
 #include "device/screen_device.h"
-#include "editor/editor.h"
-#include "editor/screen_profile.h"
+#include "model/editor.h"
+#include "model/screen_profile.h"
+#include "tests/support/device/patterned_screen.h"
 
-namespace tessaro {
-
-// Every pixel of the screen, row by row.
-inline std::vector<uint8_t> screenPixels(const ScreenDevice& screen) {
-    const Framebuffer& fb = screen.framebuffer();
-    std::vector<uint8_t> v;
-    for (int y = 0; y < fb.height(); ++y) v.insert(v.end(), fb.row(y), fb.row(y) + fb.width());
-    return v;
-}
+namespace tessaro::testing {
 
 // An editor in the given mode over a screen full of a varied pattern, with
 // shadowText on as it is while editing; `before` holds that picture.
@@ -25,9 +18,7 @@ struct BoxScreen {
         ed.profile = *profileFor(mode);
         screen.setMode(ed.profile.screenMode);
         ed.state.shadowText = true;
-        const int colours = ed.profile.screenMode == 13 ? 256 : 16;
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x) screen.setPixel(x, y, (x * 7 + y * 13 + x * y) % colours);
+        fillPattern(screen);
         before = pixels();
     }
     std::vector<uint8_t> pixels() const { return screenPixels(screen); }
@@ -37,4 +28,4 @@ struct BoxScreen {
     std::vector<uint8_t> before;
 };
 
-}  // namespace tessaro
+}  // namespace tessaro::testing

@@ -13,9 +13,10 @@
 #include "device/headless/key_script.h"
 #include "device/screen_device.h"
 #include "editor/editing_view.h"
-#include "editor/editor.h"
 #include "editor/main_loop.h"
 #include "editor/run_editor.h"
+#include "model/editor.h"
+#include "tests/support/device/recording_frontend.h"
 #include "ui/stroke_font.h"
 
 namespace tessaro::testing {
@@ -65,24 +66,11 @@ inline ::testing::AssertionResult samePicture(const Picture& actual, const Pictu
     return sameIn(actual, expected, Rect{0, 0, actual.width - 1, actual.height - 1});
 }
 
-// The headless front end with a hook that sees the screen at every poll,
-// before the poll takes its step of the script.
-class ObservedFrontend : public HeadlessFrontend {
-public:
-    using HeadlessFrontend::HeadlessFrontend;
-    std::function<void(const Framebuffer&)> onPoll;
-
-    std::string pollKey(Framebuffer& screen) override {
-        if (onPoll) onPoll(screen);
-        return HeadlessFrontend::pollKey(screen);
-    }
-};
-
 // An editor on the headless device with its keys from a key script:
 // `ScriptedEditor e("Enter Right"); e.run();` starts the editor as the
 // program does and runs it until the script is used up.
 struct ScriptedEditor {
-    explicit ScriptedEditor(const std::string& script = "") : frontend(parseKeyScript(script)), screen(frontend), ed(screen) {
+    explicit ScriptedEditor(const std::string& script = "") : frontend(script), screen(frontend), ed(screen) {
         frontend.attach(screen);
     }
 
@@ -120,7 +108,7 @@ struct ScriptedEditor {
     Picture picture() const { return pictureOf(screen); }
     std::string textLine(int row) const { return screen.textScreen().lineUtf8(row); }
 
-    ObservedFrontend frontend;
+    RecordingFrontend frontend;
     ScreenDevice screen;
     Editor ed;
 };
@@ -155,13 +143,12 @@ inline DrawStep textStep(int x, int y, const std::string& text, int size, int co
 inline Picture expectedPicture(int mode, const std::vector<DrawStep>& steps) {
     ScriptedEditor e;
     e.screen.setMode(mode);
-    e.ed.state.shadowText = true;
     for (const DrawStep& d : steps) {
         switch (d.kind) {
         case DrawStep::Kind::FillBox: e.screen.fillBox(d.r.x0, d.r.y0, d.r.x1, d.r.y1, d.colour); break;
         case DrawStep::Kind::Line: e.screen.drawLine(d.r.x0, d.r.y0, d.r.x1, d.r.y1, d.colour); break;
         case DrawStep::Kind::Box: e.screen.drawBox(d.r.x0, d.r.y0, d.r.x1, d.r.y1, d.colour); break;
-        case DrawStep::Kind::Text: drawText(e.ed, d.r.x0, d.r.y0, d.text, d.size, d.colour); break;
+        case DrawStep::Kind::Text: drawText(e.screen, d.r.x0, d.r.y0, d.text, {d.size, d.colour, true}); break;
         }
     }
     return e.picture();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/editor.h"
+#include "model/editor.h"
 
 namespace tessaro {
 
@@ -19,12 +19,27 @@ inline CellRect cursorRect(const Editor& ed) {
     return cellRect(ed.layout, ed.state.cursorX, ed.state.cursorY);
 }
 
-// The preview pixel of cell (x, y); \ is integer division in the column.
+// The preview pixel of cell (x, y); the column uses integer division.
 inline double previewX(const Editor& ed, int x) {
     return ed.layout.previewCentreX - ed.state.gridCols / 2 + x;
 }
 inline double previewY(const Editor& ed, int y) {
     return ed.previewTop() + y;
+}
+
+// Corners in real coordinates, which the device rounds halves to even.
+struct RealRect {
+    double x1, y1, x2, y2;
+};
+
+// The frame around a preview of cols x rows pixels, computed on reals: for
+// an odd cols its left edge is a half-integer.
+inline RealRect previewFrame(const Editor& ed, int cols, int rows) {
+    const double p = ed.layout.previewCentreX, top = ed.previewTop();
+    return {p - cols / 2.0 - 1, top - 1, p + cols / 2.0 + 2, top + rows + 2};
+}
+inline RealRect previewFrame(const Editor& ed) {
+    return previewFrame(ed, ed.state.gridCols, ed.state.gridRows);
 }
 
 }  // namespace tessaro

@@ -1,4 +1,4 @@
-#include "files/element_count.h"
+#include "device/graphics_array.h"
 
 #include <gtest/gtest.h>
 

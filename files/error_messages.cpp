@@ -1,11 +1,8 @@
-#include "files/error_trap.h"
+#include "files/error_messages.h"
 
 #include <array>
 
-#include "device/device_error.h"
-#include "editor/editor.h"
-#include "editor/number_text.h"
-#include "ui/message_box.h"
+#include "model/number_text.h"
 
 namespace tessaro {
 
@@ -32,15 +29,6 @@ std::string errorMessage(int number) {
         if (e.number == number) return e.message;
     }
     return "Unhandleable error.  Error Number : " + numberText(number);
-}
-
-void errorTrap(Editor& ed, int number) {
-    try {
-        messageBox(ed, errorMessage(number), MessageForm::Error);
-    } catch (const DeviceError&) {
-        // The box itself could not be shown (no memory to save the screen
-        // under it); editing restarts all the same, and nothing recurses.
-    }
 }
 
 }  // namespace tessaro

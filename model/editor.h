@@ -5,20 +5,14 @@
 #include <string>
 
 #include "device/screen_device.h"
-#include "image/shape_buffers.h"
+#include "model/draw_target.h"
+#include "model/screen_profile.h"
+#include "model/shape_buffers.h"
 
 namespace tessaro {
 
-struct ScreenProfile {
-    int16_t requestedMode = 12;
-    int16_t screenMode = 12;
-    int16_t screenWidth = 640;
-    int16_t screenHeight = 480;
-    int16_t colourCount = 16;
-    int16_t scaleX = 2;
-    double scaleY = 2.4;
-};
-
+// Where the grid and the preview lie on the screen, recomputed by every
+// drawing of the editing view.
 struct EditorLayout {
     int16_t gridLeft = 0;
     int16_t gridTop = 0;
@@ -31,6 +25,7 @@ struct EditorLayout {
 
 enum class EditStatus : int16_t { Move = 1, Draw = 2, Delete = 3 };
 
+// The values the main loop and the commands share.
 struct EditorState {
     int16_t gridCols = 25;
     int16_t gridRows = 25;
@@ -62,6 +57,8 @@ struct Editor {
     int imageCounter = 0;
 
     double previewTop() const { return 45 * profile.scaleY; }
+    // The screen, profile and label shadow as the dialogs and labels take them.
+    DrawTarget target() const { return {screen, profile, state.shadowText}; }
 };
 
 }  // namespace tessaro

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace tessaro {
+
+struct Editor;
+
+// Shows the message of a trapped error in the error box; the caller then
+// restarts editing.
+void errorTrap(Editor& ed, int number);
+
+}  // namespace tessaro

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Checks the folder rule on the sources: each folder includes only itself and
+the folders below it, and only app/ uses the front ends. Tests of the device
+see no header above it. Prints every wrong include and fails when there is one.
+
+Usage: scripts/check_layers.py [SOURCE_ROOT]
+"""
+
+import pathlib
+import re
+import sys
+
+# Who may include whom, from the bottom up.
+ALLOWED = {
+    "device": {"device"},
+    "device/headless": {"device", "device/headless"},
+    "device/sdl": {"device", "device/sdl"},
+    "model": {"device", "model"},
+    "ui": {"device", "model", "ui"},
+    "files": {"device", "model", "ui", "files"},
+    "image": {"device", "model", "ui", "image"},
+    "screens": {"device", "model", "ui", "screens"},
+    "editor": {"device", "model", "ui", "files", "image", "screens", "editor"},
+    "app": {"device", "device/headless", "device/sdl", "model", "ui", "files", "image", "screens", "editor", "app"},
+}
+# The test support a device test may use: nothing that knows of the editor.
+DEVICE_TEST_SUPPORT = "tests/support/device"
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+
+
+def folder_of_include(path):
+    parts = path.split("/")
+    if len(parts) >= 3 and parts[0] == "device" and parts[1] in ("headless", "sdl"):
+        return "/".join(parts[:2])
+    if len(parts) >= 3 and parts[0] == "tests" and parts[1] == "support" and parts[2] == "device":
+        return DEVICE_TEST_SUPPORT
+    return parts[0] if len(parts) > 1 else None
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    problems = []
+    for folder, allowed in ALLOWED.items():
+        for source in sorted((root / folder).glob("*")):
+            if source.suffix not in (".h", ".cpp"):
+                continue
+            is_test = source.name.endswith("_tests.cpp")
+            may = set(allowed)
+            if is_test and folder.startswith("device"):
+                may |= {"device/headless", "device/sdl", DEVICE_TEST_SUPPORT}
+            elif is_test:
+                continue  # tests above the device may use any folder
+            for included in INCLUDE.findall(source.read_text(encoding="utf-8")):
+                target = folder_of_include(included)
+                if target is not None and target not in may:
+                    problems.append(f"{source.relative_to(root)}: includes {included}")
+    support = root / DEVICE_TEST_SUPPORT
+    for source in sorted(support.glob("*.h")):
+        for included in INCLUDE.findall(source.read_text(encoding="utf-8")):
+            target = folder_of_include(included)
+            if target not in ("device", "device/headless", DEVICE_TEST_SUPPORT):
+                problems.append(f"{source.relative_to(root)}: includes {included}")
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{len(problems)} include(s) break the folder rule", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tessaro {
+
+struct Editor;
+
+// Repaints cell (x, y) of the current buffer: its interior in the grid,
+// leaving the grid lines alone, and its preview pixel, both in its colour.
+void drawCell(Editor& ed, int x, int y);
+
+// drawCell over every cell of the active area, row by row.
+void redrawCells(Editor& ed);
+
+}  // namespace tessaro
