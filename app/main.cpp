@@ -1,15 +1,21 @@
+#include <exception>
 #include <iostream>
 
 #include "app/options.h"
 #include "app/run_program.h"
+#include "model/product.h"
 
 int main(int argc, char** argv) {
-    tessaro::Options options;
     try {
-        options = tessaro::parseOptions(argc, argv);
+        const tessaro::Options options = tessaro::parseOptions(argc, argv);
+        return tessaro::runProgram(options, std::cin, std::cout, std::cerr);
     } catch (const tessaro::OptionsError& e) {
-        std::cerr << "tesro2: " << e.what() << '\n';
+        std::cerr << tessaro::kProgramName << ": " << e.what() << '\n';
         return 2;
+    } catch (const std::exception& e) {
+        // Whatever escaped the front ends ends the program with its message,
+        // never with terminate.
+        std::cerr << tessaro::kProgramName << ": " << e.what() << '\n';
+        return 1;
     }
-    return tessaro::runProgram(options, std::cin, std::cout, std::cerr);
 }

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string_view>
 
+#include "device/ascii.h"
+#include "model/product.h"
+
 namespace tessaro {
 
 namespace {
@@ -37,22 +40,22 @@ int scaleOf(const std::string& text) {
 }
 
 bool endsWithEither(const std::string& path) {
-    const auto ext = std::filesystem::path(path).extension().string();
-    std::string lower;
-    for (char c : ext) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return lower == ".png" || lower == ".txt";
+    return endsWithNoCase(path, ".png") || endsWithNoCase(path, ".txt");
 }
 
 }  // namespace
 
 Options parseOptions(int argc, const char* const* argv) {
     Options o;
+    std::string tail;
     ArgReader r{argc, argv};
     for (; r.i < argc; ++r.i) {
         const std::string_view arg = argv[r.i];
-        if (arg.substr(0, 2) != "--") {
-            if (!o.tail.empty()) o.tail += ' ';
-            o.tail += arg;
+        if (arg == "-h") {
+            o.help = true;
+        } else if (arg.substr(0, 2) != "--") {
+            if (!tail.empty()) tail += ' ';
+            tail += arg;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (is(arg, "--keys")) {
@@ -60,13 +63,13 @@ Options parseOptions(int argc, const char* const* argv) {
         } else if (is(arg, "--screenshot")) {
             o.screenshot = r.value("--screenshot", arg);
         } else if (arg == "--no-title") {
-            o.noTitle = true;
+            o.start.noTitle = true;
         } else if (is(arg, "--dir")) {
-            o.dir = r.value("--dir", arg);
+            o.start.directory = r.value("--dir", arg);
         } else if (is(arg, "--scale")) {
-            o.scale = scaleOf(r.value("--scale", arg));
+            o.window.scale = scaleOf(r.value("--scale", arg));
         } else if (arg == "--fullscreen") {
-            o.fullscreen = true;
+            o.window.fullscreen = true;
         } else if (arg == "--help") {
             o.help = true;
         } else if (arg == "--version") {
@@ -75,13 +78,18 @@ Options parseOptions(int argc, const char* const* argv) {
             throw OptionsError("unknown option " + std::string(arg) + " (see --help)");
         }
     }
-    if (o.help || o.version) return o;
+    const CommandTail old = parseCommandTail(tail);
+    o.screen = old.screen;
+    o.start.modeDigits = old.modeDigits;
+    o.window.title = kProductName;
+    if (o.help || o.version || o.screen != InfoScreen::None) return o;
     if (o.headless && o.keysFile.empty()) throw OptionsError("--headless needs --keys FILE (or --keys - for standard input)");
     if (!o.headless && !o.keysFile.empty()) throw OptionsError("--keys goes with --headless");
     if (!o.headless && !o.screenshot.empty()) throw OptionsError("--screenshot goes with --headless");
     if (!o.screenshot.empty() && !endsWithEither(o.screenshot))
         throw OptionsError("--screenshot needs a path ending in .png or .txt");
-    if (!o.dir.empty() && !std::filesystem::is_directory(o.dir)) throw OptionsError("--dir " + o.dir + " is not a directory");
+    const std::string& dir = o.start.directory;
+    if (!dir.empty() && !std::filesystem::is_directory(dir)) throw OptionsError("--dir " + dir + " is not a directory");
     return o;
 }
 

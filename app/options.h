@@ -3,21 +3,24 @@
 #include <stdexcept>
 #include <string>
 
+#include "device/sdl/window_frontend.h"
+#include "editor/command_line.h"
+#include "model/start_options.h"
+
 namespace tessaro {
 
-// The command line: long options first, the rest is the old-style tail
-// (mode digits and switches) joined by blanks.
+// The whole command line, read before any front end is chosen: the long
+// options, and the old-style arguments (mode digits and switches), which
+// may stand anywhere among them.
 struct Options {
     bool headless = false;
     std::string keysFile;  // "-" reads standard input
     std::string screenshot;
-    bool noTitle = false;
-    std::string dir;
-    int scale = 0;  // 0: the window's own choice
-    bool fullscreen = false;
-    bool help = false;
+    WindowOptions window;
+    bool help = false;     // --help or -h
     bool version = false;
-    std::string tail;
+    InfoScreen screen = InfoScreen::None;  // an old switch, which wins over the mode
+    StartOptions start;                    // the mode digits, --no-title, --dir
 };
 
 class OptionsError : public std::runtime_error {

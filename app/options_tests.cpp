@@ -21,10 +21,12 @@ TEST(Options, NoArgumentsStartTheWindowInTheDefaultMode) {
     EXPECT_FALSE(o.headless);
     EXPECT_TRUE(o.keysFile.empty());
     EXPECT_TRUE(o.screenshot.empty());
-    EXPECT_FALSE(o.noTitle);
-    EXPECT_EQ(o.scale, 0);
-    EXPECT_FALSE(o.fullscreen);
-    EXPECT_TRUE(o.tail.empty());
+    EXPECT_FALSE(o.start.noTitle);
+    EXPECT_EQ(o.window.scale, 0);
+    EXPECT_FALSE(o.window.fullscreen);
+    EXPECT_EQ(o.window.title, "Tessaro");
+    EXPECT_TRUE(o.start.modeDigits.empty());
+    EXPECT_EQ(o.screen, InfoScreen::None);
 }
 
 TEST(Options, HeadlessRunWithEveryOption) {
@@ -33,24 +35,32 @@ TEST(Options, HeadlessRunWithEveryOption) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.keysFile, "k.txt");
     EXPECT_EQ(o.screenshot, "out.PNG");
-    EXPECT_TRUE(o.noTitle);
-    EXPECT_EQ(o.dir, dir);
-    EXPECT_EQ(o.tail, "13");
+    EXPECT_TRUE(o.start.noTitle);
+    EXPECT_EQ(o.start.directory, dir);
+    EXPECT_EQ(o.start.modeDigits, "13");
     EXPECT_EQ(parse({"--headless", "--keys=-"}).keysFile, "-");
     EXPECT_EQ(parse({"--headless", "--keys", "k", "--screenshot", "s.txt"}).screenshot, "s.txt");
 }
 
-TEST(Options, OldStyleArgumentsFormTheTail) {
-    EXPECT_EQ(parse({"/x", "1", "3"}).tail, "/x 1 3");
-    EXPECT_EQ(parse({"/?"}).tail, "/?");
-    EXPECT_EQ(parse({"--scale", "3", "/K", "-v"}).tail, "/K -v");
+// The old-style arguments may stand anywhere among the long options; their
+// digits choose the mode and a switch wins over it.
+TEST(Options, OldStyleArgumentsGiveTheModeAndTheSwitch) {
+    EXPECT_EQ(parse({"/x", "1", "3"}).start.modeDigits, "13");
+    EXPECT_EQ(parse({"1", "--fullscreen", "3"}).start.modeDigits, "13");
+    EXPECT_EQ(parse({"/?"}).screen, InfoScreen::Usage);
+    const Options keys = parse({"--scale", "3", "/K", "14"});
+    EXPECT_EQ(keys.screen, InfoScreen::KeysList);
+    EXPECT_EQ(keys.start.modeDigits, "14");
+    EXPECT_EQ(keys.window.scale, 3);
+    // A switch needs none of what editing needs.
+    EXPECT_EQ(parse({"/a", "--keys", "k"}).screen, InfoScreen::About);
 }
 
 TEST(Options, ScaleTakesAWholeNumberFrom1To16) {
-    EXPECT_EQ(parse({"--scale", "1"}).scale, 1);
-    EXPECT_EQ(parse({"--scale=16"}).scale, 16);
-    EXPECT_EQ(parse({"--scale", "3", "--fullscreen"}).scale, 3);
-    EXPECT_TRUE(parse({"--fullscreen"}).fullscreen);
+    EXPECT_EQ(parse({"--scale", "1"}).window.scale, 1);
+    EXPECT_EQ(parse({"--scale=16"}).window.scale, 16);
+    EXPECT_EQ(parse({"--scale", "3", "--fullscreen"}).window.scale, 3);
+    EXPECT_TRUE(parse({"--fullscreen"}).window.fullscreen);
     for (const std::string bad : {"0", "17", "-2", "2.5", "x", "", "3x", "99999999999999999999"})
         EXPECT_THROW(parse({"--scale", bad}), OptionsError) << "'" << bad << "'";
     EXPECT_THROW(parse({"--scale"}), OptionsError) << "a missing value";
@@ -77,6 +87,9 @@ TEST(Options, RefusedCommandLines) {
 
 TEST(Options, HelpAndVersion) {
     EXPECT_TRUE(parse({"--help"}).help);
+    EXPECT_TRUE(parse({"-h"}).help);
+    EXPECT_TRUE(parse({"12", "-h"}).help);
+    EXPECT_FALSE(parse({"/x"}).help);
     EXPECT_TRUE(parse({"--version"}).version);
 }
 

@@ -10,27 +10,38 @@
 #include "device/screen_device.h"
 #include "device/sdl/window_frontend.h"
 #include "editor/command_line.h"
-#include "model/editor.h"
 #include "editor/run_editor.h"
+#include "model/editor.h"
+#include "model/product.h"
 #include "model/screen_profile.h"
 
 namespace tessaro {
 
 namespace {
 
-constexpr const char* kProgram = "tesro2";
-constexpr const char* kVersionLine = "Tessaro Ver 2.0";
+constexpr const char* kProgram = kProgramName;
+// Only what this build does; --no-title and --dir are read and kept for the
+// title screen and the file commands, and are listed once those exist.
 constexpr const char* kHelpText =
     "usage: tesro2 [options] [mode]\n"
-    "  mode              screen mode: 1, 7, 8, 9, 12 (default) or 13; 2 to 6, 10 and 11 run as 7\n"
+    "  mode              screen mode: 1, 7, 8, 9, 12 (default) or 13; 0 runs as 12,\n"
+    "                    2 to 6, 10 and 11 run as 7\n"
     "  --scale N         first window size, N times the picture (1 to 16)\n"
     "  --fullscreen      start full screen (Alt+Enter toggles)\n"
     "  --headless        no window: keys from a script, screens to files\n"
     "  --keys FILE       the key script for --headless (- reads standard input)\n"
     "  --screenshot OUT  with --headless, write the last screen to OUT (.png or .txt)\n"
-    "  --no-title        skip the title screen\n"
-    "  --dir DIR         keep shape files in DIR\n"
-    "  --help, --version\n";
+    "  -h, --help        this text\n"
+    "  --version         the version line\n";
+
+// What was printed must have reached standard output; a full disk or a
+// closed pipe is an error, as for any command-line tool.
+int flushed(std::ostream& out, std::ostream& err, int status) {
+    out.flush();
+    if (out) return status;
+    err << kProgram << ": cannot write to standard output\n";
+    return 1;
+}
 
 // A text screen left when the program ends belongs to the terminal.
 void printTextScreen(const ScreenDevice& device, std::ostream& out) {
@@ -72,51 +83,60 @@ int runHeadless(const Options& o, std::istream& in, std::ostream& out, std::ostr
     Editor ed(device);
     try {
         try {
-            runEditor(ed, o.tail);
+            runEditor(ed, o.start);
             frontend.finish();
         } catch (const ScriptEnded&) {
             // The script is used up: the run ends as if the window were closed.
         }
         if (!o.screenshot.empty()) writeSnapshot(device, o.screenshot);
-    } catch (const std::runtime_error& e) {
+    } catch (const std::exception& e) {
         err << kProgram << ": " << e.what() << '\n';
         return 1;
     }
     printTextScreen(device, out);
-    return 0;
+    return flushed(out, err, 0);
 }
 
 int runWindow(const Options& o, int16_t mode, std::ostream& out, std::ostream& err) {
     std::unique_ptr<Frontend> frontend;
     try {
-        frontend = openWindowFrontend(WindowOptions{o.scale, o.fullscreen}, profileFor(mode)->screenMode);
+        frontend = openWindowFrontend(o.window, profileFor(mode)->screenMode);
     } catch (const WindowUnavailable& e) {
         err << kProgram << ": " << e.what() << '\n';
         return 1;
     }
     ScreenDevice device(*frontend);
     Editor ed(device);
-    runEditor(ed, o.tail);
+    try {
+        runEditor(ed, o.start);
+    } catch (const std::exception& e) {
+        // Only a failure before editing began gets here; the error trap
+        // takes every later one.
+        frontend.reset();
+        err << kProgram << ": " << e.what() << '\n';
+        return 1;
+    }
     frontend.reset();
     printTextScreen(device, out);
-    return 0;
+    return flushed(out, err, 0);
 }
 
 }  // namespace
 
 int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (o.help) {
+    if (o.help || o.screen != InfoScreen::None) {
+        // The usage, about and keys screens print here until they have
+        // texts of their own; a switch wins over any mode.
         out << kHelpText;
-        return 0;
+        return flushed(out, err, 0);
     }
     if (o.version) {
-        out << kVersionLine << '\n';
-        return 0;
+        out << kProductVersionLine << '\n';
+        return flushed(out, err, 0);
     }
-    const std::string digits = modeDigits(o.tail);
-    const auto mode = requestedModeOf(digits);
+    const auto mode = requestedModeOf(o.start.modeDigits);
     if (!mode) {
-        err << kProgram << ": screen mode " << digits
+        err << kProgram << ": screen mode " << o.start.modeDigits
             << " is not supported; use 1, 7, 8, 9, 12 or 13 (2 to 6, 10 and 11 run as 7)\n";
         return 2;
     }

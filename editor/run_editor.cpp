@@ -12,16 +12,16 @@ namespace tessaro {
 
 namespace {
 
-void startUp(Editor& ed, const std::string& commandTail) {
+void startUp(Editor& ed, const StartOptions& options) {
     ed.screen.setMode(0);
-    const auto mode = requestedModeOf(modeDigits(commandTail));
+    const auto mode = requestedModeOf(options.modeDigits);
     if (!mode) throw DeviceError(kIllegalFunctionCall);
     ed.profile.requestedMode = *mode;
     ed.imageCounter = 0;
     ed.state.gridCols = ed.state.gridRows = 25;
-    setupScreen(ed, ed.profile.requestedMode);
     *ed.buffers = ShapeBuffers{};
     ed.clipboard->cells = CellGrid{};
+    setupScreen(ed, ed.profile.requestedMode);
     restartEditing(ed);
 }
 
@@ -33,23 +33,25 @@ void restartEditing(Editor& ed) {
     ed.state.startSeconds = ed.screen.secondsToday();
 }
 
-// The error trap: a failure anywhere in editing ends the running command,
-// shows its message and editing goes on from the restart point. The loop
-// re-enters instead of recursing, however many errors come.
-void runEditor(Editor& ed, const std::string& commandTail) {
+// The error trap, armed from the first step: a failure anywhere ends the
+// running command, shows its message and editing goes on from the restart
+// point. The loop re-enters instead of recursing, however many errors come.
+// Before the screen reached graphics there is no box to show the message in
+// and no editing to go back to, so the failure goes to the caller.
+void runEditor(Editor& ed, const StartOptions& options) {
     bool started = false;
     for (;;) {
         try {
             if (!started) {
-                startUp(ed, commandTail);
                 started = true;
+                startUp(ed, options);
             } else {
                 restartEditing(ed);
             }
             mainLoop(ed);
             return;
         } catch (const DeviceError& e) {
-            if (!started) throw;
+            if (ed.screen.mode() == 0) throw;
             errorTrap(ed, e.number());
         }
     }

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <string>
+#include "model/start_options.h"
 
 namespace tessaro {
 
 struct Editor;
 
 // The program's start-up and editing session; returns when the exit screen
-// has been shown. commandTail is the command line left after the long options.
-void runEditor(Editor& ed, const std::string& commandTail);
+// has been shown. A failure before the screen left the text mode is thrown
+// on to the caller; every later one goes to the error trap.
+void runEditor(Editor& ed, const StartOptions& options);
 
 // The editing point the error trap re-enters: panel, view, timer.
 void restartEditing(Editor& ed);

@@ -291,15 +291,40 @@ TEST_F(HeadlessBinary, BadCommandLinesGiveOneClearLine) {
     }
 }
 
-TEST_F(HeadlessBinary, HelpAndVersion) {
-    const RunResult help = run("--help");
-    ASSERT_TRUE(help.exited);
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("--headless"), std::string::npos);
-    const RunResult version = run("--version");
-    ASSERT_TRUE(version.exited);
-    EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(oneLine(version.out));
+// Help, the version and the old switches print and end without a window:
+// with no display at all they still work. A switch wins over any mode.
+TEST_F(HeadlessBinary, TextAnswersNeedNoDisplay) {
+    struct Case {
+        std::string args, mentions;
+    };
+    const std::vector<Case> cases{
+        {"--help", "--headless"}, {"-h", "--headless"},   {"12 -h", "--headless"}, {"--version", "Ver 2.0"},
+        {"/?", "usage"},          {"/K 14", "usage"},     {"/a 99999", "usage"},   {"--scale 2 /h", "usage"},
+    };
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = run(c.args);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
+    }
+    EXPECT_TRUE(oneLine(run("--version").out));
+    EXPECT_EQ(run("-h").out, run("--help").out);
+}
+
+// Output that cannot be written is an error, not a silent success.
+TEST_F(HeadlessBinary, WriteErrorsOnStandardOutputFail) {
+    for (const std::string args : {"--help", "--version", "/?"}) {
+        SCOPED_TRACE(args);
+        const std::string command = quoted(TESRO2_BINARY) + " " + args + " >/dev/full 2>" + quoted(path("err").string());
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(raw != -1 && WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 1);
+        EXPECT_NE(contentsOf(path("err")).find("standard output"), std::string::npos);
+    }
 }
 
 }  // namespace

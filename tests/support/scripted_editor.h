@@ -12,6 +12,7 @@
 #include "device/headless/headless_frontend.h"
 #include "device/headless/key_script.h"
 #include "device/screen_device.h"
+#include "editor/command_line.h"
 #include "editor/editing_view.h"
 #include "editor/main_loop.h"
 #include "editor/run_editor.h"
@@ -74,11 +75,14 @@ struct ScriptedEditor {
         frontend.attach(screen);
     }
 
-    // The whole program from the start-up with this command tail; true when
-    // it ended through the exit screen rather than by running out of keys.
+    // The whole program from the start-up with the mode digits of this
+    // command tail; true when it ended through the exit screen rather than by
+    // running out of keys.
     bool run(const std::string& commandTail = "") {
         try {
-            runEditor(ed, commandTail);
+            StartOptions options;
+            options.modeDigits = modeDigits(commandTail);
+            runEditor(ed, options);
             return true;
         } catch (const ScriptEnded&) {
             return false;
