@@ -3,10 +3,10 @@
 #include "device/device_error.h"
 #include "editor/command_line.h"
 #include "editor/editing_view.h"
-#include "model/editor.h"
+#include "editor/error_trap.h"
 #include "editor/main_loop.h"
 #include "editor/status_panel.h"
-#include "editor/error_trap.h"
+#include "model/editor.h"
 
 namespace tessaro {
 
@@ -25,26 +25,19 @@ void startUp(Editor& ed, const StartOptions& options) {
     restartEditing(ed);
 }
 
-}  // namespace
-
-void restartEditing(Editor& ed) {
-    drawStatusPanel(ed);
-    drawEditingView(ed);
-    ed.state.startSeconds = ed.screen.secondsToday();
-}
-
 // The error trap, armed from the first step: a failure anywhere ends the
 // running command, shows its message and editing goes on from the restart
 // point. The loop re-enters instead of recursing, however many errors come.
 // Before the screen reached graphics there is no box to show the message in
 // and no editing to go back to, so the failure goes to the caller.
-void runEditor(Editor& ed, const StartOptions& options) {
+template <typename FirstStep>
+void trapped(Editor& ed, FirstStep firstStep) {
     bool started = false;
     for (;;) {
         try {
             if (!started) {
                 started = true;
-                startUp(ed, options);
+                firstStep();
             } else {
                 restartEditing(ed);
             }
@@ -55,6 +48,22 @@ void runEditor(Editor& ed, const StartOptions& options) {
             errorTrap(ed, e.number());
         }
     }
+}
+
+}  // namespace
+
+void restartEditing(Editor& ed) {
+    drawStatusPanel(ed);
+    drawEditingView(ed);
+    ed.state.startSeconds = ed.screen.secondsToday();
+}
+
+void runEditor(Editor& ed, const StartOptions& options) {
+    trapped(ed, [&] { startUp(ed, options); });
+}
+
+void editUnderTrap(Editor& ed) {
+    trapped(ed, [] {});
 }
 
 }  // namespace tessaro

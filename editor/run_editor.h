@@ -11,6 +11,10 @@ struct Editor;
 // on to the caller; every later one goes to the error trap.
 void runEditor(Editor& ed, const StartOptions& options);
 
+// Editing from the view on the screen until the exit screen, under the
+// error trap.
+void editUnderTrap(Editor& ed);
+
 // The editing point the error trap re-enters: panel, view, timer.
 void restartEditing(Editor& ed);
 

@@ -108,6 +108,16 @@ struct ScriptedEditor {
         }
     }
 
+    // The same under the error trap, as the program edits.
+    bool loopWithTrap() {
+        try {
+            editUnderTrap(ed);
+            return true;
+        } catch (const ScriptEnded&) {
+            return false;
+        }
+    }
+
     int pixel(int x, int y) const { return screen.getPixel(x, y); }
     Picture picture() const { return pictureOf(screen); }
     std::string textLine(int row) const { return screen.textScreen().lineUtf8(row); }
