@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the unit and
-# end-to-end tests, then the real window under a virtual display.
+# end-to-end tests, the same again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (any report fails the run), then the real window
+# under a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure_packages.sh xvfb xauth xdotool x11-apps python3
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+scripts/build.sh --sanitize
+ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
 tests/window_smoke.sh build/tesro2
 echo "All tests passed."
