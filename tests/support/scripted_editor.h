@@ -79,14 +79,9 @@ struct ScriptedEditor {
     // command tail; true when it ended through the exit screen rather than by
     // running out of keys.
     bool run(const std::string& commandTail = "") {
-        try {
-            StartOptions options;
-            options.modeDigits = modeDigits(commandTail);
-            runEditor(ed, options);
-            return true;
-        } catch (const ScriptEnded&) {
-            return false;
-        }
+        StartOptions options;
+        options.modeDigits = modeDigits(commandTail);
+        return untilTheScriptEnds([&] { runEditor(ed, options); });
     }
 
     // The editing view of a mode as the start-up leaves it, without entering
@@ -100,18 +95,20 @@ struct ScriptedEditor {
     // The main loop until the script is used up; true when it ended through
     // the exit screen.
     bool loop() {
-        try {
-            mainLoop(ed);
-            return true;
-        } catch (const ScriptEnded&) {
-            return false;
-        }
+        return untilTheScriptEnds([&] { mainLoop(ed); });
     }
 
     // The same under the error trap, as the program edits.
     bool loopWithTrap() {
+        return untilTheScriptEnds([&] { editUnderTrap(ed); });
+    }
+
+    // Runs part of the program; false when it stopped because the script
+    // was used up.
+    template <typename Part>
+    static bool untilTheScriptEnds(Part part) {
         try {
-            editUnderTrap(ed);
+            part();
             return true;
         } catch (const ScriptEnded&) {
             return false;
