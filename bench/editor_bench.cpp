@@ -2,10 +2,10 @@
 
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
-#include "editor/editing_view.h"
+#include "ui/editing_view.h"
 #include "model/editor.h"
 #include "editor/main_loop.h"
-#include "editor/status_panel.h"
+#include "ui/status_panel.h"
 
 namespace tessaro {
 namespace {

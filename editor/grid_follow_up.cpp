@@ -1,10 +1,10 @@
 #include "editor/grid_follow_up.h"
 
-#include "editor/cursor_readout.h"
-#include "editor/editing_view.h"
+#include "ui/cursor_readout.h"
+#include "ui/editing_view.h"
 #include "model/cell_geometry.h"
 #include "model/editor.h"
-#include "editor/status_panel.h"
+#include "ui/status_panel.h"
 
 namespace tessaro {
 

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "device/keys.h"
-#include "editor/cursor_readout.h"
-#include "editor/editing_view.h"
+#include "ui/cursor_readout.h"
+#include "ui/editing_view.h"
 #include "model/editor.h"
-#include "editor/status_panel.h"
+#include "ui/status_panel.h"
 #include "ui/confirm_box.h"
 
 namespace tessaro {

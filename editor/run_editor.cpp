@@ -2,10 +2,10 @@
 
 #include "device/device_error.h"
 #include "editor/command_line.h"
-#include "editor/editing_view.h"
+#include "ui/editing_view.h"
 #include "editor/error_trap.h"
 #include "editor/main_loop.h"
-#include "editor/status_panel.h"
+#include "ui/status_panel.h"
 #include "model/editor.h"
 
 namespace tessaro {

@@ -13,7 +13,7 @@
 #include "device/headless/key_script.h"
 #include "device/screen_device.h"
 #include "editor/command_line.h"
-#include "editor/editing_view.h"
+#include "ui/editing_view.h"
 #include "editor/main_loop.h"
 #include "editor/run_editor.h"
 #include "model/editor.h"

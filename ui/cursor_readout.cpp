@@ -1,4 +1,4 @@
-#include "editor/cursor_readout.h"
+#include "ui/cursor_readout.h"
 
 #include "device/nearest.h"
 #include "model/editor.h"

@@ -1,11 +1,11 @@
-#include "editor/status_panel.h"
+#include "ui/status_panel.h"
 
 #include <array>
 
 #include "device/nearest.h"
-#include "editor/cursor_readout.h"
 #include "model/editor.h"
 #include "model/number_text.h"
+#include "ui/cursor_readout.h"
 #include "ui/stroke_font.h"
 
 namespace tessaro {

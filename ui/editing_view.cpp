@@ -1,10 +1,11 @@
+#include "ui/editing_view.h"
+
 #include "device/nearest.h"
 #include "model/cell_geometry.h"
-#include "editor/cursor_readout.h"
-#include "editor/editing_view.h"
 #include "model/editor.h"
-#include "editor/status_panel.h"
 #include "ui/cell_view.h"
+#include "ui/cursor_readout.h"
+#include "ui/status_panel.h"
 #include "ui/stroke_font.h"
 
 namespace tessaro {

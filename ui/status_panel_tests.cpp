@@ -1,4 +1,4 @@
-#include "editor/status_panel.h"
+#include "ui/status_panel.h"
 
 #include <gtest/gtest.h>
 

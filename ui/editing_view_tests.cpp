@@ -1,4 +1,4 @@
-#include "editor/editing_view.h"
+#include "ui/editing_view.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/cursor_readout.h"
 #include "model/editor.h"
-#include "editor/status_panel.h"
 #include "tests/support/panel_picture.h"
 #include "tests/support/scripted_editor.h"
+#include "ui/cursor_readout.h"
+#include "ui/status_panel.h"
 
 namespace tessaro {
 namespace {

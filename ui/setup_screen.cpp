@@ -1,6 +1,7 @@
+#include "ui/editing_view.h"
+
 #include "device/device_error.h"
 #include "device/nearest.h"
-#include "editor/editing_view.h"
 #include "model/editor.h"
 #include "model/product.h"
 #include "model/screen_profile.h"
