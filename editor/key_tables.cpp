@@ -3,11 +3,13 @@
 #include <array>
 
 #include "device/keys.h"
+#include "image/buffer_view.h"
+#include "image/clipboard_commands.h"
+#include "model/editor.h"
+#include "ui/confirm_box.h"
 #include "ui/cursor_readout.h"
 #include "ui/editing_view.h"
-#include "model/editor.h"
 #include "ui/status_panel.h"
-#include "ui/confirm_box.h"
 
 namespace tessaro {
 
@@ -53,10 +55,10 @@ const std::array<KeyBinding, 13> kExtended{{
 }};
 
 const std::array<KeyBinding, 19> kOrdinary{{
-    {controlKey('C'), "copyToClipboard", nullptr},
-    {controlKey('P'), "pasteFromClipboard", nullptr},
-    {controlKey('V'), "viewBuffers", nullptr},
-    {controlKey('X'), "cutToClipboard", nullptr},
+    {controlKey('C'), "copyToClipboard", [](Editor& ed, int) { copyToClipboard(ed); }},
+    {controlKey('P'), "pasteFromClipboard", [](Editor& ed, int) { pasteFromClipboard(ed); }},
+    {controlKey('V'), "viewBuffers", [](Editor& ed, int) { viewBuffers(ed); }},
+    {controlKey('X'), "cutToClipboard", [](Editor& ed, int) { cutToClipboard(ed); }},
     {kKeyEsc, "quit", [](Editor& ed, int) { ed.state.quitRequested = confirmBox(ed.target(), "QUIT to DOS ?", CloseAnswer::Ok); }},
     {kKeyEnter, "draw status", [](Editor& ed, int) { toggleStatus(ed, EditStatus::Draw); }},
     {'1', "buffer 1", [](Editor& ed, int) { selectBuffer(ed, 1); }},
@@ -70,7 +72,7 @@ const std::array<KeyBinding, 19> kOrdinary{{
     {'S', "saveImage", nullptr},
     {'L', "loadImage", nullptr},
     {'C', "colorPicker", nullptr},
-    {'N', "newImage", nullptr},
+    {'N', "newImage", [](Editor& ed, int) { newImage(ed); }},
     {'G', "changeGrid", nullptr},
 }};
 

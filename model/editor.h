@@ -57,6 +57,9 @@ struct Editor {
     int imageCounter = 0;
 
     double previewTop() const { return 45 * profile.scaleY; }
+    // Columns 1 to gridCols and rows 1 to gridRows, which the commands work on.
+    CellArea activeArea() const { return {state.gridCols, state.gridRows}; }
+    CellGrid& currentGrid() { return buffers->grid(state.currentBuffer); }
     // The screen, profile and label shadow as the dialogs and labels take them.
     DrawTarget target() const { return {screen, profile, state.shadowText}; }
 };

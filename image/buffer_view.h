@@ -1,0 +1,11 @@
+#pragma once
+
+namespace tessaro {
+
+struct Editor;
+
+// Shows the three buffers and the clipboard at true size, one band each,
+// until a key is pressed; then the whole editor is drawn afresh.
+void viewBuffers(Editor& ed);
+
+}  // namespace tessaro
