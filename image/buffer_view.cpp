@@ -29,11 +29,15 @@ void drawBand(Editor& ed, int band, const std::string& caption, const CellGrid& 
 
 }  // namespace
 
-void viewBuffers(Editor& ed) {
+void drawBufferView(Editor& ed) {
     ed.screen.clearScreen();
     for (int b = 1; b <= 3; ++b) drawBand(ed, b, " Buffer " + numberText(b), ed.buffers->grid(b));
     // Band 4 stays empty.
     drawBand(ed, 5, " Clipboard", ed.clipboard->cells);
+}
+
+void viewBuffers(Editor& ed) {
+    drawBufferView(ed);
     waitAnyKey(ed.screen);
     redrawAll(ed);
 }

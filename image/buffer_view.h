@@ -8,4 +8,7 @@ struct Editor;
 // until a key is pressed; then the whole editor is drawn afresh.
 void viewBuffers(Editor& ed);
 
+// The picture of the view alone, on a cleared screen.
+void drawBufferView(Editor& ed);
+
 }  // namespace tessaro
