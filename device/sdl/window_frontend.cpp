@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "device/sdl/frame_pacer.h"
 #include "device/sdl/key_mapping.h"
 #include "device/sdl/letterbox.h"
+#include "device/sdl/server_window_size.h"
+#include "device/sdl/window_area.h"
 #include "device/sdl/wall_clock.h"
 
 namespace tessaro {
@@ -69,6 +72,8 @@ private:
     void waitForFrame(bool untilKey);
     void present(Framebuffer& screen);
     bool adoptSurface(SDL_Surface* surface);
+    void checkWindowSize();
+    PixelSize reportedSize() const;
     void forgetSurface();
     void toggleFullscreen();
     void updateRate();
@@ -78,6 +83,11 @@ private:
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
     SDL_Surface* staging_ = nullptr;  // 32-bit pixels to blit from when the window's are not 32-bit
+    ServerWindowSize serverSize_;
+    std::optional<PixelSize> actualSize_;
+    bool actualSizeStale_ = true;
+    FullscreenSizeWatch sizeWatch_;
+    PictureBox box_{};
     PixelLookup lookup_{};
     int lookupMode_ = -1;
     int mode_ = 0;
@@ -166,6 +176,9 @@ void WindowFrontend::handleEvent(const SDL_Event& event) {
         if (keys_.empty() || !keys_.back().close) queueClose();
         break;
     case SDL_WINDOWEVENT:
+        // A real resize that matches the size SDL had assumed brings no
+        // resize event, only an expose or a move; each is a reason to ask.
+        actualSizeStale_ = true;
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: queueClose(); break;
         case SDL_WINDOWEVENT_MOVED: updateRate(); break;
@@ -225,6 +238,7 @@ void WindowFrontend::waitForFrame(bool untilKey) {
 
 void WindowFrontend::present(Framebuffer& screen) {
     if (!visible_ || screen.width() <= 0 || screen.height() <= 0) return;
+    if (actualSizeStale_) checkWindowSize();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) {
         repaintAll_ = true;
@@ -233,6 +247,11 @@ void WindowFrontend::present(Framebuffer& screen) {
     if ((surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) && !adoptSurface(surface))
         return;
     SDL_Surface* target = staging_ ? staging_ : surface;
+    const PictureBox box = pictureOnSurface({surface->w, surface->h}, reportedSize(), actualSize_);
+    if (box != box_) {
+        box_ = box;
+        repaintAll_ = true;
+    }
     if (lookupMode_ != mode_) {
         const Palette& palette = modePalette(mode_);
         for (std::size_t i = 0; i < lookup_.size(); ++i)
@@ -251,7 +270,7 @@ void WindowFrontend::present(Framebuffer& screen) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     const PixelTarget pixels{static_cast<uint32_t*>(target->pixels), target->pitch, target->w, target->h};
     const Rect source = all ? Rect{0, 0, screen.width() - 1, screen.height() - 1} : dirty;
-    const Rect written = convertFrame(screen, source, lookup_, pixels, letterbox(target->w, target->h));
+    const Rect written = convertFrame(screen, source, lookup_, pixels, box_);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
     SDL_Rect update = all ? SDL_Rect{0, 0, target->w, target->h}
@@ -276,6 +295,7 @@ bool WindowFrontend::adoptSurface(SDL_Surface* surface) {
     staging_ = nullptr;
     surface_ = nullptr;
     repaintAll_ = true;
+    actualSizeStale_ = true;
     lookupMode_ = -1;
     if (surface->format->BytesPerPixel != 4) {
         staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
@@ -285,6 +305,29 @@ bool WindowFrontend::adoptSurface(SDL_Surface* surface) {
     surfaceWidth_ = surface->w;
     surfaceHeight_ = surface->h;
     return true;
+}
+
+// SDL sizes the surface for the window it believes in. Without a window
+// manager full screen changes that belief but not the window, so the surface
+// overhangs the window and only its top-left part shows; the picture goes
+// there. The server is asked again only after a window event, a change of
+// full screen or a new surface.
+void WindowFrontend::checkWindowSize() {
+    actualSize_ = serverSize_.of(window_);
+    actualSizeStale_ = false;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (const std::optional<PixelSize> real = sizeWatch_.look(full, reportedSize(), actualSize_)) {
+        // SDL gives up its surface for one of the real size; the next
+        // present asks again to see that it took.
+        SDL_SetWindowSize(window_, real->width, real->height);
+        actualSizeStale_ = true;
+    }
+}
+
+PixelSize WindowFrontend::reportedSize() const {
+    PixelSize size;
+    SDL_GetWindowSizeInPixels(window_, &size.width, &size.height);
+    return size;
 }
 
 // A window surface that refused an update is given up; the next present asks
@@ -300,6 +343,7 @@ void WindowFrontend::forgetSurface() {
 void WindowFrontend::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    actualSizeStale_ = true;
     repaintAll_ = true;
 }
 
