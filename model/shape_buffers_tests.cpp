@@ -46,7 +46,9 @@ TEST(CellGridOperations, SizesOutsideTheStoreAreClipped) {
         clearArea(to, a);
         const int cols = std::clamp(a.cols, 0, 80), rows = std::clamp(a.rows, 0, 80);
         EXPECT_EQ(to[0][0], numbered(10000)[0][0]);
-        if (cols > 0 && rows > 0) EXPECT_EQ(to[cols][rows], 0);
+        if (cols > 0 && rows > 0) {
+            EXPECT_EQ(to[cols][rows], 0);
+        }
         EXPECT_EQ(to[80][0], numbered(10000)[80][0]);
     }
 }
