@@ -1,0 +1,42 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "device/frontend.h"
+#include "device/keys.h"
+#include "device/screen_device.h"
+#include "model/draw_target.h"
+#include "model/screen_profile.h"
+#include "ui/color_picker.h"
+
+namespace tessaro {
+namespace {
+
+// A keyboard whose every poll brings Enter, so that each call opens the
+// picker, draws it whole, reads one key and closes it.
+class EnterFrontend : public Frontend {
+public:
+    std::string pollKey(Framebuffer&) override { return ordinaryKey(kKeyEnter); }
+    bool shiftHeld() override { return false; }
+    double secondsToday() override { return 36000.0; }
+    void modeChanged(int, Framebuffer&) override {}
+    void presentFrame(Framebuffer&) override {}
+};
+
+// One whole call of the picker, opened and closed with Enter; range(0) is
+// the mode (13: 256 swatches, 12: 16 on the largest screen).
+void openAndCloseBench(benchmark::State& state) {
+    EnterFrontend frontend;
+    ScreenDevice screen(frontend);
+    const ScreenProfile profile = *profileFor(static_cast<int>(state.range(0)));
+    screen.setMode(profile.screenMode);
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) screen.setPixel(x, y, (x * 7 + y * 13) % 16);
+    const DrawTarget target{screen, profile, true};
+    for (auto _ : state) benchmark::DoNotOptimize(colorPicker(target, 9));
+}
+BENCHMARK(openAndCloseBench)->ArgName("mode")->Arg(13)->Arg(12);
+
+}  // namespace
+}  // namespace tessaro
