@@ -6,6 +6,7 @@
 #include "image/buffer_view.h"
 #include "image/clipboard_commands.h"
 #include "model/editor.h"
+#include "ui/color_picker.h"
 #include "ui/confirm_box.h"
 #include "ui/cursor_readout.h"
 #include "ui/editing_view.h"
@@ -27,6 +28,11 @@ void moveHorizontal(Editor& ed, int by) {
 
 void toggleStatus(Editor& ed, EditStatus to) {
     ed.state.editStatus = ed.state.editStatus == to ? EditStatus::Move : to;
+    drawIndicators(ed);
+}
+
+void pickColour(Editor& ed) {
+    ed.state.currentColour = colorPicker(ed.target(), ed.state.currentColour);
     drawIndicators(ed);
 }
 
@@ -71,7 +77,7 @@ const std::array<KeyBinding, 19> kOrdinary{{
     {'V', "rollImage vertically", nullptr},
     {'S', "saveImage", nullptr},
     {'L', "loadImage", nullptr},
-    {'C', "colorPicker", nullptr},
+    {'C', "colorPicker", [](Editor& ed, int) { pickColour(ed); }},
     {'N', "newImage", [](Editor& ed, int) { newImage(ed); }},
     {'G', "changeGrid", nullptr},
 }};

@@ -344,5 +344,29 @@ TEST(MainLoop, CursorBoxFollowsTheCursor) {
     EXPECT_EQ(e.pixel(r.x1 - 14, r.y1), 7) << "cell (1, 2) keeps its grid line";
 }
 
+// C opens the picker; its answer is the drawing colour, which the panel's
+// swatch shows and the next painted cell takes. Esc keeps the colour.
+TEST(MainLoop, ColourKeyChoosesTheDrawingColour) {
+    struct Case {
+        std::string keys;
+        int colour;
+    };
+    const std::vector<Case> cases{
+        {"C Right Right Enter Enter", 2}, {"c Enter Enter", 0}, {"C Right Esc Enter", 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ScriptedEditor e(c.keys);
+        e.run();
+        EXPECT_EQ(e.ed.state.currentColour, c.colour);
+        EXPECT_EQ(e.ed.buffers->cell(1, 1, 1), c.colour) << "painted in Draw with the chosen colour";
+        const auto& g = testing::kPanel12;
+        PanelContent shown;
+        shown.colour = c.colour;
+        shown.statusWord = "Drawing";
+        EXPECT_TRUE(testing::sameIn(e.picture(), testing::expectedIndicators(g, shown), g.indicatorArea));
+    }
+}
+
 }  // namespace
 }  // namespace tessaro
