@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the pictures of the README with the headless front end:
 # docs/editor.png, the editor in mode 12 with a shape painted in buffer 1,
-# and docs/buffer_view.png, the buffer view of the same shape in mode 13.
+# docs/buffer_view.png, the buffer view of the same shape in mode 13, and
+# docs/picker.png, the colour picker of mode 13.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh tesro2 >/dev/null
@@ -9,3 +10,5 @@ build/tesro2 --headless --no-title --keys docs/readme_picture.keys --screenshot 
 echo "wrote docs/editor.png"
 cat docs/readme_picture.keys docs/buffer_view.keys | build/tesro2 --headless --no-title --keys - 13
 echo "wrote docs/buffer_view.png"
+build/tesro2 --headless --no-title --keys docs/picker.keys 13
+echo "wrote docs/picker.png"
