@@ -19,6 +19,9 @@ namespace tessaro {
 
 namespace {
 
+// Paths are quoted in full up to this; the file name is at their end.
+constexpr std::size_t kShownPathChars = 200;
+
 struct IndexedPicture {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
@@ -56,40 +59,54 @@ struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 
-void writePng(const IndexedPicture& pic, int mode, const std::string& path) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) throw std::runtime_error("cannot write " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        throw std::runtime_error("out of memory writing " + path);
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + path);
-    }
-    png_init_io(png, file.get());
+std::string cannotWrite(const std::string& path) {
+    return "cannot write " + quotedForMessage(path, kShownPathChars);
+}
+
+// libpng reports an error by a longjmp back to the setjmp here, which skips
+// destructors: everything that has one is made by the caller, and this holds
+// only plain locals. False when libpng failed.
+bool encodePng(png_structp png, png_infop info, FILE* file, const IndexedPicture& pic, const png_color* plte,
+               int entries) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(pic.width), static_cast<png_uint_32>(pic.height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    const auto palette = modePalette(mode);
-    const int entries = modeFacts(mode)->colours;
-    std::vector<png_color> plte(static_cast<size_t>(entries));
-    for (int i = 0; i < entries; ++i) plte[i] = png_color{palette[i].r, palette[i].g, palette[i].b};
-    png_set_PLTE(png, info, plte.data(), entries);
+    png_set_PLTE(png, info, plte, entries);
     png_write_info(png, info);
     for (int y = 0; y < pic.height; ++y)
         png_write_row(png, const_cast<png_bytep>(pic.pixels.data() + static_cast<size_t>(y) * pic.width));
     png_write_end(png, nullptr);
+    return true;
+}
+
+void writePng(const IndexedPicture& pic, int mode, const std::string& path) {
+    const Palette& palette = modePalette(mode);
+    const int entries = modeFacts(mode)->colours;
+    std::vector<png_color> plte(static_cast<size_t>(entries));
+    for (int i = 0; i < entries; ++i) plte[i] = png_color{palette[i].r, palette[i].g, palette[i].b};
+
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) throw std::runtime_error(cannotWrite(path));
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw std::runtime_error("out of memory writing " + quotedForMessage(path, kShownPathChars));
+    }
+    const bool encoded = encodePng(png, info, file.get(), pic, plte.data(), entries);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
+    // Closing writes what stdio still holds: its failure is a failed write too.
+    const bool flushed = std::fflush(file.get()) == 0;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!encoded || !flushed || !closed) throw std::runtime_error(cannotWrite(path));
 }
 
 void writeText(const TextScreen& text, const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     for (int row = 1; row <= TextScreen::kRows; ++row) out << text.lineUtf8(row) << '\n';
     out.flush();
-    if (!out) throw std::runtime_error("cannot write " + path);
+    if (!out) throw std::runtime_error(cannotWrite(path));
 }
 
 }  // namespace

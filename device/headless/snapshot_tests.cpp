@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <random>
+#include <stdexcept>
+
+#include "device/headless/headless_frontend.h"
+#include "device/screen_device.h"
+
+// Counts the blocks taken from operator new and not yet given back, so that a
+// test can see what a failed write leaves behind. Replacing these two replaces
+// them for the whole test program; the other forms forward to them.
+namespace {
+std::atomic<long> liveBlocks{0};
+}
+
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block) throw std::bad_alloc();
+    ++liveBlocks;
+    return block;
+}
+
+void operator delete(void* block) noexcept {
+    if (!block) return;
+    --liveBlocks;
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+    ::operator delete(block);
+}
+
+namespace tessaro {
+namespace {
+
+// libpng reports a failed write by a longjmp; nothing made before it may be
+// left behind when the write fails.
+TEST(Snapshot, AFailedPngWriteLeavesNothingBehind) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    HeadlessFrontend frontend{KeyScript{}};
+    ScreenDevice screen(frontend);
+    screen.setMode(12);
+    // Noise does not compress: far more than stdio holds, so that the
+    // failure reaches libpng while it writes the rows.
+    std::minstd_rand noise(1);
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) screen.setPixel(x, y, static_cast<int>(noise() % 16));
+    const long before = liveBlocks;
+    bool refused = false;
+    try {
+        writeSnapshot(screen, "/dev/full");
+    } catch (const std::runtime_error&) {
+        refused = true;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(liveBlocks - before, 0) << "blocks left behind";
+}
+
+}  // namespace
+}  // namespace tessaro
