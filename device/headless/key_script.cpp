@@ -38,6 +38,18 @@ std::optional<std::string> keyOf(const std::string& token) {
     return std::nullopt;
 }
 
+// A count of idle polls: digits only, at most kMaxIdlePolls.
+std::optional<long> idleCountOf(const std::string& digits) {
+    if (digits.empty()) return std::nullopt;
+    long n = 0;
+    for (char d : digits) {
+        if (d < '0' || d > '9') return std::nullopt;
+        n = n * 10 + (d - '0');
+        if (n > kMaxIdlePolls) return std::nullopt;
+    }
+    return n;
+}
+
 std::optional<ScriptStep> stepOf(const std::string& token, std::string& problem) {
     const std::string name = asciiLower(token);
     if (name.compare(0, 5, "shot:") == 0) {
@@ -59,14 +71,12 @@ std::optional<ScriptStep> stepOf(const std::string& token, std::string& problem)
         return ScriptWait{seconds};
     }
     if (name.compare(0, 5, "idle:") == 0) {
-        const std::string number = token.substr(5);
-        char* end = nullptr;
-        const long polls = std::strtol(number.c_str(), &end, 10);
-        if (number.empty() || *end != '\0' || polls < 0 || number[0] == '-' || number[0] == '+') {
-            problem = "idle: needs a whole number of polls, 0 or more";
+        const auto polls = idleCountOf(token.substr(5));
+        if (!polls) {
+            problem = "idle: needs a whole number of polls from 0 to " + std::to_string(kMaxIdlePolls);
             return std::nullopt;
         }
-        return ScriptIdle{polls};
+        return ScriptIdle{*polls};
     }
     if (name.size() > 6 && name.compare(0, 6, "shift+") == 0) {
         if (auto key = keyOf(token.substr(6))) return ScriptKey{*key, true};

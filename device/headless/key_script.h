@@ -24,6 +24,9 @@ struct ScriptIdle {
 using ScriptStep = std::variant<ScriptKey, ScriptShot, ScriptWait, ScriptIdle>;
 using KeyScript = std::vector<ScriptStep>;
 
+// The most polls one idle step may stand for.
+inline constexpr long kMaxIdlePolls = 10'000'000;
+
 // A script that cannot be run; line and column count from 1.
 class KeyScriptError : public std::runtime_error {
 public:

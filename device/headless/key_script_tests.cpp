@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tessaro {
 namespace {
 
@@ -65,6 +67,24 @@ TEST(KeyScript, BadScriptsNameLineAndColumn) {
             EXPECT_EQ(e.line(), c.line) << c.script;
             EXPECT_EQ(e.column(), c.column) << c.script;
             EXPECT_NE(std::string(e.what()).find("line"), std::string::npos);
+        }
+    }
+}
+
+TEST(KeyScript, IdleCountsAreBounded) {
+    struct Case { const char* script; long polls; };  // polls -1: refused
+    const Case cases[] = {
+        {"idle:0", 0},           {"idle:10000000", 10'000'000},           {"idle:0010", 10},
+        {"idle:10000001", -1},   {"idle:99999999999999999999999", -1},   {"idle:+5", -1},
+        {"idle:", -1},           {"idle:9223372036854775807", -1},
+    };
+    for (const Case& c : cases) {
+        try {
+            const KeyScript s = parseKeyScript(c.script);
+            EXPECT_EQ(c.polls < 0 ? -1 : std::get<ScriptIdle>(s[0]).polls, c.polls) << c.script;
+        } catch (const KeyScriptError& e) {
+            EXPECT_LT(c.polls, 0) << c.script << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("from 0 to 10000000"), std::string::npos) << e.what();
         }
     }
 }
