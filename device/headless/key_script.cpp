@@ -83,7 +83,7 @@ std::optional<ScriptStep> stepOf(const std::string& token, std::string& problem)
     } else if (auto key = keyOf(token)) {
         return ScriptKey{*key, false};
     }
-    problem = "unknown key '" + token + "'";
+    problem = "unknown key " + quotedForMessage(token);
     return std::nullopt;
 }
 

@@ -89,5 +89,21 @@ TEST(KeyScript, IdleCountsAreBounded) {
     }
 }
 
+// A message names a bad token shortened, with control and non-ASCII bytes
+// escaped, so that it stays one short line however the token looks.
+TEST(KeyScript, MessagesQuoteBadTokensShortAndEscaped) {
+    const std::string huge = "\x1b]0;\xC3\xA9'" + std::string(1 << 20, 'x');
+    try {
+        parseKeyScript("Up " + huge);
+        ADD_FAILURE() << "accepted";
+    } catch (const KeyScriptError& e) {
+        const std::string what = e.what();
+        EXPECT_LT(what.size(), 200u);
+        EXPECT_NE(what.find("unknown key '\\x1B]0;\\xC3\\xA9\\'xxx"), std::string::npos) << what;
+        EXPECT_EQ(what.substr(what.size() - 4), "...'") << what;
+        for (char c : what) EXPECT_TRUE(c >= 32 && c < 127) << int(static_cast<unsigned char>(c));
+    }
+}
+
 }  // namespace
 }  // namespace tessaro
