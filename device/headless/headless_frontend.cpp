@@ -17,7 +17,7 @@ std::string HeadlessFrontend::pollKey(Framebuffer&) {
             return "";
         }
         if (next_ >= script_.size()) throw ScriptEnded{};
-        const ScriptStep& step = script_[next_++];
+        const ScriptStep step = script_[next_++];
         if (runPassiveStep(step)) continue;
         if (const auto* key = std::get_if<ScriptKey>(&step)) {
             shift_ = key->shift;

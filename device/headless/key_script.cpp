@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "device/ascii.h"
 #include "device/keys.h"
@@ -13,10 +15,71 @@ namespace tessaro {
 
 namespace {
 
+// A step word: the kind in the top two bits, what the kind needs below.
+constexpr std::uint32_t kKindShift = 30;
+constexpr std::uint32_t kPayloadMask = (std::uint32_t{1} << kKindShift) - 1;
+enum StepKind : std::uint32_t { kKeyStep, kShotStep, kWaitStep, kIdleStep };
+// A key's payload: the character or scan code, and two flags.
+constexpr std::uint32_t kExtendedBit = 1u << 8;
+constexpr std::uint32_t kShiftBit = 1u << 9;
+
+std::uint32_t stepWord(StepKind kind, std::size_t payload) {
+    if (payload > kPayloadMask) throw std::length_error("key script too long");
+    return (static_cast<std::uint32_t>(kind) << kKindShift) | static_cast<std::uint32_t>(payload);
+}
+
+}  // namespace
+
+void KeyScript::push_back(const ScriptStep& step) {
+    if (const auto* key = std::get_if<ScriptKey>(&step)) {
+        const std::string& k = key->key;
+        std::uint32_t payload = 0;
+        if (k.size() == 1) {
+            payload = static_cast<unsigned char>(k[0]);
+        } else if (k.size() == 2 && k[0] == '\0') {
+            payload = static_cast<unsigned char>(k[1]) | kExtendedBit;
+        } else {
+            throw std::invalid_argument("no key gives this key string");
+        }
+        steps_.push_back(stepWord(kKeyStep, payload | (key->shift ? kShiftBit : 0)));
+    } else if (const auto* shot = std::get_if<ScriptShot>(&step)) {
+        steps_.push_back(stepWord(kShotStep, shotPaths_.size()));
+        shotPaths_.push_back(shot->path);
+    } else if (const auto* wait = std::get_if<ScriptWait>(&step)) {
+        steps_.push_back(stepWord(kWaitStep, waitSeconds_.size()));
+        waitSeconds_.push_back(wait->seconds);
+    } else {
+        const long polls = std::get<ScriptIdle>(step).polls;
+        if (polls < 0 || polls > kMaxIdlePolls) throw std::invalid_argument("idle count out of range");
+        steps_.push_back(stepWord(kIdleStep, static_cast<std::size_t>(polls)));
+    }
+}
+
+ScriptStep KeyScript::operator[](std::size_t i) const {
+    const std::uint32_t word = steps_.at(i);
+    const std::uint32_t payload = word & kPayloadMask;
+    switch (static_cast<StepKind>(word >> kKindShift)) {
+    case kKeyStep: {
+        const char code = static_cast<char>(payload & 0xFF);
+        ScriptKey key{(payload & kExtendedBit) ? std::string{'\0', code} : std::string(1, code), (payload & kShiftBit) != 0};
+        return key;
+    }
+    case kShotStep:
+        return ScriptShot{shotPaths_[payload]};
+    case kWaitStep:
+        return ScriptWait{waitSeconds_[payload]};
+    case kIdleStep:
+        break;
+    }
+    return ScriptIdle{static_cast<long>(payload)};
+}
+
+namespace {
+
 // Key names, matched regardless of case, and the key strings they stand for.
-const std::map<std::string, std::string>& namedKeys() {
-    static const std::map<std::string, std::string> keys = [] {
-        std::map<std::string, std::string> k{
+const std::map<std::string, std::string, std::less<>>& namedKeys() {
+    static const std::map<std::string, std::string, std::less<>> keys = [] {
+        std::map<std::string, std::string, std::less<>> k{
             {"enter", ordinaryKey(kKeyEnter)}, {"esc", ordinaryKey(kKeyEsc)}, {"tab", ordinaryKey(kKeyTab)},
             {"backspace", ordinaryKey(kKeyBackspace)}, {"space", " "},
             {"up", extendedKey(kScanUp)}, {"down", extendedKey(kScanDown)}, {"left", extendedKey(kScanLeft)}, {"right", extendedKey(kScanRight)},
@@ -28,18 +91,22 @@ const std::map<std::string, std::string>& namedKeys() {
     return keys;
 }
 
-std::optional<std::string> keyOf(const std::string& token) {
+// The longest key name; a longer token is no key and is not folded.
+constexpr std::size_t kLongestKeyName = 9;
+
+std::optional<std::string> keyOf(std::string_view token) {
+    if (token.size() > kLongestKeyName) return std::nullopt;
     const std::string name = asciiLower(token);
     if (auto it = namedKeys().find(name); it != namedKeys().end()) return it->second;
     if (name.size() == 6 && name.compare(0, 5, "ctrl+") == 0 && name[5] >= 'a' && name[5] <= 'z')
         return ordinaryKey(controlKey(asciiUpper(name[5])));
     if (token.size() == 1 && static_cast<unsigned char>(token[0]) >= 32 && static_cast<unsigned char>(token[0]) < 127)
-        return token;
+        return std::string(token);
     return std::nullopt;
 }
 
 // A count of idle polls: digits only, at most kMaxIdlePolls.
-std::optional<long> idleCountOf(const std::string& digits) {
+std::optional<long> idleCountOf(std::string_view digits) {
     if (digits.empty()) return std::nullopt;
     long n = 0;
     for (char d : digits) {
@@ -50,18 +117,17 @@ std::optional<long> idleCountOf(const std::string& digits) {
     return n;
 }
 
-std::optional<ScriptStep> stepOf(const std::string& token, std::string& problem) {
-    const std::string name = asciiLower(token);
-    if (name.compare(0, 5, "shot:") == 0) {
-        const std::string path = token.substr(5);
+std::optional<ScriptStep> stepOf(std::string_view token, std::string& problem) {
+    if (startsWithNoCase(token, "shot:")) {
+        const std::string path(token.substr(5));
         if (path.empty() || !(endsWithNoCase(path, ".png") || endsWithNoCase(path, ".txt"))) {
             problem = "shot: needs a path ending in .png or .txt";
             return std::nullopt;
         }
         return ScriptShot{path};
     }
-    if (name.compare(0, 5, "wait:") == 0) {
-        const std::string number = token.substr(5);
+    if (startsWithNoCase(token, "wait:")) {
+        const std::string number(token.substr(5));
         char* end = nullptr;
         const double seconds = std::strtod(number.c_str(), &end);
         if (number.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0) {
@@ -70,7 +136,7 @@ std::optional<ScriptStep> stepOf(const std::string& token, std::string& problem)
         }
         return ScriptWait{seconds};
     }
-    if (name.compare(0, 5, "idle:") == 0) {
+    if (startsWithNoCase(token, "idle:")) {
         const auto polls = idleCountOf(token.substr(5));
         if (!polls) {
             problem = "idle: needs a whole number of polls from 0 to " + std::to_string(kMaxIdlePolls);
@@ -78,7 +144,7 @@ std::optional<ScriptStep> stepOf(const std::string& token, std::string& problem)
         }
         return ScriptIdle{*polls};
     }
-    if (name.size() > 6 && name.compare(0, 6, "shift+") == 0) {
+    if (token.size() > 6 && startsWithNoCase(token, "shift+")) {
         if (auto key = keyOf(token.substr(6))) return ScriptKey{*key, true};
     } else if (auto key = keyOf(token)) {
         return ScriptKey{*key, false};
@@ -111,23 +177,17 @@ KeyScript parseKeyScript(const std::string& text) {
         } else if (c == '"') {
             const int startLine = line, startColumn = column;
             advance();
-            std::string typed;
-            while (i < text.size() && text[i] != '"' && text[i] != '\n') {
-                typed += text[i];
-                advance();
-            }
+            const size_t start = i;
+            while (i < text.size() && text[i] != '"' && text[i] != '\n') advance();
             if (i >= text.size() || text[i] != '"') throw KeyScriptError(startLine, startColumn, "unterminated quote");
+            for (size_t t = start; t < i; ++t) script.push_back(ScriptKey{std::string(1, text[t]), false});
             advance();
-            for (char t : typed) script.push_back(ScriptKey{std::string(1, t), false});
         } else {
             const int startColumn = column;
-            std::string token;
-            while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])) && text[i] != '#') {
-                token += text[i];
-                advance();
-            }
+            const size_t start = i;
+            while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])) && text[i] != '#') advance();
             std::string problem;
-            auto step = stepOf(token, problem);
+            auto step = stepOf(std::string_view(text).substr(start, i - start), problem);
             if (!step) throw KeyScriptError(line, startColumn, problem);
             script.push_back(*step);
         }

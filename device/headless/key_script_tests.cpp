@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <stdexcept>
+#include <vector>
 
 namespace tessaro {
 namespace {
@@ -14,7 +15,9 @@ std::string ext(int scan) {
 ScriptKey onlyKey(const std::string& script) {
     const KeyScript s = parseKeyScript(script);
     EXPECT_EQ(s.size(), 1u) << script;
-    const auto* key = s.empty() ? nullptr : std::get_if<ScriptKey>(&s[0]);
+    if (s.empty()) return {};
+    const ScriptStep step = s[0];
+    const auto* key = std::get_if<ScriptKey>(&step);
     EXPECT_NE(key, nullptr) << script;
     return key ? *key : ScriptKey{};
 }
@@ -103,6 +106,40 @@ TEST(KeyScript, MessagesQuoteBadTokensShortAndEscaped) {
         EXPECT_EQ(what.substr(what.size() - 4), "...'") << what;
         for (char c : what) EXPECT_TRUE(c >= 32 && c < 127) << int(static_cast<unsigned char>(c));
     }
+}
+
+// The compact steps give back exactly what went in, for every byte a key can
+// be and every kind of step.
+TEST(KeyScript, StepsReadBackAsTheyWereAdded) {
+    std::vector<ScriptStep> steps;
+    for (int b = 0; b < 256; ++b) {
+        steps.push_back(ScriptKey{std::string(1, static_cast<char>(b)), b % 2 == 1});
+        steps.push_back(ScriptKey{ext(b), b % 3 == 0});
+    }
+    const KeyScript others = parseKeyScript("shot:a/b.png wait:0.25 idle:10000000 shot:c.TXT wait:1e9 idle:0");
+    for (size_t i = 0; i < others.size(); ++i) steps.push_back(others[i]);
+    KeyScript script;
+    for (const ScriptStep& step : steps) script.push_back(step);
+    ASSERT_EQ(script.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const ScriptStep got = script[i];
+        ASSERT_EQ(got.index(), steps[i].index()) << i;
+        if (const auto* k = std::get_if<ScriptKey>(&got)) {
+            EXPECT_EQ(k->key, std::get<ScriptKey>(steps[i]).key) << i;
+            EXPECT_EQ(k->shift, std::get<ScriptKey>(steps[i]).shift) << i;
+        } else if (const auto* shot = std::get_if<ScriptShot>(&got)) {
+            EXPECT_EQ(shot->path, std::get<ScriptShot>(steps[i]).path);
+        } else if (const auto* wait = std::get_if<ScriptWait>(&got)) {
+            EXPECT_EQ(wait->seconds, std::get<ScriptWait>(steps[i]).seconds);
+        } else {
+            EXPECT_EQ(std::get<ScriptIdle>(got).polls, std::get<ScriptIdle>(steps[i]).polls);
+        }
+    }
+    for (const ScriptStep& bad : {ScriptStep{ScriptKey{"", false}}, ScriptStep{ScriptKey{"ab", false}},
+                                  ScriptStep{ScriptKey{std::string("\0ab", 3), false}}, ScriptStep{ScriptIdle{-1}},
+                                  ScriptStep{ScriptIdle{kMaxIdlePolls + 1}}})
+        EXPECT_THROW(script.push_back(bad), std::invalid_argument);
+    EXPECT_EQ(script.size(), steps.size());
 }
 
 }  // namespace
