@@ -1,12 +1,11 @@
 #include "app/run_program.h"
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
+#include "device/headless/script_file.h"
 #include "device/screen_device.h"
 #include "device/sdl/window_frontend.h"
 #include "editor/command_line.h"
@@ -51,30 +50,12 @@ void printTextScreen(const ScreenDevice& device, std::ostream& out) {
     out.flush();
 }
 
-bool readScript(const Options& o, std::istream& in, std::string& script, std::ostream& err) {
-    std::stringstream buffer;
-    if (o.keysFile == "-") {
-        buffer << in.rdbuf();
-    } else {
-        std::ifstream file(o.keysFile, std::ios::binary);
-        if (!file) {
-            err << kProgram << ": cannot read the key script " << o.keysFile << '\n';
-            return false;
-        }
-        buffer << file.rdbuf();
-    }
-    script = buffer.str();
-    return true;
-}
-
 int runHeadless(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (!readScript(o, in, text, err)) return 2;
     KeyScript script;
     try {
-        script = parseKeyScript(text);
+        script = loadKeyScript(o.keysFile, in);
     } catch (const KeyScriptError& e) {
-        err << kProgram << ": " << (o.keysFile == "-" ? "standard input" : o.keysFile) << ", " << e.what() << '\n';
+        err << kProgram << ": " << e.what() << '\n';
         return 2;
     }
     HeadlessFrontend frontend(std::move(script));
