@@ -175,10 +175,13 @@ TEST(Clipboard, CancelledQuestions) {
         EXPECT_EQ(ed.clipboard->holdsImage, copied);
         EXPECT_EQ(ed.state.editStatus, c.status);
         // Only what Draw or Delete did to the cells the cursor stood on.
-        for (int x = 1; x <= 80; ++x)
-            for (int y = 1; y <= 80; ++y)
-                if (ed.buffers->cell(1, x, y) != run.before.cell(1, x, y))
+        for (int x = 1; x <= 80; ++x) {
+            for (int y = 1; y <= 80; ++y) {
+                if (ed.buffers->cell(1, x, y) != run.before.cell(1, x, y)) {
                     ASSERT_TRUE((x == 2 || x == 3) && y == 2) << x << "," << y;
+                }
+            }
+        }
         EXPECT_EQ(ed.buffers->grid(2), run.before.grid(2));
         EXPECT_TRUE(testing::samePicture(run.e.picture(), viewOf(ed)));
     }
