@@ -1,0 +1,91 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+
+#include "device/headless/headless_frontend.h"
+#include "device/screen_device.h"
+
+namespace tessaro {
+namespace {
+
+constexpr int kBorder = 15;
+
+// The pictures differ in the shape of the region, which a fill never changes:
+// the paint alternates between two colours other than the border, so every
+// iteration fills the same pixels again.
+enum class Picture { Panel, WholeScreen, Serpentine, Noise };
+
+void drawPicture(ScreenDevice& s, Picture picture) {
+    const int w = s.width(), h = s.height();
+    switch (picture) {
+    case Picture::Panel:
+        // The status panel's frame in mode 12: the largest of its three fills.
+        s.drawBox(0, 240, 180, 479, kBorder);
+        s.drawLine(0, 348, 180, 348, kBorder);
+        s.drawLine(0, 444, 180, 444, kBorder);
+        break;
+    case Picture::WholeScreen:
+        break;
+    case Picture::Serpentine:
+        // Walls from alternate edges: one path that turns at every wall, so
+        // the fill keeps finding new spans above and below.
+        for (int x = 2; x < w; x += 4) {
+            if ((x / 4) % 2 == 0) s.drawLine(x, 0, x, h - 3, kBorder);
+            else s.drawLine(x, 2, x, h - 1, kBorder);
+        }
+        break;
+    case Picture::Noise: {
+        // A quarter of the pixels are border: a ragged region full of holes.
+        std::mt19937 random(7);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (random() % 4 == 0) s.setPixel(x, y, kBorder);
+        s.setPixel(1, 1, 0);
+        break;
+    }
+    }
+}
+
+// range(0) is the mode, range(1) the picture.
+void floodFillBench(benchmark::State& state) {
+    HeadlessFrontend frontend{KeyScript{}};
+    ScreenDevice s{frontend};
+    s.setMode(static_cast<int>(state.range(0)));
+    const auto picture = static_cast<Picture>(state.range(1));
+    drawPicture(s, picture);
+    const double seedY = picture == Picture::Panel ? 253 : 1;
+    int paint = 1;
+    for (auto _ : state) {
+        s.floodFill(1, seedY, paint, kBorder);
+        paint = 3 - paint;
+        benchmark::DoNotOptimize(s.framebuffer().row(0));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(floodFillBench)
+    ->ArgNames({"mode", "picture"})
+    ->Args({12, static_cast<int>(Picture::Panel)})
+    ->Args({7, static_cast<int>(Picture::WholeScreen)})
+    ->Args({12, static_cast<int>(Picture::WholeScreen)})
+    ->Args({13, static_cast<int>(Picture::WholeScreen)})
+    ->Args({12, static_cast<int>(Picture::Serpentine)})
+    ->Args({12, static_cast<int>(Picture::Noise)});
+
+// A fill that finds its seed on the border, or off the screen, does nothing
+// and should cost nothing either.
+void floodFillNothingBench(benchmark::State& state) {
+    HeadlessFrontend frontend{KeyScript{}};
+    ScreenDevice s{frontend};
+    s.setMode(12);
+    s.setPixel(5, 5, kBorder);
+    const double seedX = state.range(0) == 0 ? 5 : -1;
+    for (auto _ : state) {
+        s.floodFill(seedX, 5, 2, kBorder);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(floodFillNothingBench)->ArgNames({"offscreen"})->Arg(0)->Arg(1);
+
+}  // namespace
+}  // namespace tessaro
