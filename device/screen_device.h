@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "device/framebuffer.h"
 #include "device/frontend.h"
@@ -87,6 +88,17 @@ private:
     int textRow_ = 1;
     int textColumn_ = 1;
     uint32_t randomState_ = 0x50000;
+
+    // Work lists of floodFill, kept between fills so that once they have grown
+    // to the largest region met a fill allocates nothing.
+    struct FillSeed {
+        int x, y;
+    };
+    struct FillSpan {
+        int y, left, right;
+    };
+    std::vector<FillSeed> fillSeeds_;
+    std::vector<FillSpan> fillSpans_;
 };
 
 // Text formatting of a "##.#" field: the value to one decimal place, nearest,
