@@ -1,15 +1,51 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <random>
 
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
 
+// Every allocation through operator new in this program is counted, so that
+// the fill benchmarks can report how many a fill makes once warmed up. Kept
+// out of line: inlined, the compiler takes malloc and free across the pair
+// for a mismatch.
+namespace {
+thread_local long allocations = 0;
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
 namespace tessaro {
 namespace {
 
 constexpr int kBorder = 15;
+
+// Runs fill once untimed, so that the device's work lists have grown, then
+// times it and reports the allocations of each timed fill.
+template <typename Fill>
+void timeFills(benchmark::State& state, Fill fill) {
+    fill();
+    const long before = allocations;
+    for (auto _ : state) {
+        fill();
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
 
 // The pictures differ in the shape of the region, which a fill never changes:
 // the paint alternates between two colours other than the border, so every
@@ -56,12 +92,11 @@ void floodFillBench(benchmark::State& state) {
     drawPicture(s, picture);
     const double seedY = picture == Picture::Panel ? 253 : 1;
     int paint = 1;
-    for (auto _ : state) {
+    timeFills(state, [&] {
         s.floodFill(1, seedY, paint, kBorder);
         paint = 3 - paint;
         benchmark::DoNotOptimize(s.framebuffer().row(0));
-        benchmark::ClobberMemory();
-    }
+    });
 }
 BENCHMARK(floodFillBench)
     ->ArgNames({"mode", "picture"})
@@ -80,10 +115,7 @@ void floodFillNothingBench(benchmark::State& state) {
     s.setMode(12);
     s.setPixel(5, 5, kBorder);
     const double seedX = state.range(0) == 0 ? 5 : -1;
-    for (auto _ : state) {
-        s.floodFill(seedX, 5, 2, kBorder);
-        benchmark::ClobberMemory();
-    }
+    timeFills(state, [&] { s.floodFill(seedX, 5, 2, kBorder); });
 }
 BENCHMARK(floodFillNothingBench)->ArgNames({"offscreen"})->Arg(0)->Arg(1);
 
