@@ -1,0 +1,124 @@
+#include "device/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace tessaro {
+
+namespace {
+
+bool fitsOffset(std::uint64_t offset, std::size_t length) {
+    constexpr auto limit = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+    return offset <= limit && length <= limit - offset;
+}
+
+}  // namespace
+
+int PosixFileSystem::listDirectory(const std::filesystem::path& directory,
+                                   std::vector<std::string>& names) {
+    names.clear();
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return errno;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) break;
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        names.emplace_back(entry->d_name);
+    }
+    const int failure = errno;
+    ::closedir(dir);
+    return failure;
+}
+
+int PosixFileSystem::open(const std::filesystem::path& path, OpenIntent intent, int& fd) {
+    int flags = O_CLOEXEC | O_NOCTTY;
+    switch (intent) {
+    case OpenIntent::Read: flags |= O_RDONLY | O_NONBLOCK; break;
+    case OpenIntent::ProbeWrite: flags |= O_WRONLY | O_NONBLOCK; break;
+    case OpenIntent::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
+    }
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd < 0 ? errno : 0;
+}
+
+int PosixFileSystem::stat(int fd, FileFacts& facts) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    facts.size = st.st_size < 0 ? 0 : static_cast<std::uint64_t>(st.st_size);
+    facts.regular = S_ISREG(st.st_mode);
+    facts.permissions = static_cast<unsigned>(st.st_mode & 07777);
+    return 0;
+}
+
+int PosixFileSystem::read(int fd, std::uint64_t offset, std::span<std::uint8_t> into,
+                          std::size_t& got) {
+    got = 0;
+    if (!fitsOffset(offset, into.size())) return EINVAL;
+    while (got < into.size()) {
+        const ssize_t n = ::pread(fd, into.data() + got, into.size() - got,
+                                  static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int PosixFileSystem::write(int fd, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    if (!fitsOffset(offset, bytes.size())) return EFBIG;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        // A write that takes nothing and reports no error has found no room.
+        if (n == 0) return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int PosixFileSystem::setPermissions(int fd, unsigned permissions) {
+    return ::fchmod(fd, static_cast<mode_t>(permissions)) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::sync(int fd) {
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::close(int fd) {
+    // On Linux the descriptor is released even when close is interrupted, and
+    // the data were synced before, so an interruption loses nothing.
+    if (::close(fd) == 0 || errno == EINTR) return 0;
+    return errno;
+}
+
+int PosixFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::unlink(const std::filesystem::path& path) {
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace tessaro
