@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device/file_system.h"
+
+namespace tessaro {
+
+// The error number a failed system call stands for: 61 for a full disk or
+// quota (and a file over the size limit), 64 for a name the system refuses,
+// 70 for a refused write, 7 for no memory, 71 for anything else.
+int deviceErrorForErrno(int error);
+
+enum class FileMode {
+    Output,  // created new or emptied
+    Append,  // created when missing, written at the end
+    Random,  // fixed-length records, read and written in order
+};
+
+// The one file channel of the screen device. Every file lives in one
+// directory; a name is a base of 1 to 8 letters and digits with an optional
+// extension of 1 to 3 letters ("SHIP.BAS"), and no other name reaches the
+// disk. An existing file is found whatever the case of its letters; a new
+// one is created with the spelling it was given.
+//
+// Nothing on the disk changes until closeFile: output, append and random
+// writes go to a hidden temporary file in the directory (started as a copy
+// of the file for append and random), which closeFile syncs and renames
+// over the file. An error, closeAllFiles or the destructor removes the
+// temporary file and leaves the directory as it was. A random channel that
+// writes nothing never creates its file.
+//
+// Failures throw DeviceError (see error_numbers.h). Every error on an open
+// channel, from the system or from misuse, abandons the channel at once, so
+// a failed write is never completed by a later closeFile.
+class FileLayer {
+public:
+    static constexpr std::size_t kDefaultBufferBytes = 64 * 1024;
+    static constexpr int kMaxRecordLength = 32767;
+
+    // bufferBytes bounds the memory of the channel's read and write buffers
+    // (it grows to one record when records are longer).
+    FileLayer(std::filesystem::path directory, FileSystem& fs,
+              std::size_t bufferBytes = kDefaultBufferBytes);
+    ~FileLayer();
+    FileLayer(const FileLayer&) = delete;
+    FileLayer& operator=(const FileLayer&) = delete;
+
+    // Error 55 while a channel is open (the open channel stays as it was);
+    // 5 for a record length outside 1 to 32767; 64 for a bad name or one
+    // taken by a folder; 71 for a drive prefix ("A:SHIP") or a directory that
+    // is missing.
+    void openFile(const std::string& name, FileMode mode, int recordLength = 128);
+    bool isOpen() const { return channel_.has_value(); }
+
+    // The length the file has with everything written so far.
+    std::uint64_t fileLength() const;
+    // The next record; the part past the end of the file reads as zeros.
+    // Random channels only (error 54 otherwise).
+    std::vector<std::uint8_t> readRecord();
+    // Writes the next record, padded with zeros to the record length; a
+    // longer record is error 5.
+    void writeRecord(std::span<const std::uint8_t> bytes);
+    // The text and CR LF; output and append channels only (error 54 otherwise).
+    void printLine(const std::string& text);
+
+    // Completes the file. No error when nothing is open.
+    void closeFile();
+    // Abandons an unfinished write; every file stays as it was before the open.
+    void closeAllFiles() noexcept;
+
+private:
+    struct Channel {
+        FileMode mode = FileMode::Output;
+        std::size_t recordLength = 0;
+        std::filesystem::path target;
+        std::optional<int> source;  // the existing file, while reads come from it
+        std::optional<int> temp;    // the file being written
+        std::filesystem::path tempPath;
+        unsigned permissions = 0666;
+        bool existed = false;
+        std::uint64_t size = 0;      // bytes on the disk in the file read or written
+        std::uint64_t position = 0;  // byte offset of the next record or line
+        std::vector<std::uint8_t> pending;
+        std::uint64_t pendingOffset = 0;
+        std::vector<std::uint8_t> cache;
+        std::uint64_t cacheOffset = 0;
+    };
+
+    Channel& requireChannel();
+    std::size_t capacity(const Channel& ch) const;
+    std::optional<std::string> findExisting(const std::string& name);
+    void probeWritable(Channel& ch);
+    void startTemp(Channel& ch);
+    void copySource(Channel& ch);
+    void write(Channel& ch, std::span<const std::uint8_t> bytes);
+    void flush(Channel& ch);
+    void readAt(Channel& ch, std::uint64_t offset, std::span<std::uint8_t> into);
+    // Abandons the channel, then throws.
+    [[noreturn]] void fail(int number);
+    [[noreturn]] void failErrno(int error) { fail(deviceErrorForErrno(error)); }
+
+    std::filesystem::path directory_;
+    FileSystem& fs_;
+    std::size_t bufferBytes_;
+    std::optional<Channel> channel_;
+    unsigned tempCounter_ = 0;
+};
+
+}  // namespace tessaro
