@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/binary_run.h"
 #include "tests/support/device/png_reader.h"
 
 namespace tessaro {
@@ -18,23 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::PngFile;
 using testing::readPng;
-
-struct RunResult {
-    bool exited = false;  // false: ended by a signal, a crash
-    int status = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string contentsOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::RunResult;
+using testing::contentsOf;
+const auto quoted = testing::shellQuoted;
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -44,36 +31,13 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 // Each test runs the real binary in a directory of its own.
-class HeadlessBinary : public ::testing::Test {
+class HeadlessBinary : public testing::BinaryTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("tessaro_e2e_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path path(const std::string& name) const { return dir_ / name; }
-
-    fs::path script(const std::string& text, const std::string& name = "keys.txt") const {
-        std::ofstream(path(name), std::ios::binary) << text;
-        return path(name);
-    }
-
-    // Runs tesro2 with these arguments (already quoted where needed) in the
-    // test's directory, standard input from stdinText.
+    // Runs tesro2 with these arguments (already quoted where needed),
+    // standard input from stdinText.
     RunResult run(const std::string& args, const std::string& stdinText = "") const {
         std::ofstream(path("stdin"), std::ios::binary) << stdinText;
-        const std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(TESRO2_BINARY) + " " + args +
-                                    " <stdin >stdout 2>stderr";
-        const int raw = std::system(command.c_str());
-        RunResult r;
-        r.exited = raw != -1 && WIFEXITED(raw);
-        if (r.exited) r.status = WEXITSTATUS(raw);
-        r.out = contentsOf(path("stdout"));
-        r.err = contentsOf(path("stderr"));
-        return r;
+        return runShell(args + " <stdin");
     }
 
     // A headless run of a key script with a PNG screenshot.
@@ -83,7 +47,6 @@ protected:
                    (tail.empty() ? "" : " " + tail));
     }
 
-    fs::path dir_;
 };
 
 ::testing::AssertionResult oneLine(const std::string& text) {

@@ -9,27 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/binary_run.h"
+
 namespace tessaro {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    bool exited = false;  // false: ended by a signal, a crash
-    int status = -1;
-    std::string out, err;
-};
-
-std::string shellQuoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string contentsOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Outcome = testing::RunResult;
+using testing::shellQuoted;
 
 // One short line of plain text: what a terminal can show as it is.
 ::testing::AssertionResult oneShortPlainLine(const std::string& text) {
@@ -45,36 +32,12 @@ std::string contentsOf(const fs::path& path) {
 
 // The binary run on scripts that must be refused before anything runs. A run
 // that does not end is cut off, so that it fails instead of hanging.
-class KeyScriptLimits : public ::testing::Test {
+class KeyScriptLimits : public testing::BinaryTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("tessaro_limits_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path path(const std::string& name) const { return dir_ / name; }
-
-    fs::path script(const std::string& text, const std::string& name = "keys.txt") const {
-        std::ofstream(path(name), std::ios::binary) << text;
-        return path(name);
-    }
-
     // keysAndInput: the --keys argument and the redirection of standard
     // input, as the shell should see them.
     Outcome run(const std::string& keysAndInput) const {
-        const std::string command = "cd " + shellQuoted(dir_.string()) + " && timeout 60 " + shellQuoted(TESRO2_BINARY) +
-                                    " --headless --no-title --screenshot shot.png --keys " + keysAndInput +
-                                    " >stdout 2>stderr";
-        const int raw = std::system(command.c_str());
-        Outcome r;
-        r.exited = raw != -1 && WIFEXITED(raw);
-        if (r.exited) r.status = WEXITSTATUS(raw);
-        r.out = contentsOf(path("stdout"));
-        r.err = contentsOf(path("stderr"));
-        return r;
+        return runShell("--headless --no-title --screenshot shot.png --keys " + keysAndInput);
     }
 
     void expectRefused(const Outcome& r, const std::string& mentions) const {
@@ -86,7 +49,6 @@ protected:
         EXPECT_FALSE(fs::exists(path("shot.png"))) << "nothing ran";
     }
 
-    fs::path dir_;
 };
 
 TEST_F(KeyScriptLimits, WhatIsNoScriptOrTooLargeIsRefused) {
