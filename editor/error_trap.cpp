@@ -8,6 +8,8 @@
 namespace tessaro {
 
 void errorTrap(Editor& ed, int number) {
+    // Whatever was being written is abandoned: the files stay as they were.
+    ed.files->closeAllFiles();
     try {
         messageBox(ed.target(), errorMessage(number), MessageForm::Error);
     } catch (const DeviceError&) {

@@ -4,8 +4,8 @@ namespace tessaro {
 
 struct Editor;
 
-// Shows the message of a trapped error in the error box; the caller then
-// restarts editing.
+// Abandons the open file channel, then shows the message of a trapped error
+// in the error box; the caller then restarts editing.
 void errorTrap(Editor& ed, int number);
 
 }  // namespace tessaro

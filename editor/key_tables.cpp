@@ -3,6 +3,8 @@
 #include <array>
 
 #include "device/keys.h"
+#include "files/load_image.h"
+#include "files/save_image.h"
 #include "image/buffer_view.h"
 #include "image/clipboard_commands.h"
 #include "model/editor.h"
@@ -54,8 +56,8 @@ const std::array<KeyBinding, 13> kExtended{{
     {kScanEnd, "cursor down and left", [](Editor& ed, int n) { moveVertical(ed, n); moveHorizontal(ed, -n); }},
     {kScanPgDn, "cursor down and right", [](Editor& ed, int n) { moveVertical(ed, n); moveHorizontal(ed, n); }},
     {kScanF1, "showHelp", nullptr},
-    {kScanF2, "saveImage", nullptr},
-    {kScanF3, "loadImage", nullptr},
+    {kScanF2, "saveImage", [](Editor& ed, int) { saveImage(ed); }},
+    {kScanF3, "loadImage", [](Editor& ed, int) { loadImage(ed); }},
     {kScanF4, "showStatus", nullptr},
     {kScanDel, "delete status", [](Editor& ed, int) { toggleStatus(ed, EditStatus::Delete); }},
 }};
@@ -75,8 +77,8 @@ const std::array<KeyBinding, 19> kOrdinary{{
     {'Y', "mirrorImageY", nullptr},
     {'H', "rollImage horizontally", nullptr},
     {'V', "rollImage vertically", nullptr},
-    {'S', "saveImage", nullptr},
-    {'L', "loadImage", nullptr},
+    {'S', "saveImage", [](Editor& ed, int) { saveImage(ed); }},
+    {'L', "loadImage", [](Editor& ed, int) { loadImage(ed); }},
     {'C', "colorPicker", [](Editor& ed, int) { pickColour(ed); }},
     {'N', "newImage", [](Editor& ed, int) { newImage(ed); }},
     {'G', "changeGrid", nullptr},

@@ -13,6 +13,7 @@ namespace tessaro {
 namespace {
 
 void startUp(Editor& ed, const StartOptions& options) {
+    if (!options.directory.empty()) ed.keepFilesIn(options.directory);
     ed.screen.setMode(0);
     const auto mode = requestedModeOf(options.modeDigits);
     if (!mode) throw DeviceError(kIllegalFunctionCall);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/nearest.h"
 #include "model/editor.h"
 
 namespace tessaro {
@@ -25,6 +26,20 @@ inline double previewX(const Editor& ed, int x) {
 }
 inline double previewY(const Editor& ed, int y) {
     return ed.previewTop() + y;
+}
+
+// The top-left corner of the preview's pixels with their one-pixel margin,
+// for a grid of cols columns on the profile's screen: where the save command
+// captures the shape and the load command puts it.
+struct RealPoint {
+    double x, y;
+};
+// The preview's centre column: halfway to the grid's left edge, 100 · scaleX.
+inline int previewCentreXOf(const ScreenProfile& p) {
+    return nearest(100 * p.scaleX / 2.0);
+}
+inline RealPoint previewCorner(const ScreenProfile& p, int cols) {
+    return {static_cast<double>(previewCentreXOf(p) - cols / 2), 45 * p.scaleY};
 }
 
 // Corners in real coordinates, which the device rounds halves to even.

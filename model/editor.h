@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "device/file_layer.h"
+#include "device/file_system.h"
 #include "device/screen_device.h"
 #include "model/draw_target.h"
 #include "model/screen_profile.h"
@@ -46,7 +48,9 @@ struct EditorState {
 // receives it by reference.
 struct Editor {
     explicit Editor(ScreenDevice& device)
-        : screen(device), buffers(std::make_unique<ShapeBuffers>()), clipboard(std::make_unique<Clipboard>()) {}
+        : screen(device), buffers(std::make_unique<ShapeBuffers>()), clipboard(std::make_unique<Clipboard>()) {
+        keepFilesIn(".");
+    }
 
     ScreenDevice& screen;
     ScreenProfile profile;
@@ -55,6 +59,15 @@ struct Editor {
     std::unique_ptr<ShapeBuffers> buffers;
     std::unique_ptr<Clipboard> clipboard;
     int imageCounter = 0;
+    // The channel of the shape files, in the current directory until the
+    // start-up or a test puts them elsewhere.
+    PosixFileSystem systemFiles;
+    std::unique_ptr<FileLayer> files;
+
+    void keepFilesIn(const std::filesystem::path& directory, FileSystem& fs) {
+        files = std::make_unique<FileLayer>(directory, fs);
+    }
+    void keepFilesIn(const std::filesystem::path& directory) { keepFilesIn(directory, systemFiles); }
 
     double previewTop() const { return 45 * profile.scaleY; }
     // Columns 1 to gridCols and rows 1 to gridRows, which the commands work on.

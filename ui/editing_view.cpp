@@ -48,7 +48,7 @@ void drawPreviewFrame(Editor& ed) {
     ScreenDevice& s = ed.screen;
     const double sx = ed.profile.scaleX, sy = ed.profile.scaleY;
     drawCentredText(ed.target(), 0, ed.layout.gridLeft, nearest(30 * sy), "preview :", 2, 15);
-    ed.layout.previewCentreX = static_cast<int16_t>(nearest(ed.layout.gridLeft / 2.0));
+    ed.layout.previewCentreX = static_cast<int16_t>(previewCentreXOf(ed.profile));
     const double p = ed.layout.previewCentreX;
     const RealRect frame = previewFrame(ed);
     s.fillBox(frame.x1, frame.y1, frame.x2, frame.y2, 0);

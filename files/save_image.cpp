@@ -1,0 +1,125 @@
+#include "files/save_image.h"
+
+#include <string>
+
+#include "device/ascii.h"
+#include "device/file_layer.h"
+#include "files/shape_data.h"
+#include "files/shape_program.h"
+#include "model/cell_geometry.h"
+#include "model/editor.h"
+#include "ui/confirm_box.h"
+#include "ui/message_box.h"
+#include "ui/prompt_panel.h"
+
+namespace tessaro {
+
+namespace {
+
+constexpr int kNameLength = 8;
+
+// The preview with its one-pixel margin, taken with the frame drawn black so
+// that no part of the frame enters the image; the frame is yellow again after.
+GraphicsArray captureShape(Editor& ed) {
+    ScreenDevice& s = ed.screen;
+    const int cols = ed.state.gridCols, rows = ed.state.gridRows;
+    GraphicsArray image = GraphicsArray::reserve(elementCount(s.mode(), 0, 0, cols, rows) + 1);
+    const RealRect frame = previewFrame(ed);
+    s.drawBox(frame.x1, frame.y1, frame.x2, frame.y2, 0);
+    const RealPoint corner = previewCorner(ed.profile, cols);
+    s.captureRect(corner.x, corner.y, corner.x + cols + 1, corner.y + rows + 1, image);
+    s.drawBox(frame.x1, frame.y1, frame.x2, frame.y2, 14);
+    return image;
+}
+
+// Asks for a name in the prompt panel; empty when the user gave none.
+std::string askName(Editor& ed) {
+    PromptPanel panel(ed.target());
+    panel.prompt("Input file name : ");
+    return panel.field(15 * ed.profile.scaleX, kNameLength);
+}
+
+// True when the file is there with something in it: an empty file counts as
+// missing and is used.
+bool holdsSomething(FileLayer& files, const std::string& name) {
+    files.closeFile();
+    files.openFile(name, FileMode::Random, 1);
+    return files.fileLength() > 0;
+}
+
+// The first of base0.VGA, base1.VGA, ... that is missing or empty, the base
+// cut so that base and number keep to eight characters.
+std::string freeDataName(FileLayer& files, std::string base) {
+    for (long k = 0;; ++k) {
+        const std::string digits = std::to_string(k);
+        if (base.size() + digits.size() > kNameLength) base.resize(kNameLength - digits.size());
+        const std::string name = base + digits + ".VGA";
+        if (!holdsSomething(files, name)) return name;
+    }
+}
+
+void writeProgram(Editor& ed, const std::string& name, bool adding, const GraphicsArray& image) {
+    FileLayer& files = *ed.files;
+    files.closeFile();
+    std::vector<std::string> lines;
+    if (adding) {
+        files.openFile(name, FileMode::Append);
+        ++ed.imageCounter;
+    } else {
+        ed.imageCounter = 0;
+        files.openFile(name, FileMode::Output);
+        // The screen whose array layout the data have: mode 7's after mode 1
+        // was asked for, so that a real PUT draws the colours shown here.
+        lines = programHeader(ed.profile.screenMode);
+    }
+    for (std::string& line : programBlock(ed.imageCounter, image.elements, ed.state.gridCols, ed.state.gridRows))
+        lines.push_back(std::move(line));
+    for (const std::string& line : lines) files.printLine(line);
+    files.closeFile();
+}
+
+void writeData(Editor& ed, const std::string& name, const GraphicsArray& image) {
+    FileLayer& files = *ed.files;
+    files.closeFile();
+    files.openFile(name, FileMode::Random, 2);
+    for (const int16_t r : shapeDataRecords(ed.profile.screenMode, ed.state.gridCols, ed.state.gridRows, image.elements)) {
+        const auto u = static_cast<uint16_t>(r);
+        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>(u >> 8)};
+        files.writeRecord(bytes);
+    }
+    files.closeFile();
+}
+
+}  // namespace
+
+void saveImage(Editor& ed) {
+    if (!confirmBox(ed.target(), "Save image ? ")) return;
+    const GraphicsArray image = captureShape(ed);
+    FileLayer& files = *ed.files;
+
+    std::string typed, programName;
+    bool adding = false;
+    for (;;) {
+        typed = askName(ed);
+        if (typed.empty()) return;
+        programName = asciiUpper(typed) + ".BAS";
+        adding = false;
+        if (!holdsSomething(files, programName)) break;
+        messageBox(ed.target(), "File " + programName + " already exists !", MessageForm::Error);
+        if (confirmBox(ed.target(), "Adding data ?")) {
+            adding = true;
+            break;
+        }
+    }
+    writeProgram(ed, programName, adding, image);
+
+    std::string dataName = asciiUpper(typed) + ".VGA";
+    if (holdsSomething(files, dataName)) {
+        messageBox(ed.target(), "File " + dataName + " already exists !", MessageForm::Error);
+        dataName = freeDataName(files, typed);
+        messageBox(ed.target(), "Renaming into " + dataName, MessageForm::Information);
+    }
+    writeData(ed, dataName, image);
+}
+
+}  // namespace tessaro

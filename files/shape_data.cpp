@@ -1,0 +1,70 @@
+#include "files/shape_data.h"
+
+#include <array>
+
+#include "device/file_layer.h"
+#include "device/mode_table.h"
+#include "model/cell_geometry.h"
+#include "model/grid_limits.h"
+#include "model/screen_profile.h"
+
+namespace tessaro {
+
+namespace {
+
+constexpr int kModeStandingFor12 = 33;
+
+int16_t nextRecord(FileLayer& files) {
+    const std::vector<uint8_t> r = files.readRecord();
+    return static_cast<int16_t>(static_cast<uint16_t>(r[0] | r[1] << 8));
+}
+
+// The bytes of the image the first two elements describe in the mode, or
+// nothing when they describe none.
+std::optional<long> imageBytes(const ModeFacts& mode, int16_t widthBits, int16_t height) {
+    const int bits = mode.bitsPerPixel();
+    if (widthBits <= 0 || height <= 0 || widthBits % bits != 0) return std::nullopt;
+    const long rowBytes = (static_cast<long>(widthBits) + 7) / 8;
+    return 4 + static_cast<long>(height) * mode.planes() * rowBytes;
+}
+
+}  // namespace
+
+std::vector<int16_t> shapeDataRecords(int screenMode, int gridCols, int gridRows, std::span<const int16_t> elements) {
+    std::vector<int16_t> records{static_cast<int16_t>(kShapeDataMark + screenMode), static_cast<int16_t>(gridCols),
+                                 static_cast<int16_t>(gridRows)};
+    records.insert(records.end(), elements.begin(), elements.end());
+    return records;
+}
+
+std::optional<ShapeData> readShapeData(FileLayer& files) {
+    const std::uint64_t length = files.fileLength();
+    if (length < 10) return std::nullopt;  // the header and the image's size elements
+    const int16_t mark = nextRecord(files);
+    if (mark <= kShapeDataMark) return std::nullopt;
+    ShapeData d;
+    d.requestedMode = static_cast<int16_t>(mark - kShapeDataMark == kModeStandingFor12 ? 12 : mark - kShapeDataMark);
+    const auto profile = profileFor(d.requestedMode);
+    if (!profile) return std::nullopt;
+    d.gridCols = nextRecord(files);
+    d.gridRows = nextRecord(files);
+    if (!gridFits(*profile, d.gridCols, d.gridRows)) return std::nullopt;
+
+    const int screenMode = profile->screenMode;
+    const int n = elementCount(screenMode, 0, 0, d.gridCols, d.gridRows);
+    d.image = GraphicsArray::reserve(elementCount(screenMode, 0, 0, d.gridCols + 5, d.gridRows + 5) + 1);
+    for (int i = 0; i <= n; ++i) d.image.elements[i] = nextRecord(files);
+
+    const ModeFacts& facts = *modeFacts(screenMode);
+    const auto bytes = imageBytes(facts, d.image.elements[0], d.image.elements[1]);
+    if (!bytes) return std::nullopt;
+    const long elementsUsed = (*bytes + 1) / 2;
+    if (elementsUsed > n + 1 || static_cast<std::uint64_t>(6 + 2 * elementsUsed) > length) return std::nullopt;
+    const RealPoint corner = previewCorner(*profile, d.gridCols);
+    const int left = nearest(corner.x), top = nearest(corner.y);
+    const int width = d.image.elements[0] / facts.bitsPerPixel(), height = d.image.elements[1];
+    if (left < 0 || top < 0 || left + width > facts.width || top + height > facts.height) return std::nullopt;
+    return d;
+}
+
+}  // namespace tessaro

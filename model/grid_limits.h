@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/screen_profile.h"
+
+namespace tessaro {
+
+// The grid sizes the editor works with: columns from 10 to 80 on every
+// screen, rows from 10 to 50 on the 320-pixel-wide screens, else to 80.
+inline constexpr int kMinGridSize = 10;
+inline constexpr int kMaxGridCols = 80;
+
+inline int maxGridRows(const ScreenProfile& p) {
+    return p.screenWidth == 320 ? 50 : 80;
+}
+
+inline bool gridFits(const ScreenProfile& p, int cols, int rows) {
+    return cols >= kMinGridSize && cols <= kMaxGridCols && rows >= kMinGridSize && rows <= maxGridRows(p);
+}
+
+}  // namespace tessaro
