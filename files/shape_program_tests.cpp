@@ -1,0 +1,79 @@
+#include "files/shape_program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tessaro {
+namespace {
+
+TEST(ShapeProgram, HeaderAndBlockLines) {
+    EXPECT_EQ(programHeader(12), (std::vector<std::string>{"Rem The Tessaro Version 2.0", "", "defint a-z:screen  12"}));
+    EXPECT_EQ(programHeader(7).back(), "defint a-z:screen  7");
+
+    const std::vector<int16_t> elements(333, 0);
+    const auto first = programBlock(0, elements, 25, 25);
+    const std::vector<std::string> head(first.begin(), first.begin() + 6);
+    EXPECT_EQ(head, (std::vector<std::string>{"", "dim image0( 332)", "for i = 0 to  332:read image0(i):next",
+                                               "put(0, 0),image0", "", "Rem Image size :  25 x  25"}));
+    const auto third = programBlock(2, elements, 27, 10);
+    EXPECT_EQ(third[1], "dim image2( 332)");
+    EXPECT_EQ(third[2], "for i = 0 to  332:read image2(i):next");
+    EXPECT_EQ(third[3], "put(0, 200),image2");
+    EXPECT_EQ(third[5], "Rem Image size :  27 x  10");
+}
+
+// Values are added to the line until it grows past 65 characters with its
+// comma; the line is then written without that comma. The values come back
+// in order, negatives with their sign, and no line is "data " alone.
+TEST(ShapeProgram, DataLinesKeepTo65Characters) {
+    std::vector<std::vector<int16_t>> cases{
+        {0},
+        {-32768, 32767, 0, -1},
+        std::vector<int16_t>(333, 0),
+        std::vector<int16_t>(879, -32768),
+    };
+    // Values whose lines end exactly where the limit falls: 30 values of 1
+    // digit and a comma fill "data " to 65 characters, a 31st passes it.
+    cases.push_back(std::vector<int16_t>(31, 7));
+    cases.push_back(std::vector<int16_t>(30, 7));
+    std::vector<int16_t> mixed;
+    for (int i = 0; i < 400; ++i) mixed.push_back(static_cast<int16_t>(i * 977 - 20000));
+    cases.push_back(mixed);
+
+    for (const auto& values : cases) {
+        SCOPED_TRACE(std::to_string(values.size()) + " values from " + std::to_string(values.front()));
+        const auto lines = dataLines(values);
+        std::vector<int16_t> back;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            ASSERT_EQ(line.rfind("data ", 0), 0u) << line;
+            ASSERT_GT(line.size(), 5u) << "a line without a value";
+            ASSERT_NE(line.back(), ',');
+            ASSERT_EQ(line.find(' ', 5), std::string::npos) << line;
+            if (i + 1 < lines.size()) {
+                EXPECT_GE(line.size(), 65u) << line;
+                EXPECT_LE(line.size(), 71u) << line;
+            }
+            // Without its last value the line was not yet past the limit.
+            const std::string shorter = line.substr(0, line.rfind(',') + 1);
+            if (shorter.size() > 5) {
+                EXPECT_LE(shorter.size(), 65u) << line;
+            }
+            size_t at = 5;
+            while (at < line.size()) {
+                size_t end = line.find(',', at);
+                if (end == std::string::npos) end = line.size();
+                back.push_back(static_cast<int16_t>(std::stoi(line.substr(at, end - at))));
+                at = end + 1;
+            }
+        }
+        EXPECT_EQ(back, values);
+    }
+    EXPECT_EQ(dataLines(std::vector<int16_t>{-32768, 0}), (std::vector<std::string>{"data -32768,0"}));
+    EXPECT_TRUE(dataLines({}).empty());
+}
+
+}  // namespace
+}  // namespace tessaro
