@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "device/error_numbers.h"
+#include "files/error_messages.h"
+#include "files/load_image.h"
+#include "files/save_image.h"
+#include "files/shape_data.h"
+#include "files/shape_program.h"
+#include "model/editor.h"
+#include "tests/support/device/faulty_file_system.h"
+#include "tests/support/device/file_fixtures.h"
+#include "tests/support/scripted_editor.h"
+#include "ui/editing_view.h"
+#include "ui/message_box.h"
+
+namespace tessaro {
+namespace {
+
+using testing::Listing;
+using testing::Picture;
+using testing::ScriptedEditor;
+using testing::TempDir;
+
+// The keys that save the shape under a name when nothing of that name exists.
+std::string saveKeys(const std::string& name) {
+    return "S Enter \"" + name + "\" Enter ";
+}
+std::string loadKeys(const std::string& name) {
+    return "L Enter \"" + name + "\" Enter ";
+}
+
+int colourOf(int x, int y, int colours) {
+    return (x * 3 + y * 7 + x * y) % colours;
+}
+
+// An editor whose shape files live in a directory of the test's own, open in
+// a mode with a grid size and buffer 1 painted in a pattern of every colour
+// the mode offers.
+struct FileEditor {
+    FileEditor(const std::string& keys, int mode, int cols, int rows, const TempDir& dir) : e(keys) {
+        e.ed.keepFilesIn(dir.path());
+        e.ed.state.gridCols = static_cast<int16_t>(cols);
+        e.ed.state.gridRows = static_cast<int16_t>(rows);
+        e.open(static_cast<int16_t>(mode));
+        const int colours = e.ed.profile.colourCount == 255 ? 256 : e.ed.profile.colourCount;
+        for (int x = 1; x <= 80; ++x)
+            for (int y = 1; y <= 80; ++y) e.ed.buffers->cell(1, x, y) = static_cast<int16_t>(colourOf(x, y, colours));
+        restartEditing(e.ed);
+    }
+    ScriptedEditor e;
+};
+
+// The last screen of mode 12 seen with a message box of the given fill
+// colour open (4 the error form, 1 the information form); empty when none
+// was seen.
+void watchBoxes(ScriptedEditor& e, int fill, Picture& seen) {
+    e.frontend.onPoll = [&e, fill, &seen](const Framebuffer& fb) {
+        if (fb.width() == 640 && fb.at(115, 220) == fill && fb.at(110, 216) == (fill == 4 ? 12 : 9)) seen = e.picture();
+    };
+}
+
+constexpr Rect kMessageBox{110, 216, 530, 264};
+
+// The error box of mode 12 with the message of an error number.
+Picture errorBox(int number) {
+    ScriptedEditor reference("Space");
+    reference.open(12);
+    Picture shown;
+    reference.frontend.onPoll = [&](const Framebuffer&) { shown = reference.picture(); };
+    messageBox(reference.ed.target(), errorMessage(number), MessageForm::Error);
+    return shown;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find("\r\n", at);
+        EXPECT_NE(end, std::string::npos) << "every line ends in CR LF";
+        if (end == std::string::npos) break;
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+std::vector<int16_t> recordsOf(const std::string& bytes) {
+    std::vector<int16_t> r;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        r.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+    return r;
+}
+
+TEST(SaveImage, NewShapeInMode12) {
+    TempDir dir;
+    FileEditor f(saveKeys("ship"), 12, 25, 25, dir);
+    const Picture before = f.e.picture();
+    f.e.loop();
+    const Listing files = testing::listing(dir.path());
+    ASSERT_EQ(files.size(), 2u);
+    const auto lines = linesOf(files.at("SHIP.BAS"));
+    const std::vector<std::string> head(lines.begin(), lines.begin() + 9);
+    EXPECT_EQ(head, (std::vector<std::string>{"Rem The Tessaro Version 2.0", "", "defint a-z:screen  12", "",
+                                               "dim image0( 332)", "for i = 0 to  332:read image0(i):next",
+                                               "put(0, 0),image0", "", "Rem Image size :  25 x  25"}));
+    EXPECT_EQ(lines[9].rfind("data 27,27,", 0), 0u);
+    const std::string& data = files.at("SHIP.VGA");
+    EXPECT_EQ(data.size(), 672u);
+    const auto records = recordsOf(data);
+    EXPECT_EQ(records[0], 17164);
+    EXPECT_EQ(records[1], 25);
+    EXPECT_EQ(records[2], 25);
+    // The data lines hold the same elements as the data file.
+    const std::vector<int16_t> elements(records.begin() + 3, records.end());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 9, lines.end()), dataLines(elements));
+    EXPECT_EQ(f.e.ed.imageCounter, 0);
+    EXPECT_TRUE(testing::samePicture(f.e.picture(), before)) << "the preview frame is yellow again";
+}
+
+// Saved in one editor and loaded in another that starts in mode 12: the
+// mode, the grid and every cell come back, and saving again gives the same
+// bytes. Odd widths included; mode 1 is saved in mode 7's layout.
+TEST(SaveImage, RoundTripsThroughLoad) {
+    struct Case {
+        int mode, cols, rows;
+    };
+    const std::vector<Case> cases{
+        {12, 25, 25}, {12, 27, 80}, {12, 80, 80}, {9, 25, 25},  {9, 10, 79}, {8, 27, 13}, {8, 80, 10},
+        {7, 25, 25},  {7, 80, 50},  {1, 25, 25},  {1, 11, 17}, {13, 25, 25}, {13, 10, 10}, {13, 80, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
+        TempDir dir;
+        FileEditor saver(saveKeys("Shape"), c.mode, c.cols, c.rows, dir);
+        saver.e.loop();
+        const Listing first = testing::listing(dir.path());
+        ASSERT_EQ(first.count("SHAPE.VGA"), 1u);
+        const int screenMode = saver.e.ed.profile.screenMode;
+        EXPECT_EQ(linesOf(first.at("SHAPE.BAS"))[2], "defint a-z:screen " + std::string(screenMode < 10 ? " " : " ") +
+                                                          std::to_string(screenMode));
+
+        ScriptedEditor loader(loadKeys("shape") + saveKeys("again"));
+        loader.ed.keepFilesIn(dir.path());
+        loader.open(12);
+        loader.ed.clipboard->holdsImage = true;
+        loader.loop();
+        const Editor& ed = loader.ed;
+        EXPECT_EQ(ed.profile.screenMode, screenMode);
+        EXPECT_EQ(ed.state.gridCols, c.cols);
+        EXPECT_EQ(ed.state.gridRows, c.rows);
+        EXPECT_FALSE(ed.clipboard->holdsImage);
+        for (int x = 1; x <= 80; ++x) {
+            for (int y = 1; y <= 80; ++y) {
+                const bool inGrid = x <= c.cols && y <= c.rows;
+                ASSERT_EQ(ed.buffers->cell(1, x, y), inGrid ? saver.e.ed.buffers->cell(1, x, y) : 0) << x << "," << y;
+            }
+        }
+        const Listing second = testing::listing(dir.path());
+        EXPECT_EQ(second.at("AGAIN.VGA"), first.at("SHAPE.VGA"));
+        EXPECT_EQ(second.at("AGAIN.BAS"), first.at("SHAPE.BAS"));
+        EXPECT_EQ(recordsOf(first.at("SHAPE.VGA"))[0], kShapeDataMark + screenMode);
+
+        // The editor after the load shows what a fresh editor draws for it.
+        ScriptedEditor fresh;
+        fresh.ed.state.gridCols = ed.state.gridCols;
+        fresh.ed.state.gridRows = ed.state.gridRows;
+        *fresh.ed.buffers = *ed.buffers;
+        fresh.open(static_cast<int16_t>(screenMode));
+        EXPECT_TRUE(testing::samePicture(loader.picture(), fresh.picture()));
+    }
+}
+
+TEST(SaveImage, SmallGridInMode13IsFollowedByZeros) {
+    TempDir dir;
+    FileEditor f(saveKeys("tiny"), 13, 10, 10, dir);
+    f.e.loop();
+    const auto records = recordsOf(testing::listing(dir.path()).at("TINY.VGA"));
+    ASSERT_EQ(records.size() * 2, 596u);
+    ASSERT_EQ(records.size(), 3u + 295u);
+    EXPECT_EQ(records[3], 8 * 12);
+    EXPECT_EQ(records[4], 12);
+    // 4 + 12 * 12 = 148 bytes of image: 74 elements, then zeros.
+    for (size_t i = 3 + 74; i < records.size(); ++i) ASSERT_EQ(records[i], 0) << i;
+}
+
+// The same name again: the program file takes a second block, the data file
+// goes to the typed name with 0 added.
+TEST(SaveImage, SameNameTwiceAppendsAndRenames) {
+    TempDir dir;
+    // Save; then again: the exists box, Ok to adding, the data exists box,
+    // the renaming note.
+    FileEditor f(saveKeys("ship") + saveKeys("ship") + "Space Enter Space Space", 12, 25, 25, dir);
+    Picture renaming;
+    watchBoxes(f.e, 1, renaming);
+    f.e.loop();
+    const Listing files = testing::listing(dir.path());
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files.at("ship0.VGA"), files.at("SHIP.VGA"));
+    const auto lines = linesOf(files.at("SHIP.BAS"));
+    const auto firstBlockEnd = std::find(lines.begin() + 9, lines.end(), "");
+    ASSERT_NE(firstBlockEnd, lines.end());
+    const std::vector<std::string> second(firstBlockEnd, firstBlockEnd + 6);
+    EXPECT_EQ(second, (std::vector<std::string>{"", "dim image1( 332)", "for i = 0 to  332:read image1(i):next",
+                                                 "put(0, 100),image1", "", "Rem Image size :  25 x  25"}));
+    EXPECT_EQ(f.e.ed.imageCounter, 1);
+    EXPECT_FALSE(renaming.pixels.empty()) << "the renaming note is an information box";
+}
+
+// No at "Adding data ?" asks for the name again; an empty name then ends
+// the command with nothing written.
+TEST(SaveImage, RefusedAddingAsksAgain) {
+    TempDir dir;
+    testing::make(dir.path(), {{"SHIP.BAS", "10 PRINT\r\n"}});
+    FileEditor f("S Enter \"ship\" Enter Space Esc Enter", 12, 25, 25, dir);
+    f.e.ed.imageCounter = 4;
+    f.e.loop();
+    EXPECT_EQ(testing::listing(dir.path()), (Listing{{"SHIP.BAS", "10 PRINT\r\n"}}));
+    EXPECT_EQ(f.e.ed.imageCounter, 4);
+}
+
+TEST(SaveImage, EmptyFilesCountAsMissing) {
+    TempDir dir;
+    testing::make(dir.path(), {{"SHIP.BAS", ""}, {"SHIP.VGA", ""}});
+    FileEditor f(saveKeys("ship"), 12, 25, 25, dir);
+    f.e.loop();
+    const Listing files = testing::listing(dir.path());
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.at("SHIP.VGA").size(), 672u);
+}
+
+TEST(SaveImage, FreeNameKeepsToEightCharacters) {
+    TempDir dir;
+    Listing present{{"ABCDEFGH.VGA", "x"}};
+    for (int k = 0; k <= 9; ++k) present["abcdefg" + std::to_string(k) + ".VGA"] = "x";
+    testing::make(dir.path(), present);
+    FileEditor f(saveKeys("abcdefgh") + "Space Space", 12, 25, 25, dir);
+    f.e.loop();
+    const Listing files = testing::listing(dir.path());
+    EXPECT_EQ(files.size(), present.size() + 2);
+    ASSERT_EQ(files.count("abcdef10.VGA"), 1u);
+    EXPECT_EQ(files.at("abcdef10.VGA").size(), 672u);
+    for (const auto& [name, content] : present) EXPECT_EQ(files.at(name), content);
+}
+
+// A data file written by hand: record 1, the grid, then the elements.
+std::string dataFile(const std::vector<int16_t>& records) {
+    std::string bytes;
+    for (const int16_t r : records) {
+        bytes += static_cast<char>(static_cast<uint16_t>(r) & 0xFF);
+        bytes += static_cast<char>(static_cast<uint16_t>(r) >> 8);
+    }
+    return bytes;
+}
+
+TEST(LoadImage, ModeThirtyThreeStandsForTwelve) {
+    TempDir dir;
+    FileEditor saver(saveKeys("ship"), 12, 25, 25, dir);
+    saver.e.loop();
+    auto records = recordsOf(testing::listing(dir.path()).at("SHIP.VGA"));
+    records[0] = 17185;
+    testing::make(dir.path(), {{"SHIP.VGA", dataFile(records)}});
+    ScriptedEditor loader(loadKeys("ship"));
+    loader.ed.keepFilesIn(dir.path());
+    loader.open(13);
+    loader.loop();
+    EXPECT_EQ(loader.ed.profile.screenMode, 12);
+    EXPECT_EQ(loader.ed.buffers->cell(1, 25, 25), saver.e.ed.buffers->cell(1, 25, 25));
+}
+
+// Whatever the file holds, a file that is not a whole shape file the editor
+// can show is refused before anything changes: the shapes, the mode, the
+// grid, the clipboard, the screen and the folder stay as they were.
+TEST(LoadImage, BadDataFilesChangeNothing) {
+    TempDir source;
+    FileEditor saver(saveKeys("good"), 13, 25, 25, source);
+    saver.e.loop();
+    const auto good = recordsOf(testing::listing(source.path()).at("GOOD.VGA"));
+    const auto with = [&](size_t i, int16_t v) {
+        auto r = good;
+        r[i] = v;
+        return dataFile(r);
+    };
+    const std::string full = dataFile(good);
+    std::vector<std::pair<std::string, std::string>> cases{
+        {"empty", ""},
+        {"mark only", dataFile({17152})},
+        {"mark 17152", with(0, 17152)},
+        {"mode 14", with(0, 17152 + 14)},
+        {"mode 0", with(0, static_cast<int16_t>(17152))},
+        {"negative mark", with(0, -5)},
+        {"grid 0", with(1, 0)},
+        {"grid 81", with(1, 81)},
+        {"grid 32767", with(2, 32767)},
+        {"rows 51 on a 320-wide screen", with(2, 51)},
+        {"rows 9", with(2, 9)},
+        {"image width 0", with(3, 0)},
+        {"image height 0", with(4, 0)},
+        {"image too large for the array", with(4, 1000)},
+        {"image off the screen", with(3, 8 * 300)},
+        {"width not whole pixels", with(3, 8 * 27 + 3)},
+        {"cut inside the header", full.substr(0, 5)},
+        {"cut before the image ends", full.substr(0, 6 + 2 * 200)},
+    };
+    std::string noise;
+    for (int i = 0; i < 5000; ++i) noise += static_cast<char>((i * 7919 + 13) % 251);
+    cases.push_back({"noise", noise});
+
+    for (const auto& [what, content] : cases) {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        testing::make(dir.path(), {{"BAD.VGA", content}});
+        ScriptedEditor e(loadKeys("bad") + "Space");
+        e.ed.keepFilesIn(dir.path());
+        e.open(12);
+        e.ed.buffers->cell(2, 3, 3) = 9;
+        e.ed.clipboard->holdsImage = true;
+        restartEditing(e.ed);
+        const ShapeBuffers buffers = *e.ed.buffers;
+        const Picture before = e.picture();
+        Picture boxShown;
+        watchBoxes(e, 4, boxShown);
+        e.loop();
+        EXPECT_FALSE(boxShown.pixels.empty()) << "Invalid data file ! in the red box";
+        EXPECT_EQ(e.ed.profile.screenMode, 12);
+        EXPECT_EQ(e.ed.state.gridCols, 25);
+        EXPECT_TRUE(e.ed.clipboard->holdsImage);
+        EXPECT_EQ(e.ed.buffers->grid(1), buffers.grid(1));
+        EXPECT_EQ(e.ed.buffers->grid(2), buffers.grid(2));
+        EXPECT_TRUE(testing::samePicture(e.picture(), before));
+        EXPECT_EQ(testing::listing(dir.path()), (Listing{{"BAD.VGA", content}}));
+    }
+
+    // The same box over the same screen says "Invalid data file !".
+    TempDir empty;
+    ScriptedEditor e(loadKeys("nothere") + "Space");
+    e.ed.keepFilesIn(empty.path());
+    e.open(12);
+    Picture shown, expected;
+    watchBoxes(e, 4, shown);
+    e.loop();
+    ScriptedEditor reference("Space");
+    reference.open(12);
+    reference.frontend.onPoll = [&](const Framebuffer&) { expected = reference.picture(); };
+    messageBox(reference.ed.target(), "Invalid data file !", MessageForm::Error);
+    EXPECT_TRUE(testing::samePicture(shown, expected));
+    EXPECT_TRUE(testing::listing(empty.path()).empty()) << "looking for a file never creates it";
+}
+
+// A file cut short anywhere loads when the whole image is there (only the
+// zeros after it missing), and is refused otherwise.
+TEST(LoadImage, CutShortFilesLoadOnlyWithTheWholeImage) {
+    TempDir source;
+    FileEditor saver(saveKeys("good"), 12, 27, 25, source);
+    saver.e.loop();
+    const std::string full = testing::listing(source.path()).at("GOOD.VGA");
+    // 29 x 27 pixels in mode 12: 4 + 27 * 4 * 4 bytes of image.
+    const size_t needed = 6 + 4 + 27 * 4 * 4;
+    for (size_t length = 0; length <= full.size(); length += (length < needed + 4 ? 1 : 37)) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        TempDir dir;
+        testing::make(dir.path(), {{"CUT.VGA", full.substr(0, length)}});
+        ScriptedEditor e(loadKeys("cut") + "Space");
+        e.ed.keepFilesIn(dir.path());
+        e.open(13);
+        e.loop();
+        const bool loaded = e.ed.profile.screenMode == 12;
+        EXPECT_EQ(loaded, length >= needed);
+        if (loaded) {
+            EXPECT_EQ(e.ed.buffers->cell(1, 27, 25), saver.e.ed.buffers->cell(1, 27, 25));
+        }
+    }
+}
+
+// A disk failure anywhere in a save: its message in the red box, editing
+// resumes as after any error, no channel stays open, and every file on the
+// disk is either as it was or complete.
+TEST(SaveImage, DiskFailuresLeaveNoBrokenFile) {
+    struct Failure {
+        int error, number;
+    };
+    const std::vector<Failure> failures{
+        {ENOSPC, kDiskFull}, {EROFS, kWriteProtected}, {EACCES, kWriteProtected}, {EIO, kDiskNotReady}};
+    // The files a save that succeeds writes over SHIP.BAS with one block.
+    TempDir reference;
+    testing::make(reference.path(), {{"SHIP.BAS", "Rem old\r\n"}});
+    FileEditor good(saveKeys("ship") + "Space Enter Space", 12, 25, 25, reference);
+    good.e.loop();
+    const Listing complete = testing::listing(reference.path());
+    ASSERT_EQ(complete.size(), 2u);
+
+    int failuresShown = 0;
+    for (const testing::Call call : {testing::Call::Open, testing::Call::Write, testing::Call::Sync,
+                                     testing::Call::Rename, testing::Call::Close, testing::Call::Read}) {
+        for (int k = 1; k <= 6; ++k) {
+            for (const Failure& fail : failures) {
+                SCOPED_TRACE(std::string(testing::callName(call)) + " #" + std::to_string(k) + " fails with " +
+                             std::to_string(fail.error));
+                TempDir dir;
+                testing::make(dir.path(), {{"SHIP.BAS", "Rem old\r\n"}});
+                const Listing before = testing::listing(dir.path());
+                testing::FaultyFileSystem fs;
+                FileEditor f(saveKeys("ship") + "Space Enter Space Space Space", 12, 25, 25, dir);
+                f.e.ed.keepFilesIn(dir.path(), fs);
+                f.e.ed.buffers->cell(3, 4, 4) = 5;
+                fs.failAt(call, k, fail.error);
+                // The red box seen once the failure has happened.
+                Picture box;
+                f.e.frontend.onPoll = [&](const Framebuffer& fb) {
+                    if (fs.count(call) >= k && fb.at(115, 220) == 4 && fb.at(110, 216) == 12) box = f.e.picture();
+                };
+                f.e.loopWithTrap();
+                if (!box.pixels.empty()) {
+                    EXPECT_TRUE(testing::sameIn(box, errorBox(fail.number), kMessageBox)) << errorMessage(fail.number);
+                    ++failuresShown;
+                }
+                EXPECT_FALSE(f.e.ed.files->isOpen());
+                const Listing after = testing::listing(dir.path());
+                for (const auto& [name, content] : after) {
+                    const bool asBefore = before.count(name) && before.at(name) == content;
+                    const bool asComplete = complete.count(name) && complete.at(name) == content;
+                    EXPECT_TRUE(asBefore || asComplete) << name << " is broken";
+                }
+                EXPECT_EQ(f.e.ed.state.currentBuffer, 1);
+                EXPECT_EQ(f.e.ed.buffers->cell(3, 4, 4), 5);
+            }
+        }
+    }
+    EXPECT_GT(failuresShown, 50);
+}
+
+// A drive prefix names no drive here: "Disk not ready", nothing written.
+TEST(SaveImage, DrivePrefixIsDiskNotReady) {
+    TempDir dir;
+    FileEditor f(saveKeys("a:ship") + "Space", 12, 25, 25, dir);
+    Picture shown;
+    watchBoxes(f.e, 4, shown);
+    f.e.loopWithTrap();
+    EXPECT_TRUE(testing::listing(dir.path()).empty());
+    EXPECT_TRUE(testing::sameIn(shown, errorBox(kDiskNotReady), kMessageBox));
+}
+
+}  // namespace
+}  // namespace tessaro
