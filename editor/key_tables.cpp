@@ -7,6 +7,7 @@
 #include "files/save_image.h"
 #include "image/buffer_view.h"
 #include "image/clipboard_commands.h"
+#include "image/roll_mirror.h"
 #include "model/editor.h"
 #include "ui/color_picker.h"
 #include "ui/confirm_box.h"
@@ -35,6 +36,17 @@ void toggleStatus(Editor& ed, EditStatus to) {
 
 void pickColour(Editor& ed) {
     ed.state.currentColour = colorPicker(ed.target(), ed.state.currentColour);
+    drawIndicators(ed);
+}
+
+void roll(Editor& ed, bool horizontal) {
+    ed.state.rollHorizontal = horizontal;
+    rollImage(ed);
+    drawIndicators(ed);
+}
+
+void mirror(Editor& ed, void (*command)(Editor&)) {
+    command(ed);
     drawIndicators(ed);
 }
 
@@ -73,10 +85,10 @@ const std::array<KeyBinding, 19> kOrdinary{{
     {'2', "buffer 2", [](Editor& ed, int) { selectBuffer(ed, 2); }},
     {'3', "buffer 3", [](Editor& ed, int) { selectBuffer(ed, 3); }},
     {'A', "animateImage", nullptr},
-    {'X', "mirrorImageX", nullptr},
-    {'Y', "mirrorImageY", nullptr},
-    {'H', "rollImage horizontally", nullptr},
-    {'V', "rollImage vertically", nullptr},
+    {'X', "mirrorImageX", [](Editor& ed, int) { mirror(ed, mirrorImageX); }},
+    {'Y', "mirrorImageY", [](Editor& ed, int) { mirror(ed, mirrorImageY); }},
+    {'H', "rollImage horizontally", [](Editor& ed, int) { roll(ed, true); }},
+    {'V', "rollImage vertically", [](Editor& ed, int) { roll(ed, false); }},
     {'S', "saveImage", [](Editor& ed, int) { saveImage(ed); }},
     {'L', "loadImage", [](Editor& ed, int) { loadImage(ed); }},
     {'C', "colorPicker", [](Editor& ed, int) { pickColour(ed); }},

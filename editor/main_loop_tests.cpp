@@ -317,10 +317,10 @@ TEST(MainLoop, CursorBoxCyclesThroughTheColoursWhileNoKeyComes) {
     for (int c = 1; c <= 15; ++c) expected.push_back(c);
     for (int c : {0, 1, 2, 3}) expected.push_back(c);
     expected.push_back(7);
-    EXPECT_EQ(cursorEdgeAtEachPoll("idle:20 x"), expected);
+    EXPECT_EQ(cursorEdgeAtEachPoll("idle:20 b"), expected);
 
-    EXPECT_EQ(cursorEdgeAtEachPoll("x"), (std::vector<int>{7, 7})) << "a key waiting skips the box";
-    EXPECT_EQ(cursorEdgeAtEachPoll("idle:3 x idle:2 y"), (std::vector<int>{7, 7, 1, 2, 7, 7, 4, 7}))
+    EXPECT_EQ(cursorEdgeAtEachPoll("b"), (std::vector<int>{7, 7})) << "a key waiting skips the box";
+    EXPECT_EQ(cursorEdgeAtEachPoll("idle:3 b idle:2 d"), (std::vector<int>{7, 7, 1, 2, 7, 7, 4, 7}))
         << "the colour goes on from where the last wait left it";
 }
 

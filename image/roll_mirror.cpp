@@ -1,0 +1,79 @@
+#include "image/roll_mirror.h"
+
+#include <algorithm>
+#include <string>
+
+#include "image/typed_value.h"
+#include "model/editor.h"
+#include "model/grid_transforms.h"
+#include "ui/confirm_box.h"
+#include "ui/editing_view.h"
+#include "ui/prompt_panel.h"
+
+namespace tessaro {
+
+namespace {
+
+struct RollMirrorTexts {
+    const char* rollStart;
+    const char* horizontal;
+    const char* vertical;
+    const char* rollEnd;
+    const char* mirrorX;
+    const char* mirrorY;
+};
+constexpr RollMirrorTexts kTexts{"Roll ", "horizontal", "vertical", " step : ", "Mirror image to X axis ? ",
+                                 "Mirror image to Y axis ? "};
+
+constexpr int kStepLength = 2;
+
+void mirrorAfterQuestion(Editor& ed, const char* question, MirrorAxis axis) {
+    if (!confirmBox(ed.target(), question)) return;
+    mirrorCurrentImage(ed, axis);
+}
+
+}  // namespace
+
+void rollImage(Editor& ed) {
+    ed.state.editStatus = EditStatus::Move;
+    std::string step;
+    {
+        PromptPanel panel(ed.target());
+        panel.prompt(std::string(kTexts.rollStart) + (ed.state.rollHorizontal ? kTexts.horizontal : kTexts.vertical) +
+                     kTexts.rollEnd);
+        step = panel.field(20 * ed.profile.scaleX, kStepLength);
+        panel.close();
+    }
+    if (step.empty()) return;
+    rollCurrentImage(ed, typedValue(step));
+}
+
+void rollCurrentImage(Editor& ed, int steps) {
+    const int passes = std::max(steps, 1);
+    if (ed.state.rollHorizontal) {
+        rollRight(ed.currentGrid(), ed.activeArea(), passes);
+    } else {
+        rollDown(ed.currentGrid(), ed.activeArea(), passes);
+    }
+    drawEditingView(ed);
+}
+
+void mirrorImageX(Editor& ed) {
+    mirrorAfterQuestion(ed, kTexts.mirrorX, MirrorAxis::X);
+}
+
+void mirrorImageY(Editor& ed) {
+    mirrorAfterQuestion(ed, kTexts.mirrorY, MirrorAxis::Y);
+}
+
+void mirrorCurrentImage(Editor& ed, MirrorAxis axis) {
+    ed.state.editStatus = EditStatus::Move;
+    if (axis == MirrorAxis::X) {
+        mirrorColumns(ed.currentGrid(), ed.activeArea());
+    } else {
+        mirrorRows(ed.currentGrid(), ed.activeArea());
+    }
+    drawEditingView(ed);
+}
+
+}  // namespace tessaro
