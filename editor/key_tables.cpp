@@ -3,10 +3,12 @@
 #include <array>
 
 #include "device/keys.h"
+#include "editor/grid_follow_up.h"
 #include "files/load_image.h"
 #include "files/save_image.h"
 #include "image/buffer_view.h"
 #include "image/clipboard_commands.h"
+#include "image/grid_change.h"
 #include "image/roll_mirror.h"
 #include "model/editor.h"
 #include "ui/color_picker.h"
@@ -48,6 +50,13 @@ void roll(Editor& ed, bool horizontal) {
 void mirror(Editor& ed, void (*command)(Editor&)) {
     command(ed);
     drawIndicators(ed);
+}
+
+// The sizes before the command decide whether the view is drawn afresh.
+void gridSize(Editor& ed) {
+    const int oldCols = ed.state.gridCols, oldRows = ed.state.gridRows;
+    changeGrid(ed);
+    followGridChange(ed, oldCols, oldRows);
 }
 
 void selectBuffer(Editor& ed, int buffer) {
@@ -93,7 +102,7 @@ const std::array<KeyBinding, 19> kOrdinary{{
     {'L', "loadImage", [](Editor& ed, int) { loadImage(ed); }},
     {'C', "colorPicker", [](Editor& ed, int) { pickColour(ed); }},
     {'N', "newImage", [](Editor& ed, int) { newImage(ed); }},
-    {'G', "changeGrid", nullptr},
+    {'G', "changeGrid", [](Editor& ed, int) { gridSize(ed); }},
 }};
 
 }  // namespace

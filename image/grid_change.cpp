@@ -1,0 +1,61 @@
+#include "image/grid_change.h"
+
+#include <string>
+
+#include "image/typed_value.h"
+#include "model/editor.h"
+#include "ui/confirm_box.h"
+#include "ui/message_box.h"
+#include "ui/prompt_panel.h"
+
+namespace tessaro {
+
+namespace {
+
+struct GridChangeTexts {
+    const char* question;
+    const char* columns;
+    const char* rowsStart;
+    const char* rowsEnd;
+    const char* invalid;
+};
+constexpr GridChangeTexts kTexts{"Change Grid ?", "Input new X Grid : [10..80]", "Input new Y Grid : [10..", "]",
+                                 "Invalid value !"};
+
+constexpr int kLeast = 10;
+constexpr int kMostColumns = 80;
+constexpr int kMostRowsNarrow = 50;  // on 320-pixel-wide screens
+constexpr int kMostRows = 80;
+constexpr int kSizeLength = 2;
+
+// The typed size when it lies within kLeast..most; otherwise 0, after the
+// error message when something was typed.
+int acceptedSize(Editor& ed, PromptPanel& panel, int most) {
+    const std::string text = panel.field(20 * ed.profile.scaleX, kSizeLength);
+    const int value = typedValue(text);
+    if (value >= kLeast && value <= most) return value;
+    if (!text.empty()) messageBox(ed.target(), kTexts.invalid, MessageForm::Error);
+    return 0;
+}
+
+}  // namespace
+
+void changeGrid(Editor& ed) {
+    int newCols = ed.state.gridCols, newRows = ed.state.gridRows;
+    if (confirmBox(ed.target(), kTexts.question)) {
+        PromptPanel panel(ed.target());
+        panel.prompt(kTexts.columns);
+        if (const int cols = acceptedSize(ed, panel, kMostColumns)) {
+            newCols = cols;
+            panel.clear();
+            const int mostRows = ed.profile.screenWidth == 320 ? kMostRowsNarrow : kMostRows;
+            panel.prompt(kTexts.rowsStart + std::to_string(mostRows) + kTexts.rowsEnd);
+            if (const int rows = acceptedSize(ed, panel, mostRows)) newRows = rows;
+        }
+        panel.close();
+    }
+    ed.state.gridCols = static_cast<int16_t>(newCols);
+    ed.state.gridRows = static_cast<int16_t>(newRows);
+}
+
+}  // namespace tessaro
