@@ -6,6 +6,7 @@
 #include "editor/grid_follow_up.h"
 #include "files/load_image.h"
 #include "files/save_image.h"
+#include "image/animate.h"
 #include "image/buffer_view.h"
 #include "image/clipboard_commands.h"
 #include "image/grid_change.h"
@@ -93,7 +94,7 @@ const std::array<KeyBinding, 19> kOrdinary{{
     {'1', "buffer 1", [](Editor& ed, int) { selectBuffer(ed, 1); }},
     {'2', "buffer 2", [](Editor& ed, int) { selectBuffer(ed, 2); }},
     {'3', "buffer 3", [](Editor& ed, int) { selectBuffer(ed, 3); }},
-    {'A', "animateImage", nullptr},
+    {'A', "animateImage", [](Editor& ed, int) { animateImage(ed); }},
     {'X', "mirrorImageX", [](Editor& ed, int) { mirror(ed, mirrorImageX); }},
     {'Y', "mirrorImageY", [](Editor& ed, int) { mirror(ed, mirrorImageY); }},
     {'H', "rollImage horizontally", [](Editor& ed, int) { roll(ed, true); }},
