@@ -368,5 +368,38 @@ TEST(MainLoop, ColourKeyChoosesTheDrawingColour) {
     }
 }
 
+// G in either case runs the grid-size change and its follow-up: typing the
+// sizes already set draws nothing and leaves the cursor; new sizes home it.
+// The status stays in both cases.
+TEST(MainLoop, GridKeyRedrawsOnlyWhenASizeChanged) {
+    struct Case {
+        std::string grid;
+        int cols, rows, cursorX, cursorY;
+    };
+    const std::vector<Case> cases{
+        {"g Enter \"25\" Enter \"25\" Enter", 25, 25, 3, 2},
+        {"G Enter \"25\" Enter Enter", 25, 25, 3, 2},
+        {"G Esc", 25, 25, 3, 2},
+        {"G Enter \"30\" Enter \"12\" Enter", 30, 12, 1, 1},
+        {"g Enter \"25\" Enter \"24\" Enter", 25, 24, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        const std::string before = "Right Right Down Del Del Enter ";
+        ScriptedEditor e(before + c.grid);
+        e.run();
+        EXPECT_EQ(e.ed.state.gridCols, c.cols);
+        EXPECT_EQ(e.ed.state.gridRows, c.rows);
+        EXPECT_EQ(e.ed.state.cursorX, c.cursorX);
+        EXPECT_EQ(e.ed.state.cursorY, c.cursorY);
+        EXPECT_EQ(e.ed.state.editStatus, EditStatus::Draw);
+        if (c.cols == 25 && c.rows == 25) {
+            ScriptedEditor without(before);
+            without.run();
+            EXPECT_TRUE(testing::samePicture(e.picture(), without.picture()));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessaro
