@@ -19,8 +19,8 @@ namespace tessaro {
 namespace {
 
 constexpr const char* kProgram = kProgramName;
-// Only what this build does; --no-title and --dir are read and kept for the
-// title screen and the file commands, and are listed once those exist.
+// Only what this build does; --no-title is read and kept for the title
+// screen, and is listed once that exists.
 constexpr const char* kHelpText =
     "usage: tesro2 [options] [mode]\n"
     "  mode              screen mode: 1, 7, 8, 9, 12 (default) or 13; 0 runs as 12,\n"
@@ -30,6 +30,7 @@ constexpr const char* kHelpText =
     "  --headless        no window: keys from a script, screens to files\n"
     "  --keys FILE       the key script for --headless (- reads standard input)\n"
     "  --screenshot OUT  with --headless, write the last screen to OUT (.png or .txt)\n"
+    "  --dir DIR         keep the shape files in DIR\n"
     "  -h, --help        this text\n"
     "  --version         the version line\n";
 

@@ -4,6 +4,7 @@
 
 #include "image/typed_value.h"
 #include "model/editor.h"
+#include "model/grid_limits.h"
 #include "ui/confirm_box.h"
 #include "ui/message_box.h"
 #include "ui/prompt_panel.h"
@@ -22,18 +23,14 @@ struct GridChangeTexts {
 constexpr GridChangeTexts kTexts{"Change Grid ?", "Input new X Grid : [10..80]", "Input new Y Grid : [10..", "]",
                                  "Invalid value !"};
 
-constexpr int kLeast = 10;
-constexpr int kMostColumns = 80;
-constexpr int kMostRowsNarrow = 50;  // on 320-pixel-wide screens
-constexpr int kMostRows = 80;
 constexpr int kSizeLength = 2;
 
-// The typed size when it lies within kLeast..most; otherwise 0, after the
+// The typed size when it lies within kMinGridSize..most; otherwise 0, after the
 // error message when something was typed.
 int acceptedSize(Editor& ed, PromptPanel& panel, int most) {
     const std::string text = panel.field(20 * ed.profile.scaleX, kSizeLength);
     const int value = typedValue(text);
-    if (value >= kLeast && value <= most) return value;
+    if (value >= kMinGridSize && value <= most) return value;
     if (!text.empty()) messageBox(ed.target(), kTexts.invalid, MessageForm::Error);
     return 0;
 }
@@ -45,10 +42,10 @@ void changeGrid(Editor& ed) {
     if (confirmBox(ed.target(), kTexts.question)) {
         PromptPanel panel(ed.target());
         panel.prompt(kTexts.columns);
-        if (const int cols = acceptedSize(ed, panel, kMostColumns)) {
+        if (const int cols = acceptedSize(ed, panel, kMaxGridCols)) {
             newCols = cols;
             panel.clear();
-            const int mostRows = ed.profile.screenWidth == 320 ? kMostRowsNarrow : kMostRows;
+            const int mostRows = maxGridRows(ed.profile);
             panel.prompt(kTexts.rowsStart + std::to_string(mostRows) + kTexts.rowsEnd);
             if (const int rows = acceptedSize(ed, panel, mostRows)) newRows = rows;
         }

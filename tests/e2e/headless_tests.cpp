@@ -290,5 +290,22 @@ TEST_F(HeadlessBinary, WriteErrorsOnStandardOutputFail) {
     }
 }
 
+// Shapes are saved in the folder --dir names, and loaded from it again.
+TEST_F(HeadlessBinary, ShapeFilesGoToTheDirectoryGiven) {
+    fs::create_directory(path("shapes"));
+    const RunResult saved = run("--headless --dir shapes --keys " + quoted(script("Enter Right S Enter \"rocket\" Enter").string()));
+    ASSERT_TRUE(saved.exited);
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_TRUE(fs::exists(path("shapes/ROCKET.BAS")));
+    EXPECT_EQ(fs::file_size(path("shapes/ROCKET.VGA")), 672u);
+    EXPECT_FALSE(fs::exists(path("ROCKET.VGA")));
+    const RunResult loaded = runScript("L Enter \"rocket\" Enter", "--dir shapes 13");
+    ASSERT_TRUE(loaded.exited);
+    EXPECT_EQ(loaded.status, 0) << loaded.err;
+    const auto png = readPng(path("shot.png").string());
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->width, 640) << "the load switched to the file's mode 12";
+}
+
 }  // namespace
 }  // namespace tessaro
