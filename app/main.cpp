@@ -1,3 +1,4 @@
+#include <csignal>
 #include <exception>
 #include <iostream>
 
@@ -6,6 +7,9 @@
 #include "model/product.h"
 
 int main(int argc, char** argv) {
+    // A file that reaches the size limit of the process is a full disk to the
+    // editor (its write fails), not a reason to be killed.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         const tessaro::Options options = tessaro::parseOptions(argc, argv);
         return tessaro::runProgram(options, std::cin, std::cout, std::cerr);

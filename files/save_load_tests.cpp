@@ -130,7 +130,7 @@ TEST(SaveImage, RoundTripsThroughLoad) {
     };
     const std::vector<Case> cases{
         {12, 25, 25}, {12, 27, 80}, {12, 80, 80}, {9, 25, 25},  {9, 10, 79}, {8, 27, 13}, {8, 80, 10},
-        {7, 25, 25},  {7, 80, 50},  {1, 25, 25},  {1, 11, 17}, {13, 25, 25}, {13, 10, 10}, {13, 80, 50},
+        {7, 25, 25},  {7, 80, 50},  {1, 25, 25},  {1, 11, 17}, {13, 25, 25}, {13, 10, 10}, {13, 80, 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
@@ -147,6 +147,12 @@ TEST(SaveImage, RoundTripsThroughLoad) {
         loader.ed.keepFilesIn(dir.path());
         loader.open(12);
         loader.ed.clipboard->holdsImage = true;
+        // The screen as the load leaves it, before the save that follows
+        // draws the preview frame over it again.
+        Picture afterLoad;
+        loader.frontend.onPoll = [&](const Framebuffer&) {
+            if (loader.frontend.keysHanded() == 8 && afterLoad.pixels.empty()) afterLoad = loader.picture();
+        };
         loader.loop();
         const Editor& ed = loader.ed;
         EXPECT_EQ(ed.profile.screenMode, screenMode);
@@ -170,7 +176,7 @@ TEST(SaveImage, RoundTripsThroughLoad) {
         fresh.ed.state.gridRows = ed.state.gridRows;
         *fresh.ed.buffers = *ed.buffers;
         fresh.open(static_cast<int16_t>(screenMode));
-        EXPECT_TRUE(testing::samePicture(loader.picture(), fresh.picture()));
+        EXPECT_TRUE(testing::samePicture(afterLoad, fresh.picture()));
     }
 }
 
@@ -295,7 +301,6 @@ TEST(LoadImage, BadDataFilesChangeNothing) {
         {"grid 0", with(1, 0)},
         {"grid 81", with(1, 81)},
         {"grid 32767", with(2, 32767)},
-        {"rows 51 on a 320-wide screen", with(2, 51)},
         {"rows 9", with(2, 9)},
         {"image width 0", with(3, 0)},
         {"image height 0", with(4, 0)},

@@ -48,7 +48,7 @@ std::optional<ShapeData> readShapeData(FileLayer& files) {
     if (!profile) return std::nullopt;
     d.gridCols = nextRecord(files);
     d.gridRows = nextRecord(files);
-    if (!gridFits(*profile, d.gridCols, d.gridRows)) return std::nullopt;
+    if (!gridSizeFits(d.gridCols) || !gridSizeFits(d.gridRows)) return std::nullopt;
 
     const int screenMode = profile->screenMode;
     const int n = elementCount(screenMode, 0, 0, d.gridCols, d.gridRows);

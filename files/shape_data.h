@@ -27,8 +27,8 @@ struct ShapeData {
 };
 
 // Reads the data file open on the channel (records of 2 bytes) and checks it
-// whole: the mark, a mode with a screen profile (33 stands for 12), a grid the
-// editor can show on that screen, and an image whose bytes are all in the
+// whole: the mark, a mode with a screen profile (33 stands for 12), grid
+// sizes from 10 to 80, and an image whose bytes are all in the
 // file and which lies on the screen where the load puts it. Nothing when any
 // of it fails; the memory it takes is bounded by the largest grid, whatever
 // the file's size.

@@ -307,5 +307,24 @@ TEST_F(HeadlessBinary, ShapeFilesGoToTheDirectoryGiven) {
     EXPECT_EQ(png->width, 640) << "the load switched to the file's mode 12";
 }
 
+// A real write failure, past the size limit of the process (1 or 2 KiB, as the shell counts): the
+// save of an 80 x 80 shape fails and leaves nothing behind; editing goes on
+// after the error box, and a small shape saves afterwards.
+TEST_F(HeadlessBinary, FullDiskWhileSavingLeavesNoFile) {
+    const fs::path keys = script(
+        "G Enter \"80\" Enter \"80\" Enter  S Enter \"big\" Enter  Space "
+        "G Enter \"10\" Enter \"10\" Enter  S Enter \"small\" Enter");
+    const std::string command = "cd " + quoted(dir_.string()) + " && (ulimit -f 2; timeout 60 " + quoted(TESRO2_BINARY) +
+                                " --headless --keys " + quoted(keys.string()) + ") >stdout 2>stderr";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(raw != -1 && WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << contentsOf(path("stderr"));
+    EXPECT_FALSE(fs::exists(path("BIG.BAS")));
+    EXPECT_FALSE(fs::exists(path("BIG.VGA")));
+    EXPECT_EQ(fs::file_size(path("SMALL.VGA")), 2u * (186 + 4));
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
 }  // namespace
 }  // namespace tessaro

@@ -1,0 +1,81 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "device/headless/headless_frontend.h"
+#include "device/screen_device.h"
+#include "files/load_image.h"
+#include "files/save_image.h"
+#include "model/editor.h"
+#include "ui/editing_view.h"
+
+namespace tessaro {
+namespace {
+
+// A folder of its own for the files one benchmark writes.
+struct Folder {
+    Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessaro-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// An editor in the mode with a grid full of cells, its keys from a script.
+struct ShapeEditor {
+    ShapeEditor(const std::string& keys, int mode, int grid, const Folder& folder)
+        : frontend(parseKeyScript(keys)), screen(frontend), ed(screen) {
+        ed.keepFilesIn(folder.path);
+        ed.profile.requestedMode = static_cast<int16_t>(mode);
+        ed.state.gridCols = ed.state.gridRows = static_cast<int16_t>(grid);
+        for (int x = 1; x <= grid; ++x)
+            for (int y = 1; y <= grid; ++y) ed.buffers->cell(1, x, y) = static_cast<int16_t>((x * y + x) % 256);
+        redrawAll(ed);
+    }
+    HeadlessFrontend frontend;
+    ScreenDevice screen;
+    Editor ed;
+};
+
+// One whole save command of a new name: the question, the name, both files
+// written and synced to the disk.
+void saveBench(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0)), grid = static_cast<int>(state.range(1));
+    Folder folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(folder.path / "SHAPE.BAS");
+        std::filesystem::remove(folder.path / "SHAPE.VGA");
+        auto e = std::make_unique<ShapeEditor>("Enter \"shape\" Enter", mode, grid, folder);
+        state.ResumeTiming();
+        saveImage(e->ed);
+    }
+}
+BENCHMARK(saveBench)->ArgNames({"mode", "grid"})->Args({13, 80})->Args({12, 25})->Unit(benchmark::kMicrosecond);
+
+// One whole load command: the file read and checked, the mode set, the
+// shape decoded and the editing view drawn.
+void loadBench(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0)), grid = static_cast<int>(state.range(1));
+    Folder folder;
+    {
+        ShapeEditor saver("Enter \"shape\" Enter", mode, grid, folder);
+        saveImage(saver.ed);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = std::make_unique<ShapeEditor>("Enter \"shape\" Enter", 12, 25, folder);
+        state.ResumeTiming();
+        loadImage(e->ed);
+    }
+}
+BENCHMARK(loadBench)->ArgNames({"mode", "grid"})->Args({13, 80})->Args({12, 25})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tessaro
