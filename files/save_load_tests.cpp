@@ -140,8 +140,9 @@ TEST(SaveImage, RoundTripsThroughLoad) {
         const Listing first = testing::listing(dir.path());
         ASSERT_EQ(first.count("SHAPE.VGA"), 1u);
         const int screenMode = saver.e.ed.profile.screenMode;
-        EXPECT_EQ(linesOf(first.at("SHAPE.BAS"))[2], "defint a-z:screen " + std::string(screenMode < 10 ? " " : " ") +
-                                                          std::to_string(screenMode));
+        // Mode 1 is edited in mode 7's layout, and its program says so.
+        EXPECT_EQ(linesOf(first.at("SHAPE.BAS"))[2], "defint a-z:screen  " + std::to_string(screenMode));
+        EXPECT_EQ(screenMode, c.mode == 1 ? 7 : c.mode);
 
         ScriptedEditor loader(loadKeys("shape") + saveKeys("again"));
         loader.ed.keepFilesIn(dir.path());
