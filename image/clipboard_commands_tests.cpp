@@ -7,6 +7,7 @@
 
 #include "model/editor.h"
 #include "tests/support/panel_picture.h"
+#include "tests/support/command_run.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/cursor_readout.h"
 #include "ui/editing_view.h"
@@ -18,6 +19,10 @@ namespace {
 
 using testing::Picture;
 using testing::ScriptedEditor;
+using testing::CommandRun;
+using testing::fillStore;
+using testing::inGrid;
+using testing::viewOf;
 
 // The box of mode 12 that messageBox draws, and a pixel inside its border.
 constexpr Rect kMessageBox{110, 216, 530, 264};
@@ -25,54 +30,9 @@ constexpr int kInsideX = 115, kInsideY = 220;
 // A pixel inside the question box of confirmBox in mode 12 (black inside).
 constexpr int kQuestionX = 200, kQuestionY = 200;
 
-// Every buffer gets cells of its own, in and outside a 25 x 25 grid, and the
-// clipboard a pattern of its own, so that any cell a command should not
-// touch shows when it changes.
-void fillStore(Editor& ed) {
-    for (int b = 1; b <= 3; ++b)
-        for (int x = 1; x <= 80; ++x)
-            for (int y = 1; y <= 80; ++y) ed.buffers->cell(b, x, y) = static_cast<int16_t>((x * 3 + y * 5 + b) % 16);
-    for (int x = 1; x <= 80; ++x)
-        for (int y = 1; y <= 80; ++y) ed.clipboard->cells[x][y] = static_cast<int16_t>((x + y * 7) % 16);
-}
-
-bool inGrid(int x, int y, int cols = 25, int rows = 25) { return x >= 1 && x <= cols && y >= 1 && y <= rows; }
-
-// An editor in mode 12 with the store filled, the keys ready to run, and the
-// screen looked at while the key numbered `watch` (from 0) is awaited.
-struct CommandRun {
-    explicit CommandRun(const std::string& keys, long watch = -1) : e(keys) {
-        e.open(12);
-        fillStore(e.ed);
-        restartEditing(e.ed);
-        before = *e.ed.buffers;
-        clipBefore = e.ed.clipboard->cells;
-        e.frontend.onPoll = [this, watch](const Framebuffer&) {
-            if (e.frontend.keysHanded() == watch) watched = e.picture();
-        };
-    }
-    ScriptedEditor e;
-    ShapeBuffers before;
-    CellGrid clipBefore;
-    Picture watched;
-};
-
-// The editing view that a fresh editor shows for the same store and state.
-Picture viewOf(const Editor& ed) {
-    ScriptedEditor fresh;
-    fresh.open(12);
-    *fresh.ed.buffers = *ed.buffers;
-    fresh.ed.state = ed.state;
-    drawEditingView(fresh.ed);
-    drawIndicators(fresh.ed);
-    showCursorX(fresh.ed);
-    showCursorY(fresh.ed);
-    return fresh.picture();
-}
-
 TEST(Clipboard, CopyThenPasteIntoAnotherBuffer) {
     // Copy asks, confirms with its blue box; paste in buffer 2 asks and paints.
-    CommandRun copy("Ctrl+C Enter Space 2 Ctrl+P Enter", 2);
+    CommandRun copy("Ctrl+C Enter Space 2 Ctrl+P Enter", 12, 25, 25, 2);
     copy.e.loop();
     EXPECT_EQ(copy.watched.at(kInsideX, kInsideY), 1) << "the information box";
     const Editor& ed = copy.e.ed;
@@ -93,7 +53,7 @@ TEST(Clipboard, CopyThenPasteIntoAnotherBuffer) {
 // Without a copy or cut before it, paste shows its red box and asks nothing:
 // the key after the one that closes the box goes to the main loop.
 TEST(Clipboard, PasteOfAnEmptyClipboardOnlySaysSo) {
-    CommandRun paste("Ctrl+P Space", 1);
+    CommandRun paste("Ctrl+P Space", 12, 25, 25, 1);
     paste.e.loop();
     EXPECT_EQ(paste.watched.at(kInsideX, kInsideY), 4) << "the error box";
     Picture open;
@@ -122,7 +82,7 @@ TEST(Clipboard, PasteOfAnEmptyClipboardOnlySaysSo) {
 // The view shows the clipboard, but it ends with a full redraw, which
 // empties it for paste and makes buffer 1 current.
 TEST(Clipboard, BufferViewEmptiesTheClipboardForPaste) {
-    CommandRun run("3 Ctrl+C Enter Space Ctrl+V Space Ctrl+P Space", 7);
+    CommandRun run("3 Ctrl+C Enter Space Ctrl+V Space Ctrl+P Space", 12, 25, 25, 7);
     run.e.loop();
     EXPECT_EQ(run.watched.at(kInsideX, kInsideY), 4) << "Clipboard is empty";
     EXPECT_EQ(run.e.ed.state.currentBuffer, 1);
@@ -131,7 +91,7 @@ TEST(Clipboard, BufferViewEmptiesTheClipboardForPaste) {
 }
 
 TEST(Clipboard, CutMovesTheBufferIntoTheClipboard) {
-    CommandRun cut("Enter Ctrl+X Enter Space", 3);
+    CommandRun cut("Enter Ctrl+X Enter Space", 12, 25, 25, 3);
     cut.e.loop();
     EXPECT_EQ(cut.watched.at(kInsideX, kInsideY), 1) << "Image cut into clipboard";
     const Editor& ed = cut.e.ed;

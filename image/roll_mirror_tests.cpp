@@ -8,6 +8,7 @@
 
 #include "model/editor.h"
 #include "tests/support/panel_picture.h"
+#include "tests/support/command_run.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/confirm_box.h"
 #include "ui/cursor_readout.h"
@@ -20,55 +21,9 @@ namespace {
 
 using testing::Picture;
 using testing::ScriptedEditor;
-
-// Every buffer gets cells of its own, in and outside the grid, and the
-// clipboard a pattern of its own, so that a cell that moves where it should
-// not shows.
-void fillStore(Editor& ed) {
-    for (int b = 1; b <= 3; ++b)
-        for (int x = 1; x <= 80; ++x)
-            for (int y = 1; y <= 80; ++y)
-                ed.buffers->cell(b, x, y) = static_cast<int16_t>((x * 3 + y * 5 + x * y + b) % 16);
-    for (int x = 1; x <= 80; ++x)
-        for (int y = 1; y <= 80; ++y) ed.clipboard->cells[x][y] = static_cast<int16_t>((x + y * 7) % 16);
-}
-
-// An editor in mode 12 on a grid of cols x rows with the store filled; the
-// screen is kept when the key numbered `watch` (from 0) is awaited.
-struct CommandRun {
-    CommandRun(const std::string& keys, int cols = 25, int rows = 25, long watch = -1) : e(keys) {
-        e.ed.state.gridCols = static_cast<int16_t>(cols);
-        e.ed.state.gridRows = static_cast<int16_t>(rows);
-        e.open(12);
-        fillStore(e.ed);
-        restartEditing(e.ed);
-        before = *e.ed.buffers;
-        clipBefore = e.ed.clipboard->cells;
-        e.frontend.onPoll = [this, watch](const Framebuffer&) {
-            if (e.frontend.keysHanded() == watch) watched = e.picture();
-        };
-    }
-    ScriptedEditor e;
-    ShapeBuffers before;
-    CellGrid clipBefore;
-    Picture watched;
-};
-
-// The screen a fresh editor shows for the same store and state: the editing
-// view with its panel, indicators and read-outs.
-Picture viewOf(const Editor& ed) {
-    ScriptedEditor fresh;
-    fresh.ed.state.gridCols = ed.state.gridCols;
-    fresh.ed.state.gridRows = ed.state.gridRows;
-    fresh.open(12);
-    *fresh.ed.buffers = *ed.buffers;
-    fresh.ed.state = ed.state;
-    drawEditingView(fresh.ed);
-    drawIndicators(fresh.ed);
-    showCursorX(fresh.ed);
-    showCursorY(fresh.ed);
-    return fresh.picture();
-}
+using testing::CommandRun;
+using testing::fillStore;
+using testing::viewOf;
 
 // What `show` draws over the view of a filled store on a cols x rows grid,
 // seen at its first poll.
@@ -136,7 +91,7 @@ TEST(RollImage, RollsTheActiveAreaOfTheCurrentBuffer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys + " on " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
-        CommandRun run(c.keys, c.cols, c.rows);
+        CommandRun run(c.keys, 12, c.cols, c.rows);
         run.e.loop();
         const Editor& ed = run.e.ed;
         EXPECT_EQ(ed.state.rollHorizontal, c.horizontal);
@@ -177,7 +132,7 @@ TEST(RollImage, AnEmptyStepOnlySetsMove) {
 TEST(RollImage, AsksInThePromptPanel) {
     for (const bool horizontal : {true, false}) {
         SCOPED_TRACE(horizontal ? "H" : "V");
-        CommandRun run(std::string(horizontal ? "H" : "V") + " 5 Enter", 25, 25, 2);
+        CommandRun run(std::string(horizontal ? "H" : "V") + " 5 Enter", 12, 25, 25, 2);
         run.e.loop();
         const Picture expected = shownOverView(25, 25, [&](Editor& ed) {
             PromptPanel panel(ed.target());
@@ -216,7 +171,7 @@ TEST(MirrorImage, FlipsTheActiveAreaOfTheCurrentBuffer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys + " on " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
-        CommandRun run(c.keys, c.cols, c.rows);
+        CommandRun run(c.keys, 12, c.cols, c.rows);
         if (c.keys.starts_with("Enter")) run.before.cell(1, 1, 1) = 15;  // painted by Draw before the mirror
         run.e.loop();
         const Editor& ed = run.e.ed;
@@ -231,7 +186,7 @@ TEST(MirrorImage, FlipsTheActiveAreaOfTheCurrentBuffer) {
 TEST(MirrorImage, TheMiddleColumnStaysAndTheMiddleRowsSwap) {
     CommandRun x("X Enter");
     x.e.loop();
-    CommandRun y("Y Enter", 25, 10);
+    CommandRun y("Y Enter", 12, 25, 10);
     y.e.loop();
     for (int k = 1; k <= 25; ++k) {
         EXPECT_EQ(x.e.ed.buffers->cell(1, 13, k), x.before.cell(1, 13, k));
@@ -262,7 +217,7 @@ TEST(MirrorImage, AsksItsQuestion) {
     for (const bool xAxis : {true, false}) {
         const std::string question = xAxis ? "Mirror image to X axis ? " : "Mirror image to Y axis ? ";
         SCOPED_TRACE(question);
-        CommandRun run(xAxis ? "X Esc" : "Y Esc", 25, 25, 1);
+        CommandRun run(xAxis ? "X Esc" : "Y Esc", 12, 25, 25, 1);
         run.e.loop();
         const Picture expected = shownOverView(25, 25, [&](Editor& ed) { confirmBox(ed.target(), question); });
         EXPECT_TRUE(testing::samePicture(run.watched, expected));
