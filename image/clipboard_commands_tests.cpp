@@ -24,11 +24,8 @@ using testing::fillStore;
 using testing::inGrid;
 using testing::viewOf;
 
-// The box of mode 12 that messageBox draws, and a pixel inside its border.
-constexpr Rect kMessageBox{110, 216, 530, 264};
+// A pixel inside the border of the box messageBox draws in mode 12.
 constexpr int kInsideX = 115, kInsideY = 220;
-// A pixel inside the question box of confirmBox in mode 12 (black inside).
-constexpr int kQuestionX = 200, kQuestionY = 200;
 
 TEST(Clipboard, CopyThenPasteIntoAnotherBuffer) {
     // Copy asks, confirms with its blue box; paste in buffer 2 asks and paints.
