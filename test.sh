@@ -5,7 +5,7 @@
 # under a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure_packages.sh xvfb xauth xdotool x11-apps python3
+scripts/ensure_packages.sh xvfb xauth xdotool x11-apps python3 python3-pcbasic
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 scripts/build.sh --sanitize
