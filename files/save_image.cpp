@@ -1,5 +1,6 @@
 #include "files/save_image.h"
 
+#include <algorithm>
 #include <string>
 
 #include "device/ascii.h"
@@ -58,13 +59,44 @@ std::string freeDataName(FileLayer& files, std::string base) {
     }
 }
 
+// The highest n of the "dim imagen(" lines a program file holds, -1 when it
+// holds none. Read in blocks, so that a large file takes little memory.
+long highestImageNumber(FileLayer& files, const std::string& name) {
+    constexpr int kBlock = 4096;
+    files.closeFile();
+    files.openFile(name, FileMode::Random, kBlock);
+    const std::uint64_t length = files.fileLength();
+    const std::string word = "DIM IMAGE";
+    long highest = -1;
+    std::string carry;
+    for (std::uint64_t at = 0; at < length; at += kBlock) {
+        const std::vector<std::uint8_t> block = files.readRecord();
+        const size_t used = static_cast<size_t>(std::min<std::uint64_t>(kBlock, length - at));
+        std::string text = carry + asciiUpper(std::string(block.begin(), block.begin() + static_cast<long>(used)));
+        for (size_t found = text.find(word); found != std::string::npos; found = text.find(word, found + 1)) {
+            size_t end = found + word.size();
+            long n = 0;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9' && n < 100000) n = n * 10 + (text[end++] - '0');
+            if (end > found + word.size() && end < text.size() && text[end] == '(') highest = std::max(highest, n);
+        }
+        // A name cut by the block's end is found again with the next block.
+        carry = text.substr(text.size() > 16 ? text.size() - 16 : 0);
+    }
+    files.closeFile();
+    return highest;
+}
+
 void writeProgram(Editor& ed, const std::string& name, bool adding, const GraphicsArray& image) {
     FileLayer& files = *ed.files;
     files.closeFile();
     std::vector<std::string> lines;
     if (adding) {
+        // The next number of this run, or past every array the file already
+        // dimensions (it may come from an earlier run), so that the program
+        // never dimensions one array twice.
+        const long next = std::max<long>(ed.imageCounter + 1, highestImageNumber(files, name) + 1);
         files.openFile(name, FileMode::Append);
-        ++ed.imageCounter;
+        ed.imageCounter = static_cast<int>(std::min<long>(next, 32767));
     } else {
         ed.imageCounter = 0;
         files.openFile(name, FileMode::Output);

@@ -253,6 +253,43 @@ TEST(SaveImage, FreeNameKeepsToEightCharacters) {
     for (const auto& [name, content] : present) EXPECT_EQ(files.at(name), content);
 }
 
+// A block added in a later run of the editor never dimensions an array
+// the file has already: its number comes after every one there.
+TEST(SaveImage, LaterRunsNumberBlocksAfterThoseInTheFile) {
+    struct Case {
+        std::string program;
+        int counterBefore;
+        std::string dim, put;
+    };
+    const std::vector<Case> cases{
+        {"", 0, "", ""},  // written by an earlier run: see below
+        {"Rem mine\r\n10 DIM Image7( 3)\r\n", 0, "dim image8( 332)", "put(0, 800),image8"},
+        {"dim image2(1)\r\n", 5, "dim image6( 332)", "put(0, 600),image6"},
+        {"dim images(1)\r\ndim image(1)\r\n", 0, "dim image1( 332)", "put(0, 100),image1"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        TempDir dir;
+        std::string dim = c.dim, put = c.put;
+        if (i == 0) {
+            // An earlier run saved ship and added a second block: image0 and image1.
+            FileEditor earlier(saveKeys("ship") + saveKeys("ship") + "Space Enter Space Space", 12, 25, 25, dir);
+            earlier.e.loop();
+            dim = "dim image2( 332)";
+            put = "put(0, 200),image2";
+        } else {
+            testing::make(dir.path(), {{"SHIP.BAS", c.program}});
+        }
+        FileEditor later(saveKeys("ship") + "Space Enter Space Space", 12, 25, 25, dir);
+        later.e.ed.imageCounter = c.counterBefore;
+        later.e.loop();
+        const auto lines = linesOf(testing::listing(dir.path()).at("SHIP.BAS"));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), dim), lines.end()) << dim;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), put), lines.end()) << put;
+    }
+}
+
 // A data file written by hand: record 1, the grid, then the elements.
 std::string dataFile(const std::vector<int16_t>& records) {
     std::string bytes;
