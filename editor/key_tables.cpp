@@ -12,6 +12,8 @@
 #include "image/grid_change.h"
 #include "image/roll_mirror.h"
 #include "model/editor.h"
+#include "screens/help_screens.h"
+#include "screens/status_screen.h"
 #include "ui/color_picker.h"
 #include "ui/confirm_box.h"
 #include "ui/cursor_readout.h"
@@ -77,10 +79,10 @@ const std::array<KeyBinding, 13> kExtended{{
     {kScanPgUp, "cursor up and right", [](Editor& ed, int n) { moveVertical(ed, -n); moveHorizontal(ed, n); }},
     {kScanEnd, "cursor down and left", [](Editor& ed, int n) { moveVertical(ed, n); moveHorizontal(ed, -n); }},
     {kScanPgDn, "cursor down and right", [](Editor& ed, int n) { moveVertical(ed, n); moveHorizontal(ed, n); }},
-    {kScanF1, "showHelp", nullptr},
+    {kScanF1, "showHelp", [](Editor& ed, int) { showHelp(ed); }},
     {kScanF2, "saveImage", [](Editor& ed, int) { saveImage(ed); }},
     {kScanF3, "loadImage", [](Editor& ed, int) { loadImage(ed); }},
-    {kScanF4, "showStatus", nullptr},
+    {kScanF4, "showStatus", [](Editor& ed, int) { showStatus(ed); }},
     {kScanDel, "delete status", [](Editor& ed, int) { toggleStatus(ed, EditStatus::Delete); }},
 }};
 

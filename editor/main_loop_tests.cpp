@@ -9,6 +9,8 @@
 #include "model/cell_geometry.h"
 #include "model/editor.h"
 #include "editor/grid_follow_up.h"
+#include "screens/help_screens.h"
+#include "screens/status_screen.h"
 #include "tests/support/panel_picture.h"
 #include "tests/support/scripted_editor.h"
 
@@ -399,6 +401,112 @@ TEST(MainLoop, GridKeyRedrawsOnlyWhenASizeChanged) {
             EXPECT_TRUE(testing::samePicture(e.picture(), without.picture()));
         }
     }
+}
+
+// The pictures showHelp draws for these keys, called on its own over the
+// editing view of mode 12, one at each poll.
+std::vector<testing::Picture> helpAlone(const std::string& keys) {
+    ScriptedEditor e(keys);
+    e.open(12);
+    std::vector<testing::Picture> shots;
+    e.frontend.onPoll = [&](const Framebuffer&) { shots.push_back(e.picture()); };
+    showHelp(e.ed);
+    return shots;
+}
+
+// F1 opens the help; 2 and 1 switch its pages; Esc ends it without asking
+// to quit, and the editing view is drawn afresh.
+TEST(MainLoop, F1ShowsTheHelpPagesAndThenTheEditingView) {
+    const std::vector<testing::Picture> pages = helpAlone("2 Esc");
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_FALSE(testing::samePicture(pages[0], pages[1])) << "the two pages differ";
+    ScriptedEditor fresh;
+    fresh.open(12);
+    const testing::Picture view = fresh.picture();
+
+    ScriptedEditor e("F1 2 1 Esc");
+    e.open(12);
+    std::vector<testing::Picture> shots;
+    e.frontend.onPoll = [&](const Framebuffer&) { shots.push_back(e.picture()); };
+    EXPECT_FALSE(e.loop());
+    ASSERT_EQ(shots.size(), 5u);
+    EXPECT_TRUE(testing::samePicture(shots[0], view));
+    EXPECT_TRUE(testing::samePicture(shots[1], pages[0])) << "page 1";
+    EXPECT_TRUE(testing::samePicture(shots[2], pages[1])) << "page 2";
+    EXPECT_TRUE(testing::samePicture(shots[3], pages[0])) << "page 1 again";
+    EXPECT_TRUE(testing::samePicture(shots[4], view)) << "the editing view after Esc";
+    EXPECT_FALSE(e.ed.state.quitRequested);
+}
+
+// The key that ends the help does nothing else: no cursor move, no status
+// change, no buffer switch, no second help, no quit question. What the
+// editor then shows is the editing view in buffer 1 with the cursor at (1, 1).
+TEST(MainLoop, TheKeyThatEndsTheHelpIsNotPassedOn) {
+    for (const std::string end : {"Right", "Down", "F1", "F4", "Enter", "Del", "3", "Esc", "c"}) {
+        SCOPED_TRACE("F1 then " + end);
+        ScriptedEditor e("3 Right F1 " + end);
+        e.open(12);
+        e.ed.buffers->cell(3, 1, 1) = 6;
+        testing::Picture last;
+        e.frontend.onPoll = [&](const Framebuffer&) { last = e.picture(); };
+        e.loop();
+        const EditorState& st = e.ed.state;
+        EXPECT_EQ(st.currentBuffer, 1);
+        EXPECT_EQ(st.cursorX, 1);
+        EXPECT_EQ(st.cursorY, 1);
+        EXPECT_EQ(st.editStatus, EditStatus::Move);
+        EXPECT_EQ(e.ed.buffers->cell(1, 1, 1), 0) << "nothing painted";
+
+        ScriptedEditor fresh;
+        fresh.open(12);
+        *fresh.ed.buffers = *e.ed.buffers;
+        redrawAll(fresh.ed);
+        EXPECT_TRUE(testing::samePicture(last, fresh.picture()));
+    }
+}
+
+// F4 shows the settings of the moment the key came, as showStatus draws
+// them on its own; after the next key the editor starts afresh in buffer 1.
+TEST(MainLoop, F4ShowsTheStatusOfTheMomentAndThenTheEditingView) {
+    const std::string keys = "2 C Right Right Right Right Enter " + walkTo(7, 12) + "Enter F4 x";
+    long keyCount = 0;
+    for (size_t i = 0; i < keys.size(); ++i) keyCount += keys[i] != ' ' && (i == 0 || keys[i - 1] == ' ');
+    ScriptedEditor e(keys);
+    e.ed.state.gridCols = 30;
+    e.ed.state.gridRows = 20;
+    e.open(12);
+    EditorState atF4;
+    testing::Picture shown;
+    e.frontend.onPoll = [&](const Framebuffer&) {
+        if (e.frontend.keysHanded() == keyCount - 2) atF4 = e.ed.state;
+        if (e.frontend.keysHanded() == keyCount - 1) shown = e.picture();
+    };
+    e.loop();
+    ASSERT_EQ(atF4.editStatus, EditStatus::Draw);
+    ASSERT_EQ(atF4.currentColour, 4);
+    ASSERT_EQ(atF4.currentBuffer, 2);
+    ASSERT_EQ(atF4.cursorX, 7);
+    ASSERT_EQ(atF4.cursorY, 12);
+
+    ScriptedEditor alone("x");
+    alone.ed.state.gridCols = 30;
+    alone.ed.state.gridRows = 20;
+    alone.open(12);
+    alone.ed.state = atF4;
+    testing::Picture expected;
+    alone.frontend.onPoll = [&](const Framebuffer&) { expected = alone.picture(); };
+    showStatus(alone.ed);
+    const Rect panel{160, 96, 480, 384};
+    EXPECT_TRUE(testing::sameIn(shown, expected, panel));
+
+    const EditorState& st = e.ed.state;
+    EXPECT_EQ(st.currentBuffer, 1);
+    EXPECT_EQ(st.currentColour, 15);
+    EXPECT_EQ(st.cursorX, 1);
+    EXPECT_EQ(st.cursorY, 1);
+    EXPECT_EQ(st.editStatus, EditStatus::Move);
+    EXPECT_EQ(e.ed.buffers->cell(2, 7, 12), 4) << "painted before F4";
+    EXPECT_EQ(e.ed.buffers->cell(1, 1, 1), 0) << "x is not passed on, and Move paints nothing";
 }
 
 }  // namespace
