@@ -1,7 +1,4 @@
-#include <png.h>
-
 #include <cctype>
-#include <csetjmp>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -13,6 +10,7 @@
 #include "device/mode_table.h"
 #include "device/headless/headless_frontend.h"
 #include "device/palette.h"
+#include "device/png_image.h"
 #include "device/screen_device.h"
 
 namespace tessaro {
@@ -63,43 +61,23 @@ std::string cannotWrite(const std::string& path) {
     return "cannot write " + quotedForMessage(path, kShownPathChars);
 }
 
-// libpng reports an error by a longjmp back to the setjmp here, which skips
-// destructors: everything that has one is made by the caller, and this holds
-// only plain locals. False when libpng failed.
-bool encodePng(png_structp png, png_infop info, FILE* file, const IndexedPicture& pic, const png_color* plte,
-               int entries) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(pic.width), static_cast<png_uint_32>(pic.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, plte, entries);
-    png_write_info(png, info);
-    for (int y = 0; y < pic.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(pic.pixels.data() + static_cast<size_t>(y) * pic.width));
-    png_write_end(png, nullptr);
-    return true;
-}
-
 void writePng(const IndexedPicture& pic, int mode, const std::string& path) {
     const Palette& palette = modePalette(mode);
     const int entries = modeFacts(mode)->colours;
-    std::vector<png_color> plte(static_cast<size_t>(entries));
-    for (int i = 0; i < entries; ++i) plte[i] = png_color{palette[i].r, palette[i].g, palette[i].b};
-
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) throw std::runtime_error(cannotWrite(path));
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = encodeIndexedPng(IndexedImage{pic.width, pic.height, pic.pixels,
+                                              std::vector<Rgb>(palette.begin(), palette.begin() + entries)});
+    } catch (const PngWriteError&) {
         throw std::runtime_error("out of memory writing " + quotedForMessage(path, kShownPathChars));
     }
-    const bool encoded = encodePng(png, info, file.get(), pic, plte.data(), entries);
-    png_destroy_write_struct(&png, &info);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
     // Closing writes what stdio still holds: its failure is a failed write too.
     const bool flushed = std::fflush(file.get()) == 0;
     const bool closed = std::fclose(file.release()) == 0;
-    if (!encoded || !flushed || !closed) throw std::runtime_error(cannotWrite(path));
+    if (!written || !flushed || !closed) throw std::runtime_error(cannotWrite(path));
 }
 
 void writeText(const TextScreen& text, const std::string& path) {

@@ -1,0 +1,241 @@
+#include "device/png_image.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "device/ascii.h"
+#include "device/file_system.h"
+
+namespace tessaro {
+
+namespace {
+
+// Paths are quoted in full up to this; the file name is at their end.
+constexpr std::size_t kShownPathChars = 200;
+// The largest side a PNG header can state.
+constexpr png_uint_32 kPngMaxSide = 0x7FFFFFFF;
+
+std::string shown(const std::filesystem::path& path) {
+    return quotedForMessage(path.string(), kShownPathChars);
+}
+
+// libpng's message of its last error, kept where its error handler can write
+// it without anything that has a destructor.
+struct PngMessage {
+    char text[160] = {};
+};
+
+// libpng must not return from its error handler: the message is kept and
+// the handler jumps back to the setjmp of the running call.
+void keepError(png_structp png, png_const_charp message) {
+    auto* m = static_cast<PngMessage*>(png_get_error_ptr(png));
+    std::snprintf(m->text, sizeof m->text, "%s", message ? message : "error");
+    png_longjmp(png, 1);
+}
+
+// Warnings are about files libpng reads anyway; they are not printed.
+void ignoreWarning(png_structp, png_const_charp) {}
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+class ReadStructs {
+public:
+    explicit ReadStructs(PngMessage& message) {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, keepError, ignoreWarning);
+        info = png ? png_create_info_struct(png) : nullptr;
+    }
+    ~ReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+    ReadStructs(const ReadStructs&) = delete;
+    ReadStructs& operator=(const ReadStructs&) = delete;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+};
+
+enum class Decoded { Done, Failed, TooLarge };
+
+struct Header {
+    png_uint_32 width = 0, height = 0;
+};
+
+// libpng reports an error by a longjmp back to the setjmp here, which skips
+// destructors: everything that has one belongs to the caller, and this holds
+// only plain locals.
+Decoded decode(png_structp png, png_infop info, FILE* file, png_uint_32 maxWidth, png_uint_32 maxHeight, Header& header,
+               PngImage& out, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(png))) return Decoded::Failed;
+    png_init_io(png, file);
+    png_set_sig_bytes(png, 8);
+    // The size is checked here, with the number the header states, rather
+    // than by libpng's own limit, which names no size.
+    png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
+    png_read_info(png, info);
+    header.width = png_get_image_width(png, info);
+    header.height = png_get_image_height(png, info);
+    if (header.width > maxWidth || header.height > maxHeight) return Decoded::TooLarge;
+
+    const int colourType = png_get_color_type(png, info);
+    out.indexed = colourType == PNG_COLOR_TYPE_PALETTE;
+    if (out.indexed) {
+        png_set_packing(png);
+    } else {
+        png_set_expand(png);
+        png_set_scale_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const std::size_t pixelBytes = out.indexed ? 1 : 4;
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    if (png_get_bit_depth(png, info) != 8 || rowBytes != pixelBytes * header.width)
+        png_error(png, "unexpected pixel layout");
+
+    std::vector<uint8_t>& pixels = out.indexed ? out.indices : out.rgba;
+    pixels.resize(rowBytes * header.height);
+    rows.resize(header.height);
+    for (png_uint_32 y = 0; y < header.height; ++y) rows[y] = pixels.data() + rowBytes * y;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+
+    if (out.indexed) {
+        png_colorp plte = nullptr;
+        int entries = 0;
+        if (png_get_PLTE(png, info, &plte, &entries) != PNG_INFO_PLTE) png_error(png, "no palette");
+        for (int i = 0; i < entries; ++i) out.palette.push_back(Rgb{plte[i].red, plte[i].green, plte[i].blue});
+        out.paletteAlpha.assign(out.palette.size(), 0xFF);
+        png_bytep alpha = nullptr;
+        int alphas = 0;
+        if (png_get_tRNS(png, info, &alpha, &alphas, nullptr) == PNG_INFO_tRNS) {
+            for (int i = 0; i < alphas && i < entries; ++i) out.paletteAlpha[i] = alpha[i];
+        }
+    }
+    return Decoded::Done;
+}
+
+// The colours of an indexed picture; a colour number past the palette's end
+// makes the file unreadable rather than black.
+void expandIndices(PngImage& image, const std::filesystem::path& path) {
+    image.rgba.resize(image.indices.size() * 4);
+    for (std::size_t i = 0; i < image.indices.size(); ++i) {
+        const uint8_t n = image.indices[i];
+        if (n >= image.palette.size())
+            throw PngReadError(shown(path) + ": colour number " + std::to_string(n) + " past the palette's " +
+                               std::to_string(image.palette.size()) + " entries");
+        const Rgb c = image.palette[n];
+        uint8_t* p = &image.rgba[i * 4];
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = image.paletteAlpha[n];
+    }
+}
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bool full = false;
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        full = true;
+    }
+    if (full) png_error(png, "out of memory");
+}
+
+void flushNothing(png_structp) {}
+
+// As decode: only plain locals below the setjmp.
+bool encode(png_structp png, png_infop info, const IndexedImage& image, const png_color* plte, int entries,
+            std::vector<uint8_t>& out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, &out, appendBytes, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, plte, entries);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(image.pixels.data() + static_cast<std::size_t>(y) * image.width));
+    png_write_end(png, nullptr);
+    return true;
+}
+
+[[noreturn]] void cannotWrite(const std::filesystem::path& path, int error) {
+    throw PngWriteError("cannot write " + shown(path) + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+PngImage readPngFile(const std::filesystem::path& path, int maxWidth, int maxHeight) {
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) throw PngReadError("cannot open " + shown(path) + ": " + std::strerror(errno));
+    png_byte signature[8];
+    const std::size_t got = std::fread(signature, 1, sizeof signature, file.get());
+    if (std::ferror(file.get())) throw PngReadError("cannot read " + shown(path) + ": " + std::strerror(errno));
+    if (got != sizeof signature || png_sig_cmp(signature, 0, sizeof signature) != 0)
+        throw PngReadError(shown(path) + " is not a PNG file");
+
+    PngMessage message;
+    ReadStructs structs(message);
+    if (!structs.info) throw PngReadError("out of memory reading " + shown(path));
+    PngImage image;
+    std::vector<png_bytep> rows;
+    Header header;
+    const Decoded result = decode(structs.png, structs.info, file.get(), static_cast<png_uint_32>(std::max(maxWidth, 0)),
+                                  static_cast<png_uint_32>(std::max(maxHeight, 0)), header, image, rows);
+    if (result == Decoded::TooLarge) throw PngTooLarge(header.width, header.height);
+    if (result == Decoded::Failed) throw PngReadError(shown(path) + " is a damaged PNG file (" + message.text + ")");
+    image.width = static_cast<int>(header.width);
+    image.height = static_cast<int>(header.height);
+    if (image.indexed) expandIndices(image, path);
+    return image;
+}
+
+std::vector<uint8_t> encodeIndexedPng(const IndexedImage& image) {
+    const int entries = static_cast<int>(image.palette.size());
+    std::vector<png_color> plte;
+    for (const Rgb& c : image.palette) plte.push_back(png_color{c.r, c.g, c.b});
+    std::vector<uint8_t> out;
+    PngMessage message;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, keepError, ignoreWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw PngWriteError("out of memory");
+    }
+    const bool encoded = encode(png, info, image, plte.data(), entries, out);
+    png_destroy_write_struct(&png, &info);
+    if (!encoded) throw PngWriteError(std::string("cannot encode the picture (") + message.text + ")");
+    return out;
+}
+
+void writeIndexedPngFile(const IndexedImage& image, const std::filesystem::path& path, FileSystem& fs) {
+    const std::vector<uint8_t> bytes = encodeIndexedPng(image);
+    const std::string name = path.filename().string();
+    if (name.empty()) cannotWrite(path, EISDIR);
+    const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::filesystem::path temp;
+    int fd = -1;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        temp = directory / ("." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp");
+        error = fs.open(temp, OpenIntent::CreateNew, fd);
+    }
+    if (error != 0) cannotWrite(path, error);
+    error = fs.write(fd, 0, bytes);
+    if (error == 0) error = fs.sync(fd);
+    const int closed = fs.close(fd);
+    if (error == 0) error = closed;
+    if (error == 0) error = fs.rename(temp, path);
+    if (error != 0) {
+        fs.unlink(temp);
+        cannotWrite(path, error);
+    }
+}
+
+}  // namespace tessaro

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "device/palette.h"
+
+namespace tessaro {
+
+class FileSystem;
+
+// A picture of colour numbers and the colours they stand for.
+struct IndexedImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // rows top down, one byte a pixel
+    std::vector<Rgb> palette;     // 1 to 256 entries
+};
+
+// A PNG file as read: every pixel as red, green, blue and alpha of 8 bits,
+// and for an indexed file also its colour numbers and palette as stored.
+struct PngImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // rows top down, 4 bytes a pixel
+    bool indexed = false;
+    std::vector<uint8_t> indices;        // indexed files: one byte a pixel
+    std::vector<Rgb> palette;            // indexed files: the PLTE entries
+    std::vector<uint8_t> paletteAlpha;   // indexed files: alpha of each entry (tRNS, else 255)
+};
+
+// A PNG file that cannot be read: not a PNG, cut short, damaged, or a file
+// that cannot be opened. The message is one line.
+class PngReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A PNG file larger than the reader was allowed to take; its size is that of
+// its header, nothing of its pixels having been read.
+class PngTooLarge : public PngReadError {
+public:
+    PngTooLarge(long headerWidth, long headerHeight)
+        : PngReadError("picture of " + std::to_string(headerWidth) + " x " + std::to_string(headerHeight) + " pixels"),
+          width(headerWidth), height(headerHeight) {}
+    long width, height;
+};
+
+// A PNG that could not be written; the message is one line.
+class PngWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a PNG of any colour type and bit depth (grey, RGB, indexed, with or
+// without alpha or tRNS, 1 to 16 bits, interlaced or not) through libpng's
+// transformations; 16-bit channels are scaled to 8 with rounding. The size
+// in the header is checked against the limits before any pixel memory is
+// taken.
+PngImage readPngFile(const std::filesystem::path& path, int maxWidth, int maxHeight);
+
+// The picture as an 8-bit indexed PNG file's bytes.
+std::vector<uint8_t> encodeIndexedPng(const IndexedImage& image);
+
+// Writes the picture as an 8-bit indexed PNG file, whole or not at all: the
+// bytes go to a new hidden file beside the target, which is synced and
+// renamed over it only when complete. An existing file of that name is
+// replaced.
+void writeIndexedPngFile(const IndexedImage& image, const std::filesystem::path& path, FileSystem& fs);
+
+}  // namespace tessaro
