@@ -111,15 +111,9 @@ void writeProgram(Editor& ed, const std::string& name, bool adding, const Graphi
 }
 
 void writeData(Editor& ed, const std::string& name, const GraphicsArray& image) {
-    FileLayer& files = *ed.files;
-    files.closeFile();
-    files.openFile(name, FileMode::Random, 2);
-    for (const int16_t r : shapeDataRecords(ed.profile.screenMode, ed.state.gridCols, ed.state.gridRows, image.elements)) {
-        const auto u = static_cast<uint16_t>(r);
-        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>(u >> 8)};
-        files.writeRecord(bytes);
-    }
-    files.closeFile();
+    ed.files->closeFile();
+    writeShapeData(*ed.files, name,
+                   shapeDataRecords(ed.profile.screenMode, ed.state.gridCols, ed.state.gridRows, image.elements));
 }
 
 }  // namespace
