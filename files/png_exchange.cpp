@@ -1,0 +1,214 @@
+#include "files/png_exchange.h"
+
+#include <limits>
+#include <optional>
+
+#include "device/ascii.h"
+#include "device/device_error.h"
+#include "device/file_layer.h"
+#include "device/frontend.h"
+#include "device/mode_table.h"
+#include "device/palette.h"
+#include "device/screen_device.h"
+#include "files/error_messages.h"
+#include "files/shape_data.h"
+#include "files/shape_program.h"
+#include "model/cell_geometry.h"
+#include "model/grid_limits.h"
+#include "model/number_text.h"
+#include "model/screen_profile.h"
+
+namespace tessaro {
+
+namespace {
+
+constexpr std::size_t kNameLength = 8;
+
+// A screen that is never shown: the exchange draws and captures on it as the
+// editor does on its own.
+class NoFrontend final : public Frontend {
+public:
+    std::string pollKey(Framebuffer&) override { return ""; }
+    bool shiftHeld() override { return false; }
+    double secondsToday() override { return 0; }
+    void modeChanged(int, Framebuffer&) override {}
+    void presentFrame(Framebuffer&) override {}
+};
+
+struct OffScreen {
+    explicit OffScreen(int screenMode) : screen(frontend) { screen.setMode(screenMode); }
+    NoFrontend frontend;
+    ScreenDevice screen;
+};
+
+ScreenProfile profileOf(int requestedMode) {
+    const std::optional<ScreenProfile> p = profileFor(requestedMode);
+    if (!p) throw ExchangeRefused("screen mode " + std::to_string(requestedMode) + " is not supported");
+    return *p;
+}
+
+// The colours a mode's picture holds: those the screen shows.
+int paletteEntries(int screenMode) {
+    return modeFacts(screenMode)->colours;
+}
+
+bool hasModePalette(const PngImage& picture, int screenMode) {
+    if (!picture.indexed || picture.palette.size() > static_cast<std::size_t>(paletteEntries(screenMode))) return false;
+    const Palette& mode = modePalette(screenMode);
+    for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+        if (picture.palette[i] != mode[i]) return false;
+    }
+    return true;
+}
+
+// The colour of the mode nearest to a pixel's; pictures come in runs of one
+// colour, so the last answer is kept.
+class NearestColour {
+public:
+    explicit NearestColour(int screenMode) : palette_(modePalette(screenMode)), entries_(paletteEntries(screenMode)) {}
+
+    uint8_t operator()(Rgb c) {
+        if (known_ && c == last_) return answer_;
+        long best = std::numeric_limits<long>::max();
+        for (int i = 0; i < entries_; ++i) {
+            const long dr = c.r - palette_[i].r, dg = c.g - palette_[i].g, db = c.b - palette_[i].b;
+            const long d = dr * dr + dg * dg + db * db;
+            if (d < best) best = d, answer_ = static_cast<uint8_t>(i);
+        }
+        last_ = c, known_ = true;
+        return answer_;
+    }
+
+private:
+    const Palette& palette_;
+    int entries_;
+    bool known_ = false;
+    Rgb last_;
+    uint8_t answer_ = 0;
+};
+
+// True when the file is there with something in it, as the save asks.
+bool holdsSomething(FileLayer& files, const std::string& name) {
+    files.closeFile();
+    files.openFile(name, FileMode::Random, 1);
+    const bool something = files.fileLength() > 0;
+    files.closeFile();
+    return something;
+}
+
+}  // namespace
+
+std::string shapeFileBase(const std::string& typed) {
+    bool plain = !typed.empty() && typed.size() <= kNameLength;
+    for (const char c : typed) plain = plain && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+    if (!plain) throw ExchangeRefused("shape name " + quotedForMessage(typed) + " is not 1 to 8 letters and digits");
+    return asciiUpper(typed);
+}
+
+void requireGridFits(long cols, long rows, int requestedMode, const std::string& what) {
+    const ScreenProfile p = profileOf(requestedMode);
+    const long maxRows = maxGridRows(p);
+    if (cols >= kMinGridSize && cols <= kMaxGridCols && rows >= kMinGridSize && rows <= maxRows) return;
+    throw ExchangeRefused(what + " is " + std::to_string(cols) + " x " + std::to_string(rows) +
+                          " pixels; a shape in mode" + numberText(p.requestedMode) + " has " +
+                          std::to_string(kMinGridSize) + " to " + std::to_string(kMaxGridCols) + " columns and " +
+                          std::to_string(kMinGridSize) + " to " + std::to_string(maxRows) + " rows");
+}
+
+ShapeCells readShapeCells(FileLayer& files, const std::string& base) {
+    const std::string name = base + ".VGA";
+    files.closeFile();
+    files.openFile(name, FileMode::Random, 2);
+    const bool missing = files.fileLength() == 0;
+    const std::optional<ShapeData> data = missing ? std::nullopt : readShapeData(files);
+    files.closeFile();
+    if (missing) throw ExchangeRefused(name + " is missing or empty");
+    if (!data) throw ExchangeRefused(name + " is not a valid shape data file");
+
+    const ScreenProfile profile = *profileFor(data->requestedMode);
+    ShapeCells shape{profile.screenMode, data->gridCols, data->gridRows, {}};
+    shape.cells.reserve(static_cast<std::size_t>(shape.cols) * shape.rows);
+    OffScreen off(profile.screenMode);
+    ScreenDevice& s = off.screen;
+    const RealPoint corner = previewCorner(profile, shape.cols);
+    s.putImage(corner.x, corner.y, data->image, PutManner::Pset);
+    for (int y = 1; y <= shape.rows; ++y) {
+        for (int x = 1; x <= shape.cols; ++x) shape.cells.push_back(static_cast<uint8_t>(s.getPixel(corner.x + x, corner.y + y)));
+    }
+    return shape;
+}
+
+IndexedImage shapePicture(const ShapeCells& shape, int scale) {
+    const Palette& palette = modePalette(shape.screenMode);
+    IndexedImage image{shape.cols * scale, shape.rows * scale, {},
+                       std::vector<Rgb>(palette.begin(), palette.begin() + paletteEntries(shape.screenMode))};
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 1; y <= shape.rows; ++y) {
+        for (int repeat = 0; repeat < scale; ++repeat) {
+            for (int x = 1; x <= shape.cols; ++x) image.pixels.insert(image.pixels.end(), scale, static_cast<uint8_t>(shape.at(x, y)));
+        }
+    }
+    return image;
+}
+
+ShapeCells pictureCells(const PngImage& picture, int requestedMode, const std::string& what) {
+    requireGridFits(picture.width, picture.height, requestedMode, what);
+    const int screenMode = profileOf(requestedMode).screenMode;
+    ShapeCells shape{screenMode, picture.width, picture.height, {}};
+    const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
+    shape.cells.resize(count);
+    const bool keepNumbers = hasModePalette(picture, screenMode);
+    NearestColour nearestColour(screenMode);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint8_t* p = &picture.rgba[i * 4];
+        if (p[3] == 0) shape.cells[i] = 0;
+        else if (keepNumbers) shape.cells[i] = picture.indices[i];
+        else shape.cells[i] = nearestColour(Rgb{p[0], p[1], p[2]});
+    }
+    return shape;
+}
+
+GraphicsArray shapeImage(const ShapeCells& shape) {
+    const ScreenProfile profile = *profileFor(shape.screenMode);
+    OffScreen off(shape.screenMode);
+    ScreenDevice& s = off.screen;
+    const RealPoint corner = previewCorner(profile, shape.cols);
+    for (int y = 1; y <= shape.rows; ++y) {
+        for (int x = 1; x <= shape.cols; ++x) s.setPixel(corner.x + x, corner.y + y, shape.at(x, y));
+    }
+    GraphicsArray image = GraphicsArray::reserve(elementCount(shape.screenMode, 0, 0, shape.cols, shape.rows) + 1);
+    s.captureRect(corner.x, corner.y, corner.x + shape.cols + 1, corner.y + shape.rows + 1, image);
+    return image;
+}
+
+void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells& shape) {
+    const std::string programName = base + ".BAS", dataName = base + ".VGA";
+    for (const std::string& name : {programName, dataName}) {
+        bool exists = false;
+        try {
+            exists = holdsSomething(files, name);
+        } catch (const DeviceError& e) {
+            files.closeAllFiles();
+            throw ExchangeWriteFailed("cannot look for " + name + ": " + errorMessage(e.number()) + "; nothing was written");
+        }
+        if (exists) throw ExchangeRefused(name + " already exists; nothing was written");
+    }
+    const GraphicsArray image = shapeImage(shape);
+    std::vector<std::string> lines = programHeader(shape.screenMode);
+    for (std::string& line : programBlock(0, image.elements, shape.cols, shape.rows)) lines.push_back(std::move(line));
+
+    std::string writing = programName;
+    try {
+        files.openFile(programName, FileMode::Output);
+        for (const std::string& line : lines) files.printLine(line);
+        files.closeFile();
+        writing = dataName;
+        writeShapeData(files, dataName, shapeDataRecords(shape.screenMode, shape.cols, shape.rows, image.elements));
+    } catch (const DeviceError& e) {
+        files.closeAllFiles();
+        throw ExchangeWriteFailed("cannot write " + writing + ": " + errorMessage(e.number()) +
+                                  (writing == dataName ? "; " + programName + " was written" : "; nothing was written"));
+    }
+}
+
+}  // namespace tessaro

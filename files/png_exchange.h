@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "device/graphics_array.h"
+#include "device/png_image.h"
+
+namespace tessaro {
+
+class FileLayer;
+
+// A shape as the colour numbers of its grid cells, in the screen mode whose
+// palette gives them their colours.
+struct ShapeCells {
+    int screenMode = 12;  // 7, 8, 9, 12 or 13
+    int cols = 0, rows = 0;
+    std::vector<uint8_t> cells;  // row by row from the top, cols to a row
+
+    int at(int x, int y) const { return cells[static_cast<std::size_t>(y - 1) * cols + (x - 1)]; }
+    bool operator==(const ShapeCells&) const = default;
+};
+
+// A name, picture or data file that the exchange will not take; the message
+// is one line and nothing has been written.
+class ExchangeRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The disk refused a shape file; the message says which and whether the
+// other was written.
+class ExchangeWriteFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The base of the shape files: 1 to 8 letters and digits, in capitals.
+std::string shapeFileBase(const std::string& typed);
+
+// Refuses a grid of cols x rows for the requested mode: 10 to 80 columns,
+// 10 to 80 rows (10 to 50 on the 320-pixel-wide screens), as the grid
+// command allows; what names the picture starts the message.
+void requireGridFits(long cols, long rows, int requestedMode, const std::string& what);
+
+// The shape of the data file base + ".VGA", found whatever the case of its
+// name and checked whole as the load checks it; decoded as the load does, on
+// a screen of its mode.
+ShapeCells readShapeCells(FileLayer& files, const std::string& base);
+
+// The cells as a picture in their mode's palette (16 entries, 256 in mode
+// 13), each cell scale x scale pixels.
+IndexedImage shapePicture(const ShapeCells& shape, int scale);
+
+// The cells a picture gives in the requested mode, one pixel a cell. An
+// indexed picture whose palette is the mode's (each entry the mode's colour
+// of that number) keeps its colour numbers; any other pixel takes the mode's
+// colour nearest to it, by the sum of the squared differences of red, green
+// and blue, the lowest number on a tie. A pixel of alpha 0 is colour 0.
+ShapeCells pictureCells(const PngImage& picture, int requestedMode, const std::string& what);
+
+// The preview with its one-pixel margin as the save captures it:
+// elementCount elements for the grid, drawn and captured on a screen of the
+// shape's mode at the preview's corner.
+GraphicsArray shapeImage(const ShapeCells& shape);
+
+// Writes base + ".BAS" and base + ".VGA" as the save writes a shape to a new
+// program file: the header, block 0 with its DATA lines, and the data file's
+// records. Refused, before anything is written, when either file exists
+// with anything in it (an empty file counts as missing, as for the save).
+// Each file is written whole or not at all; when the disk refuses the data
+// file, the program file written before it stays, and the error says so.
+void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells& shape);
+
+}  // namespace tessaro
