@@ -21,6 +21,11 @@ struct ArgReader {
         if (i + 1 >= argc) throw OptionsError(std::string(name) + " needs a value");
         return argv[++i];
     }
+    // The argument after an option's first value.
+    std::string secondValue(std::string_view name) {
+        if (i + 1 >= argc) throw OptionsError(std::string(name) + " needs two values");
+        return argv[++i];
+    }
 };
 
 bool is(std::string_view arg, std::string_view name) {
@@ -41,6 +46,24 @@ int scaleOf(const std::string& text) {
 
 bool endsWithEither(const std::string& path) {
     return endsWithNoCase(path, ".png") || endsWithNoCase(path, ".txt");
+}
+
+// --export and --import run on their own: no front end, one of them, and
+// each with only what it uses.
+void checkExchange(const Options& o) {
+    if (o.headless || o.window.fullscreen) throw OptionsError("--export and --import open no window and take no --headless or --fullscreen");
+    if (o.exchange->kind == ExchangeRequest::Kind::Import && o.window.scale != 0)
+        throw OptionsError("--scale goes with --export, not --import");
+    if (o.exchange->kind == ExchangeRequest::Kind::Export && !o.start.modeDigits.empty())
+        throw OptionsError("--export takes the mode from the data file; give no mode");
+}
+
+ExchangeRequest exchangeOf(ArgReader& r, const Options& o, std::string_view name, std::string_view arg) {
+    if (o.exchange) throw OptionsError("give one --export or --import at a time");
+    const std::string first = r.value(name, arg);
+    const std::string second = r.secondValue(name);
+    if (name == "--export") return {ExchangeRequest::Kind::Export, first, second};
+    return {ExchangeRequest::Kind::Import, second, first};
 }
 
 }  // namespace
@@ -70,6 +93,8 @@ Options parseOptions(int argc, const char* const* argv) {
             o.window.scale = scaleOf(r.value("--scale", arg));
         } else if (arg == "--fullscreen") {
             o.window.fullscreen = true;
+        } else if (is(arg, "--export") || is(arg, "--import")) {
+            o.exchange = exchangeOf(r, o, is(arg, "--export") ? "--export" : "--import", arg);
         } else if (arg == "--help") {
             o.help = true;
         } else if (arg == "--version") {
@@ -83,6 +108,7 @@ Options parseOptions(int argc, const char* const* argv) {
     o.start.modeDigits = old.modeDigits;
     o.window.title = kProductName;
     if (o.help || o.version || o.screen != InfoScreen::None) return o;
+    if (o.exchange) checkExchange(o);
     if (o.headless && o.keysFile.empty()) throw OptionsError("--headless needs --keys FILE (or --keys - for standard input)");
     if (!o.headless && !o.keysFile.empty()) throw OptionsError("--keys goes with --headless");
     if (!o.headless && !o.screenshot.empty()) throw OptionsError("--screenshot goes with --headless");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,15 @@
 #include "model/start_options.h"
 
 namespace tessaro {
+
+// --export NAME OUT.png or --import PICTURE.png NAME: a shape data file to
+// a picture or a picture to the shape files, without a window.
+struct ExchangeRequest {
+    enum class Kind { Export, Import };
+    Kind kind = Kind::Export;
+    std::string name;     // the shape's name as typed
+    std::string picture;  // the PNG file
+};
 
 // The whole command line, read before any front end is chosen: the long
 // options, and the old-style arguments (mode digits and switches), which
@@ -21,6 +31,7 @@ struct Options {
     bool version = false;
     InfoScreen screen = InfoScreen::None;  // an old switch, which wins over the mode
     StartOptions start;                    // the mode digits, --no-title, --dir
+    std::optional<ExchangeRequest> exchange;  // --export or --import; --scale and --dir serve it too
 };
 
 class OptionsError : public std::runtime_error {

@@ -85,6 +85,44 @@ TEST(Options, RefusedCommandLines) {
     }
 }
 
+// --export NAME OUT and --import PICTURE NAME each take two values; the
+// mode digits of the tail go with the import, --scale with the export.
+TEST(Options, ExportAndImportTakeTwoValues) {
+    const std::string dir = std::filesystem::temp_directory_path().string();
+    const Options e = parse({"--export", "ship2", "out.png", "--scale", "4", "--dir", dir});
+    ASSERT_TRUE(e.exchange.has_value());
+    EXPECT_EQ(e.exchange->kind, ExchangeRequest::Kind::Export);
+    EXPECT_EQ(e.exchange->name, "ship2");
+    EXPECT_EQ(e.exchange->picture, "out.png");
+    EXPECT_EQ(e.window.scale, 4);
+    EXPECT_EQ(e.start.directory, dir);
+    EXPECT_TRUE(e.start.modeDigits.empty()) << "the name's digits are no mode";
+
+    const Options i = parse({"13", "--import=in 1.png", "rocket"});
+    ASSERT_TRUE(i.exchange.has_value());
+    EXPECT_EQ(i.exchange->kind, ExchangeRequest::Kind::Import);
+    EXPECT_EQ(i.exchange->picture, "in 1.png");
+    EXPECT_EQ(i.exchange->name, "rocket");
+    EXPECT_EQ(i.start.modeDigits, "13");
+    EXPECT_FALSE(parse({}).exchange.has_value());
+
+    const std::vector<std::vector<std::string>> refused{
+        {"--export", "ship"},                                   // one value missing
+        {"--import"},
+        {"--export", "a", "a.png", "--import", "b.png", "b"},   // one at a time
+        {"--export", "a", "a.png", "13"},                       // the data file names the mode
+        {"--import", "a.png", "a", "--scale", "2"},
+        {"--import", "a.png", "a", "--headless", "--keys", "k"},
+        {"--export", "a", "a.png", "--fullscreen"},
+        {"--export", "a", "a.png", "--dir", "/nonexistent/tessaro/dir"},
+    };
+    for (const auto& args : refused) {
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_THROW(parse(args), OptionsError) << shown;
+    }
+}
+
 TEST(Options, HelpAndVersion) {
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"-h"}).help);

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/exchange.h"
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/script_file.h"
@@ -116,6 +117,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         out << kProductVersionLine << '\n';
         return flushed(out, err, 0);
     }
+    if (o.exchange) return runExchange(o, err);
     const auto mode = requestedModeOf(o.start.modeDigits);
     if (!mode) {
         err << kProgram << ": screen mode " << o.start.modeDigits

@@ -1,0 +1,78 @@
+#include "app/exchange.h"
+
+#include <optional>
+#include <ostream>
+
+#include "device/ascii.h"
+#include "device/device_error.h"
+#include "device/file_layer.h"
+#include "device/file_system.h"
+#include "device/png_image.h"
+#include "editor/command_line.h"
+#include "files/error_messages.h"
+#include "files/png_exchange.h"
+#include "model/grid_limits.h"
+#include "model/product.h"
+
+namespace tessaro {
+
+namespace {
+
+// Paths are quoted in full up to this; the file name is at their end.
+constexpr std::size_t kShownPathChars = 200;
+
+void exportShape(const ExchangeRequest& x, int scale, FileLayer& files, FileSystem& fs) {
+    const ShapeCells shape = readShapeCells(files, shapeFileBase(x.name));
+    writeIndexedPngFile(shapePicture(shape, scale), x.picture, fs);
+}
+
+void importPicture(const ExchangeRequest& x, const std::string& modeDigits, FileLayer& files) {
+    const std::string base = shapeFileBase(x.name);
+    const std::optional<int16_t> mode = requestedModeOf(modeDigits);
+    if (!mode)
+        throw ExchangeRefused("screen mode " + modeDigits +
+                              " is not supported; use 1, 7, 8, 9, 12 or 13 (2 to 6, 10 and 11 run as 7)");
+    const std::string shown = quotedForMessage(x.picture, kShownPathChars);
+    PngImage picture;
+    try {
+        // No picture larger than the largest grid is decoded at all.
+        picture = readPngFile(x.picture, kMaxGridCols, kMaxGridCols);
+    } catch (const PngTooLarge& e) {
+        requireGridFits(e.width, e.height, *mode, shown);
+        throw;
+    }
+    writeShapeFiles(files, base, pictureCells(picture, *mode, shown));
+}
+
+}  // namespace
+
+int runExchange(const Options& o, std::ostream& err) {
+    const ExchangeRequest& x = *o.exchange;
+    PosixFileSystem fs;
+    FileLayer files(o.start.directory.empty() ? std::filesystem::path(".") : std::filesystem::path(o.start.directory), fs);
+    const auto fail = [&err](const std::string& message, int status) {
+        err << kProgramName << ": " << message << '\n';
+        return status;
+    };
+    try {
+        if (x.kind == ExchangeRequest::Kind::Export) {
+            exportShape(x, o.window.scale == 0 ? 1 : o.window.scale, files, fs);
+        } else {
+            importPicture(x, o.start.modeDigits, files);
+        }
+    } catch (const ExchangeRefused& e) {
+        return fail(e.what(), 2);
+    } catch (const PngReadError& e) {
+        return fail(e.what(), 2);
+    } catch (const ExchangeWriteFailed& e) {
+        return fail(e.what(), 1);
+    } catch (const PngWriteError& e) {
+        return fail(e.what(), 1);
+    } catch (const DeviceError& e) {
+        // Only the data file of an export is read through the channel.
+        return fail("cannot read " + asciiUpper(x.name) + ".VGA: " + errorMessage(e.number()), 1);
+    }
+    return 0;
+}
+
+}  // namespace tessaro
