@@ -32,6 +32,10 @@ constexpr const char* kHelpText =
     "  --keys FILE       the key script for --headless (- reads standard input)\n"
     "  --screenshot OUT  with --headless, write the last screen to OUT (.png or .txt)\n"
     "  --dir DIR         keep the shape files in DIR\n"
+    "  --export NAME OUT.png   write the shape of NAME.VGA as an indexed PNG,\n"
+    "                          --scale N pixels a cell (1 to 16)\n"
+    "  --import PIC.png NAME   write NAME.BAS and NAME.VGA from a picture, one\n"
+    "                          pixel a cell, in the mode given (default 12)\n"
     "  -h, --help        this text\n"
     "  --version         the version line\n";
 
