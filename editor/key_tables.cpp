@@ -34,8 +34,11 @@ void moveHorizontal(Editor& ed, int by) {
     showCursorX(ed);
 }
 
+// Every change of the status ends the stroke, so that the next painted cell
+// opens a new undo step.
 void toggleStatus(Editor& ed, EditStatus to) {
     ed.state.editStatus = ed.state.editStatus == to ? EditStatus::Move : to;
+    ed.currentHistory().endStroke();
     drawIndicators(ed);
 }
 

@@ -31,7 +31,9 @@ void paintStep(Editor& ed) {
     EditorState& st = ed.state;
     if (st.editStatus == EditStatus::Move) return;
     const int colour = st.editStatus == EditStatus::Draw ? st.currentColour : 0;
-    ed.buffers->cell(st.currentBuffer, st.cursorX, st.cursorY) = static_cast<int16_t>(colour);
+    int16_t& cell = ed.buffers->cell(st.currentBuffer, st.cursorX, st.cursorY);
+    if (cell != colour) ed.currentHistory().noteStrokeCell(ed.currentGrid(), st.cursorX, st.cursorY);
+    cell = static_cast<int16_t>(colour);
     const CellRect r = cursorRect(ed);
     ed.screen.fillBox(r.x1, r.y1, r.x2, r.y2, colour);
     ed.screen.drawBox(r.x1, r.y1, r.x2, r.y2, 7);

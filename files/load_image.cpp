@@ -59,6 +59,7 @@ void loadImage(Editor& ed) {
         return;
     }
     *ed.buffers = ShapeBuffers{};
+    ed.histories.clear();
     ed.profile.requestedMode = shape->requestedMode;
     ed.state.gridCols = shape->gridCols;
     ed.state.gridRows = shape->gridRows;

@@ -22,7 +22,11 @@ void pasteFromClipboard(Editor& ed) {
         messageBox(ed.target(), "Clipboard is empty", MessageForm::Error);
         return;
     }
-    if (confirmBox(ed.target(), "Copy clipboard into buffer ?")) copyArea(ed.clipboard->cells, ed.currentGrid(), ed.activeArea());
+    if (confirmBox(ed.target(), "Copy clipboard into buffer ?")) {
+        const CellGrid before = ed.currentGrid();
+        copyArea(ed.clipboard->cells, ed.currentGrid(), ed.activeArea());
+        ed.currentHistory().record(before, ed.currentGrid());
+    }
     redrawCells(ed);
 }
 
@@ -30,8 +34,10 @@ void cutToClipboard(Editor& ed) {
     ed.state.editStatus = EditStatus::Move;
     if (confirmBox(ed.target(), "Cut buffer into clipboard ?")) {
         ed.clipboard->holdsImage = true;
+        const CellGrid before = ed.currentGrid();
         copyArea(ed.currentGrid(), ed.clipboard->cells, ed.activeArea());
         clearArea(ed.currentGrid(), ed.activeArea());
+        ed.currentHistory().record(before, ed.currentGrid());
         redrawCells(ed);
         messageBox(ed.target(), "Image cut into clipboard", MessageForm::Information);
     }
@@ -39,7 +45,11 @@ void cutToClipboard(Editor& ed) {
 }
 
 void newImage(Editor& ed) {
-    if (confirmBox(ed.target(), "Start new image ?")) clearArea(ed.currentGrid(), ed.activeArea());
+    if (confirmBox(ed.target(), "Start new image ?")) {
+        const CellGrid before = ed.currentGrid();
+        clearArea(ed.currentGrid(), ed.activeArea());
+        ed.currentHistory().record(before, ed.currentGrid());
+    }
     ed.state.editStatus = EditStatus::Move;
     ed.state.cursorX = ed.state.cursorY = 1;
     drawEditingView(ed);

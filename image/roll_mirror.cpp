@@ -50,11 +50,13 @@ void rollImage(Editor& ed) {
 
 void rollCurrentImage(Editor& ed, int steps) {
     const int passes = std::max(steps, 1);
+    const CellGrid before = ed.currentGrid();
     if (ed.state.rollHorizontal) {
         rollRight(ed.currentGrid(), ed.activeArea(), passes);
     } else {
         rollDown(ed.currentGrid(), ed.activeArea(), passes);
     }
+    ed.currentHistory().record(before, ed.currentGrid());
     drawEditingView(ed);
 }
 
@@ -68,11 +70,13 @@ void mirrorImageY(Editor& ed) {
 
 void mirrorCurrentImage(Editor& ed, MirrorAxis axis) {
     ed.state.editStatus = EditStatus::Move;
+    const CellGrid before = ed.currentGrid();
     if (axis == MirrorAxis::X) {
         mirrorColumns(ed.currentGrid(), ed.activeArea());
     } else {
         mirrorRows(ed.currentGrid(), ed.activeArea());
     }
+    ed.currentHistory().record(before, ed.currentGrid());
     drawEditingView(ed);
 }
 

@@ -10,6 +10,7 @@
 #include "model/draw_target.h"
 #include "model/screen_profile.h"
 #include "model/shape_buffers.h"
+#include "model/undo_history.h"
 
 namespace tessaro {
 
@@ -58,6 +59,8 @@ struct Editor {
     EditorState state;
     std::unique_ptr<ShapeBuffers> buffers;
     std::unique_ptr<Clipboard> clipboard;
+    // The undo and redo steps of each buffer; a load clears them all.
+    BufferHistories histories;
     int imageCounter = 0;
     // The channel of the shape files, in the current directory until the
     // start-up or a test puts them elsewhere.
@@ -73,6 +76,7 @@ struct Editor {
     // Columns 1 to gridCols and rows 1 to gridRows, which the commands work on.
     CellArea activeArea() const { return {state.gridCols, state.gridRows}; }
     CellGrid& currentGrid() { return buffers->grid(state.currentBuffer); }
+    UndoHistory& currentHistory() { return histories.of(state.currentBuffer); }
     // The screen, profile and label shadow as the dialogs and labels take them.
     DrawTarget target() const { return {screen, profile, state.shadowText}; }
 };
