@@ -11,6 +11,7 @@
 #include "image/clipboard_commands.h"
 #include "image/grid_change.h"
 #include "image/roll_mirror.h"
+#include "image/undo_commands.h"
 #include "model/editor.h"
 #include "screens/help_screens.h"
 #include "screens/status_screen.h"
@@ -89,11 +90,13 @@ const std::array<KeyBinding, 13> kExtended{{
     {kScanDel, "delete status", [](Editor& ed, int) { toggleStatus(ed, EditStatus::Delete); }},
 }};
 
-const std::array<KeyBinding, 19> kOrdinary{{
+const std::array<KeyBinding, 21> kOrdinary{{
     {controlKey('C'), "copyToClipboard", [](Editor& ed, int) { copyToClipboard(ed); }},
     {controlKey('P'), "pasteFromClipboard", [](Editor& ed, int) { pasteFromClipboard(ed); }},
     {controlKey('V'), "viewBuffers", [](Editor& ed, int) { viewBuffers(ed); }},
     {controlKey('X'), "cutToClipboard", [](Editor& ed, int) { cutToClipboard(ed); }},
+    {controlKey('Z'), "undoChange", [](Editor& ed, int) { undoChange(ed); }},
+    {controlKey('Y'), "redoChange", [](Editor& ed, int) { redoChange(ed); }},
     {kKeyEsc, "quit", [](Editor& ed, int) { ed.state.quitRequested = confirmBox(ed.target(), "QUIT to DOS ?", CloseAnswer::Ok); }},
     {kKeyEnter, "draw status", [](Editor& ed, int) { toggleStatus(ed, EditStatus::Draw); }},
     {'1', "buffer 1", [](Editor& ed, int) { selectBuffer(ed, 1); }},

@@ -115,7 +115,7 @@ TEST(MainLoop, KeysWithoutMeaningChangeNothing) {
     // to 3, and keys that no table lists.
     const std::string keys =
         "b B d D e E f F i I j J k K m M o O p P q Q r R t T u U w W z Z 0 4 5 6 7 8 9 "
-        "Tab Space Backspace Ins F5 F6 F7 F8 F9 F10 Ctrl+A Ctrl+B Ctrl+Z ! : \"#\"";
+        "Tab Space Backspace Ins F5 F6 F7 F8 F9 F10 Ctrl+A Ctrl+B ! : \"#\"";
     ScriptedEditor e(keys);
     e.run();
     EXPECT_TRUE(testing::samePicture(e.picture(), before.picture()));
