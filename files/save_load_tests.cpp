@@ -13,6 +13,7 @@
 #include "model/editor.h"
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
+#include "tests/support/command_run.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/editing_view.h"
 #include "ui/message_box.h"
@@ -395,6 +396,34 @@ TEST(LoadImage, BadDataFilesChangeNothing) {
 
 // A file cut short anywhere loads when the whole image is there (only the
 // zeros after it missing), and is refused otherwise.
+// The load replaces every buffer, so no step from before it, to undo or to
+// redo, may come back over the loaded shape or the cleared buffers.
+TEST(LoadImage, ClearsEveryUndoHistory) {
+    TempDir dir;
+    FileEditor saver(saveKeys("shape"), 12, 25, 25, dir);
+    saver.e.loop();
+    // A stroke in buffer 2, one undone in buffer 1, then the load and undo
+    // and redo in both.
+    ScriptedEditor loader("2 Enter Enter 1 Right Enter Enter Ctrl+Z " + loadKeys("shape") + "Ctrl+Z Ctrl+Y 2 Ctrl+Z Ctrl+Y");
+    loader.ed.keepFilesIn(dir.path());
+    loader.open(12);
+    testing::fillStore(loader.ed);
+    restartEditing(loader.ed);
+    loader.loop();
+    const Editor& ed = loader.ed;
+    for (int x = 1; x <= 80; ++x) {
+        for (int y = 1; y <= 80; ++y) {
+            const bool inGrid = x <= 25 && y <= 25;
+            ASSERT_EQ(ed.buffers->cell(1, x, y), inGrid ? saver.e.ed.buffers->cell(1, x, y) : 0) << x << "," << y;
+            ASSERT_EQ(ed.buffers->cell(2, x, y), 0) << x << "," << y;
+        }
+    }
+    for (int b = 1; b <= 3; ++b) {
+        EXPECT_EQ(ed.histories.of(b).undoSteps(), 0u) << b;
+        EXPECT_EQ(ed.histories.of(b).redoSteps(), 0u) << b;
+    }
+}
+
 TEST(LoadImage, CutShortFilesLoadOnlyWithTheWholeImage) {
     TempDir source;
     FileEditor saver(saveKeys("good"), 12, 27, 25, source);
