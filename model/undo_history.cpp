@@ -27,7 +27,7 @@ void UndoHistory::record(const CellGrid& before, const CellGrid& after) {
 // rectangle that the stroke has not changed are the same in the step and in
 // the grid, so growing the rectangle copies them from the grid.
 void UndoHistory::noteStrokeCell(const CellGrid& grid, int x, int y) {
-    if (!strokeOpen_) {
+    if (!strokeOpen_ || done_.empty()) {
         push(Step{x, y, x, y, {grid[x][y]}});
         strokeOpen_ = true;
         return;
