@@ -36,6 +36,7 @@ constexpr const char* kHelpText =
     "                          --scale N pixels a cell (1 to 16)\n"
     "  --import PIC.png NAME   write NAME.BAS and NAME.VGA from a picture, one\n"
     "                          pixel a cell, in the mode given (default 12)\n"
+    "  Ctrl+Z, Ctrl+Y    while editing: undo / redo the last change to the buffer's cells\n"
     "  -h, --help        this text\n"
     "  --version         the version line\n";
 

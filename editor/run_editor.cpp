@@ -21,6 +21,7 @@ void startUp(Editor& ed, const StartOptions& options) {
     ed.imageCounter = 0;
     ed.state.gridCols = ed.state.gridRows = 25;
     *ed.buffers = ShapeBuffers{};
+    ed.histories.clear();
     ed.clipboard->cells = CellGrid{};
     setupScreen(ed, ed.profile.requestedMode);
     restartEditing(ed);
