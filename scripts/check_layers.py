@@ -15,13 +15,14 @@ ALLOWED = {
     "device": {"device"},
     "device/headless": {"device", "device/headless"},
     "device/sdl": {"device", "device/sdl"},
+    "device/terminal": {"device", "device/terminal"},
     "model": {"device", "model"},
     "ui": {"device", "model", "ui"},
     "files": {"device", "model", "ui", "files"},
     "image": {"device", "model", "ui", "image"},
     "screens": {"device", "model", "ui", "screens"},
     "editor": {"device", "model", "ui", "files", "image", "screens", "editor"},
-    "app": {"device", "device/headless", "device/sdl", "model", "ui", "files", "image", "screens", "editor", "app"},
+    "app": {"device", "device/headless", "device/sdl", "device/terminal", "model", "ui", "files", "image", "screens", "editor", "app"},
 }
 # The test support a device test may use: nothing that knows of the editor.
 DEVICE_TEST_SUPPORT = "tests/support/device"
@@ -31,7 +32,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
 def folder_of_include(path):
     parts = path.split("/")
-    if len(parts) >= 3 and parts[0] == "device" and parts[1] in ("headless", "sdl"):
+    if len(parts) >= 3 and parts[0] == "device" and parts[1] in ("headless", "sdl", "terminal"):
         return "/".join(parts[:2])
     if len(parts) >= 3 and parts[0] == "tests" and parts[1] == "support" and parts[2] == "device":
         return DEVICE_TEST_SUPPORT
@@ -48,7 +49,7 @@ def main():
             is_test = source.name.endswith("_tests.cpp")
             may = set(allowed)
             if is_test and folder.startswith("device"):
-                may |= {"device/headless", "device/sdl", DEVICE_TEST_SUPPORT}
+                may |= {"device/headless", "device/sdl", "device/terminal", DEVICE_TEST_SUPPORT}
             elif is_test:
                 continue  # tests above the device may use any folder
             for included in INCLUDE.findall(source.read_text(encoding="utf-8")):
