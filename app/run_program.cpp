@@ -1,5 +1,7 @@
 #include "app/run_program.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <memory>
 
@@ -9,19 +11,22 @@
 #include "device/headless/script_file.h"
 #include "device/screen_device.h"
 #include "device/sdl/window_frontend.h"
+#include "device/terminal/terminal_frontend.h"
 #include "editor/command_line.h"
 #include "editor/run_editor.h"
 #include "model/editor.h"
 #include "model/product.h"
 #include "model/screen_profile.h"
+#include "screens/info_screens.h"
 
 namespace tessaro {
 
 namespace {
 
 constexpr const char* kProgram = kProgramName;
-// Only what this build does; --no-title is read and kept for the title
-// screen, and is listed once that exists.
+// The long options, shown by --help after the usage screen. Only what this
+// build does; --no-title is read and kept for the title screen, and is listed
+// once that exists.
 constexpr const char* kHelpText =
     "usage: tesro2 [options] [mode]\n"
     "  mode              screen mode: 1, 7, 8, 9, 12 (default) or 13; 0 runs as 12,\n"
@@ -55,6 +60,41 @@ void printTextScreen(const ScreenDevice& device, std::ostream& out) {
     const TextScreen& text = device.textScreen();
     for (int row = 1; row <= text.usedRows(); ++row) out << text.lineUtf8(row) << '\n';
     out.flush();
+}
+
+// An information screen on the user's terminal, without a window. The keys
+// list waits for keys only where it can scroll in place; elsewhere (a pipe,
+// a file, a terminal too small) it is written whole and the program ends.
+int runInfoScreen(InfoScreen which, bool withLongOptions, std::ostream& out, std::ostream& err) {
+    try {
+        const bool inPlace = which == InfoScreen::KeysList && redrawsInPlace(STDIN_FILENO, STDOUT_FILENO);
+        TerminalFrontend frontend(out, STDIN_FILENO, inPlace);
+        ScreenDevice device(frontend);
+        frontend.attach(device.textScreen());
+        device.setMode(0);
+        switch (which) {
+        case InfoScreen::Usage: showUsage(device); break;
+        case InfoScreen::About: showAbout(device); break;
+        case InfoScreen::KeysList:
+            if (inPlace) {
+                showKeysList(device);
+            } else {
+                frontend.printLines(keysListLines());
+            }
+            break;
+        case InfoScreen::None: break;
+        }
+        frontend.finish();
+    } catch (const std::exception& e) {
+        // The front end, and with it the terminal's settings, is restored by now.
+        err << kProgram << ": " << e.what() << '\n';
+        return 1;
+    } catch (...) {
+        err << kProgram << ": the information screen failed\n";
+        return 1;
+    }
+    if (withLongOptions) out << '\n' << kHelpText;
+    return flushed(out, err, 0);
 }
 
 int runHeadless(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -112,12 +152,9 @@ int runWindow(const Options& o, int16_t mode, std::ostream& out, std::ostream& e
 }  // namespace
 
 int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (o.help || o.screen != InfoScreen::None) {
-        // The usage, about and keys screens print here until they have
-        // texts of their own; a switch wins over any mode.
-        out << kHelpText;
-        return flushed(out, err, 0);
-    }
+    // A switch wins over any mode.
+    if (o.help) return runInfoScreen(InfoScreen::Usage, true, out, err);
+    if (o.screen != InfoScreen::None) return runInfoScreen(o.screen, false, out, err);
     if (o.version) {
         out << kProductVersionLine << '\n';
         return flushed(out, err, 0);

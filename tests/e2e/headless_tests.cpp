@@ -262,7 +262,8 @@ TEST_F(HeadlessBinary, TextAnswersNeedNoDisplay) {
     };
     const std::vector<Case> cases{
         {"--help", "--headless"}, {"-h", "--headless"},   {"12 -h", "--headless"}, {"--version", "Ver 2.0"},
-        {"/?", "usage"},          {"/K 14", "usage"},     {"/a 99999", "usage"},   {"--scale 2 /h", "usage"},
+        {"/?", "Parameters list"}, {"/K 14", "Keys list"}, {"/a 99999", "Program message: "},
+        {"--scale 2 /h", "Parameters list"},
     };
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
