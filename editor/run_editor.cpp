@@ -7,17 +7,27 @@
 #include "editor/main_loop.h"
 #include "ui/status_panel.h"
 #include "model/editor.h"
+#include "screens/title_screen.h"
 
 namespace tessaro {
 
 namespace {
 
-void startUp(Editor& ed, const StartOptions& options) {
+// The start-up before editing: the text screen, the mode asked for and the
+// title. Nothing of the editor is on the screen yet, so a failure here has no
+// box to be shown in and no editing to go back to: it goes to the caller.
+// False when the window was closed on the title, which ends the program.
+bool startUp(Editor& ed, const StartOptions& options, int16_t& requestedMode) {
     if (!options.directory.empty()) ed.keepFilesIn(options.directory);
     ed.screen.setMode(0);
     const auto mode = requestedModeOf(options.modeDigits);
     if (!mode) throw DeviceError(kIllegalFunctionCall);
-    ed.profile.requestedMode = *mode;
+    requestedMode = *mode;
+    return options.noTitle || showTitleScreen(ed.screen) == TitleEnd::Enter;
+}
+
+void startEditing(Editor& ed, int16_t requestedMode) {
+    ed.profile.requestedMode = requestedMode;
     ed.imageCounter = 0;
     ed.state.gridCols = ed.state.gridRows = 25;
     *ed.buffers = ShapeBuffers{};
@@ -61,7 +71,9 @@ void restartEditing(Editor& ed) {
 }
 
 void runEditor(Editor& ed, const StartOptions& options) {
-    trapped(ed, [&] { startUp(ed, options); });
+    int16_t requestedMode = 0;
+    if (!startUp(ed, options, requestedMode)) return;
+    trapped(ed, [&] { startEditing(ed, requestedMode); });
 }
 
 void editUnderTrap(Editor& ed) {

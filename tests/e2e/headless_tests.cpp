@@ -291,10 +291,30 @@ TEST_F(HeadlessBinary, WriteErrorsOnStandardOutputFail) {
     }
 }
 
+// Without --no-title the title plays first: a shot at its first poll shows
+// it, and its Enter leads on to the editing view.
+TEST_F(HeadlessBinary, TheTitlePlaysUntilEnter) {
+    const RunResult r = run("--headless --keys " + quoted(script("shot:title.png idle:20 x Enter Enter").string()) +
+                            " --screenshot shot.png 13");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto title = readPng(path("title.png").string());
+    const auto editing = readPng(path("shot.png").string());
+    ASSERT_TRUE(title.has_value());
+    ASSERT_TRUE(editing.has_value());
+    EXPECT_EQ(title->width, 640) << "the title is in mode 12 whatever the editing mode";
+    EXPECT_EQ(title->at(105, 190), 2) << "the filled T";
+    EXPECT_EQ(title->at(65, 75), 10) << "its outline";
+    EXPECT_EQ(title->at(500, 240), 15) << "the version";
+    EXPECT_EQ(editing->width, 320) << "editing in mode 13";
+    EXPECT_EQ(editing->at(100, 30), 7) << "the grid";
+    EXPECT_EQ(editing->at(101, 31), 15) << "cell (1, 1) painted by the Enter after the title's";
+}
+
 // Shapes are saved in the folder --dir names, and loaded from it again.
 TEST_F(HeadlessBinary, ShapeFilesGoToTheDirectoryGiven) {
     fs::create_directory(path("shapes"));
-    const RunResult saved = run("--headless --dir shapes --keys " + quoted(script("Enter Right S Enter \"rocket\" Enter").string()));
+    const RunResult saved = run("--headless --no-title --dir shapes --keys " + quoted(script("Enter Right S Enter \"rocket\" Enter").string()));
     ASSERT_TRUE(saved.exited);
     EXPECT_EQ(saved.status, 0) << saved.err;
     EXPECT_TRUE(fs::exists(path("shapes/ROCKET.BAS")));
@@ -316,7 +336,7 @@ TEST_F(HeadlessBinary, FullDiskWhileSavingLeavesNoFile) {
         "G Enter \"80\" Enter \"80\" Enter  S Enter \"big\" Enter  Space "
         "G Enter \"10\" Enter \"10\" Enter  S Enter \"small\" Enter");
     const std::string command = "cd " + quoted(dir_.string()) + " && (ulimit -f 2; timeout 60 " + quoted(TESRO2_BINARY) +
-                                " --headless --keys " + quoted(keys.string()) + ") >stdout 2>stderr";
+                                " --headless --no-title --keys " + quoted(keys.string()) + ") >stdout 2>stderr";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(raw != -1 && WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0) << contentsOf(path("stderr"));

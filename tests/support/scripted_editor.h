@@ -75,12 +75,17 @@ struct ScriptedEditor {
         frontend.attach(screen);
     }
 
+    // Whether run() plays the title screen first; the tests of editing start
+    // without it, as --no-title does.
+    enum class Title { Skipped, Shown };
+
     // The whole program from the start-up with the mode digits of this
     // command tail; true when it ended through the exit screen rather than by
     // running out of keys.
-    bool run(const std::string& commandTail = "") {
+    bool run(const std::string& commandTail = "", Title title = Title::Skipped) {
         StartOptions options;
         options.modeDigits = modeDigits(commandTail);
+        options.noTitle = title == Title::Skipped;
         return untilTheScriptEnds([&] { runEditor(ed, options); });
     }
 
