@@ -24,9 +24,8 @@ namespace tessaro {
 namespace {
 
 constexpr const char* kProgram = kProgramName;
-// The long options, shown by --help after the usage screen. Only what this
-// build does; --no-title is read and kept for the title screen, and is listed
-// once that exists.
+// The long options, shown by --help after the usage screen: only what this
+// build does.
 constexpr const char* kHelpText =
     "usage: tesro2 [options] [mode]\n"
     "  mode              screen mode: 1, 7, 8, 9, 12 (default) or 13; 0 runs as 12,\n"
@@ -36,6 +35,7 @@ constexpr const char* kHelpText =
     "  --headless        no window: keys from a script, screens to files\n"
     "  --keys FILE       the key script for --headless (- reads standard input)\n"
     "  --screenshot OUT  with --headless, write the last screen to OUT (.png or .txt)\n"
+    "  --no-title        start editing without the title screen\n"
     "  --dir DIR         keep the shape files in DIR\n"
     "  --export NAME OUT.png   write the shape of NAME.VGA as an indexed PNG,\n"
     "                          --scale N pixels a cell (1 to 16)\n"
