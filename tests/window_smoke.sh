@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Smoke test of the editor in a real window on a virtual display: paints three
+# Smoke test of the editor in a real window on a virtual display: plays the
+# title screen up to its sparks and leaves it with Return, paints three
 # cells with the keyboard, checks the window's pixels, measures what an idle
 # editor costs while its cursor blinks, goes full screen and back with
 # Alt+Enter, and quits through the question. A second run starts full screen.
@@ -62,6 +63,12 @@ start_editor "$binary" --scale 1
 geometry=$(window_size)
 [ "$geometry" = "640x480" ] || fail "with --scale 1 the window is $geometry, not 640x480"
 
+# The title comes first: once its logo is filled, Return goes on to editing.
+readonly TITLE_SHOWN=("lit:95,110,110,195" "lit:170,110,185,195" "lit:370,110,385,195")
+wait_for 10 "the title" "${TITLE_SHOWN[@]}"
+xdotool windowfocus --sync "$wid" || fail "could not give the window the keyboard focus"
+xdotool key Return
+
 # Keys go in only once the editing view is up.
 wait_for 10 "the grid" "${GRID_EMPTY[@]}"
 check "${WHOLE_PICTURE[@]}" >/dev/null || fail "the window does not show the whole editing screen"
@@ -96,8 +103,8 @@ geometry=$(window_size)
 
 quit_editor
 
-# Started full screen: the editing view shows whole at once.
-start_editor "$binary" --scale 1 --fullscreen
+# Started full screen without the title: the editing view shows whole at once.
+start_editor "$binary" --scale 1 --fullscreen --no-title
 wait_for 10 "the grid in full screen" "${GRID_EMPTY[@]}" "${WHOLE_PICTURE[@]}"
 echo "started full screen: window $(window_size), whole picture shown"
 xdotool windowfocus --sync "$wid" || fail "could not give the window the keyboard focus"
