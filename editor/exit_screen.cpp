@@ -13,7 +13,7 @@ struct ExitTexts {
     const char* credit;
     const char* usage;
 };
-constexpr ExitTexts kExit{kProductVersionLine, "(c) 2026 the Tessaro team", "This TESRO is used ##.# Minutes"};
+constexpr ExitTexts kExit{kProductVersionLine, kCreditLine, "This TESRO is used ##.# Minutes"};
 
 }  // namespace
 

@@ -15,8 +15,7 @@ inline const std::array<std::string, 5>& headerBlock() {
     static const std::array<std::string, 5> lines{
         rule,
         kProductVersionLine,
-        // As on the exit screen.
-        "(c) 2026 the Tessaro team",
+        kCreditLine,
         "Serious errors: the Tessaro project's issue tracker",
         rule,
     };

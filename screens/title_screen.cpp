@@ -5,6 +5,7 @@
 
 #include "device/keys.h"
 #include "device/screen_device.h"
+#include "model/product.h"
 #include "ui/stroke_font.h"
 
 namespace tessaro {
@@ -50,7 +51,7 @@ constexpr TitleText kTexts[] = {
     {502, 242, "Ver 2.0", 4, 9},
     {500, 240, "Ver 2.0", 4, 15},
     {77, 341, "Tessaro, Version 2.0", 3, 15},
-    {77, 351, "Created by: Tessaro team (12/26)", 3, 15},
+    {77, 351, kDatedCreditLine, 3, 15},
     {77, 371, "Features :", 3, 10},
     {77, 381, "- Support low and high resolution mode", 3, 10},
     {77, 391, "- Support image animations", 3, 10},

@@ -15,7 +15,7 @@ struct TitleBarTexts {
     const char* name;
     const char* credit;
 };
-constexpr TitleBarTexts kTitleBar{kProductVersionLine, "Created by: Tessaro team (12/26)"};
+constexpr TitleBarTexts kTitleBar{kProductVersionLine, kDatedCreditLine};
 
 }  // namespace
 
