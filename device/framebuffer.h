@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,13 +17,26 @@ struct Rect {
 };
 
 // The indexed picture of the graphics screen: one byte per pixel holding the
-// colour number, plus the rectangle changed since a front end last took it.
+// colour number, plus what changed since a front end last took it.
+//
+// Changes are kept twice: as one bounding rectangle, and as a map of tiles of
+// kTileSize x kTileSize pixels, one byte each. Scattered changes (the title's
+// sparks, a cursor in one corner and the status panel in another) have a
+// bounding rectangle that covers most of the screen; the tiles let a front end
+// send only the few places that really changed.
 class Framebuffer {
 public:
+    static constexpr int kTileShift = 3;
+    static constexpr int kTileSize = 1 << kTileShift;
+
     void reset(int width, int height) {
         width_ = width;
         height_ = height;
         pixels_.assign(static_cast<size_t>(width) * height, 0);
+        tileColumns_ = (width + kTileSize - 1) >> kTileShift;
+        tileRows_ = (height + kTileSize - 1) >> kTileShift;
+        tiles_.assign(static_cast<size_t>(tileColumns_) * tileRows_, 0);
+        dirty_ = Rect{};
         markAllDirty();
     }
     int width() const { return width_; }
@@ -42,30 +56,114 @@ public:
         }
     }
 
-    // Widens the changed rectangle by an already clipped span.
+    // Records a change of a span; the part of it off the screen is ignored.
     void touch(int x0, int y0, int x1, int y1) {
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, width_ - 1);
+        y1 = std::min(y1, height_ - 1);
+        if (x0 > x1 || y0 > y1) return;
         if (dirty_.empty()) {
             dirty_ = {x0, y0, x1, y1};
-            return;
+        } else {
+            dirty_.x0 = std::min(dirty_.x0, x0);
+            dirty_.y0 = std::min(dirty_.y0, y0);
+            dirty_.x1 = std::max(dirty_.x1, x1);
+            dirty_.y1 = std::max(dirty_.y1, y1);
         }
-        dirty_.x0 = std::min(dirty_.x0, x0);
-        dirty_.y0 = std::min(dirty_.y0, y0);
-        dirty_.x1 = std::max(dirty_.x1, x1);
-        dirty_.y1 = std::max(dirty_.y1, y1);
+        const int tx0 = x0 >> kTileShift, tx1 = x1 >> kTileShift;
+        for (int ty = y0 >> kTileShift; ty <= y1 >> kTileShift; ++ty) {
+            uint8_t* tiles = tileRow(ty);
+            std::fill(tiles + tx0, tiles + tx1 + 1, uint8_t{1});
+        }
     }
-    void markAllDirty() { dirty_ = {0, 0, width_ - 1, height_ - 1}; }
+    void markAllDirty() { touch(0, 0, width_ - 1, height_ - 1); }
+
+    // The bounding rectangle of everything changed.
     const Rect& dirty() const { return dirty_; }
+    bool tileDirty(int tx, int ty) const { return tileRow(ty)[tx] != 0; }
+    int tileColumns() const { return tileColumns_; }
+    int tileRows() const { return tileRows_; }
+
+    // Takes the bounding rectangle and forgets all changes.
     Rect takeDirty() {
-        Rect r = dirty_;
-        dirty_ = Rect{};
+        const Rect r = dirty_;
+        clearDirty();
         return r;
     }
 
+    // Takes the changes as disjoint rectangles that together cover every
+    // changed pixel, and forgets them. The changed tiles of a tile row become
+    // one rectangle per run; a run exactly under one of the row above extends
+    // it. Every rectangle is cut to the bounding rectangle. When that gives
+    // more than mostRegions rectangles, the bounding rectangle alone is given.
+    // Nothing changed gives none; out is cleared first.
+    void takeDirtyRegions(std::vector<Rect>& out, std::size_t mostRegions) {
+        out.clear();
+        if (dirty_.empty()) return;
+        const Rect bound = dirty_;
+        // Indices in out of the runs of the tile row above, left to right.
+        std::vector<std::size_t>& above = runsAbove_;
+        std::vector<std::size_t>& current = runsCurrent_;
+        above.clear();
+        const int ty0 = bound.y0 >> kTileShift, ty1 = bound.y1 >> kTileShift;
+        const int tx0 = bound.x0 >> kTileShift, tx1 = bound.x1 >> kTileShift;
+        for (int ty = ty0; ty <= ty1; ++ty) {
+            const uint8_t* tiles = tileRow(ty);
+            const int top = std::max(ty << kTileShift, bound.y0);
+            const int bottom = std::min(((ty + 1) << kTileShift) - 1, bound.y1);
+            current.clear();
+            std::size_t a = 0;
+            for (int tx = tx0; tx <= tx1; ++tx) {
+                if (!tiles[tx]) continue;
+                const int runStart = tx;
+                while (tx < tx1 && tiles[tx + 1]) ++tx;
+                const int left = std::max(runStart << kTileShift, bound.x0);
+                const int right = std::min(((tx + 1) << kTileShift) - 1, bound.x1);
+                while (a < above.size() && out[above[a]].x0 < left) ++a;
+                if (a < above.size() && out[above[a]].x0 == left && out[above[a]].x1 == right) {
+                    out[above[a]].y1 = bottom;
+                    current.push_back(above[a]);
+                } else {
+                    if (out.size() >= mostRegions) {
+                        out.assign(1, bound);
+                        clearDirty();
+                        return;
+                    }
+                    out.push_back({left, top, right, bottom});
+                    current.push_back(out.size() - 1);
+                }
+            }
+            std::swap(above, current);
+        }
+        clearDirty();
+    }
+
 private:
+    uint8_t* tileRow(int ty) { return tiles_.data() + static_cast<size_t>(ty) * tileColumns_; }
+    const uint8_t* tileRow(int ty) const { return tiles_.data() + static_cast<size_t>(ty) * tileColumns_; }
+
+    void clearDirty() {
+        if (!dirty_.empty()) {
+            const int tx0 = dirty_.x0 >> kTileShift, tx1 = dirty_.x1 >> kTileShift;
+            for (int ty = dirty_.y0 >> kTileShift; ty <= dirty_.y1 >> kTileShift; ++ty) {
+                uint8_t* tiles = tileRow(ty);
+                std::fill(tiles + tx0, tiles + tx1 + 1, uint8_t{0});
+            }
+        }
+        dirty_ = Rect{};
+    }
+
     int width_ = 0;
     int height_ = 0;
+    int tileColumns_ = 0;
+    int tileRows_ = 0;
     std::vector<uint8_t> pixels_;
+    std::vector<uint8_t> tiles_;
     Rect dirty_;
+    // Scratch of takeDirtyRegions, kept to spare an allocation per frame.
+    std::vector<std::size_t> runsAbove_;
+    std::vector<std::size_t> runsCurrent_;
 };
 
 }  // namespace tessaro
