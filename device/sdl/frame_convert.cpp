@@ -84,4 +84,13 @@ Rect convertFrame(const Framebuffer& screen, Rect source, const PixelLookup& loo
     return {cols.first, rows.first, cols.last, rows.last};
 }
 
+void convertRegions(const Framebuffer& screen, const std::vector<Rect>& regions, const PixelLookup& lookup,
+                    const PixelTarget& target, const PictureBox& box, std::vector<Rect>& written) {
+    written.clear();
+    for (const Rect& region : regions) {
+        const Rect w = convertFrame(screen, region, lookup, target, box);
+        if (!w.empty()) written.push_back(w);
+    }
+}
+
 }  // namespace tessaro

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "device/framebuffer.h"
 #include "device/sdl/letterbox.h"
@@ -27,5 +28,12 @@ using PixelLookup = std::array<uint32_t, 256>;
 // there are none.
 Rect convertFrame(const Framebuffer& screen, Rect source, const PixelLookup& lookup, const PixelTarget& target,
                   const PictureBox& box);
+
+// Converts each of the disjoint parts regions as convertFrame does. written
+// receives the window rectangle of each part that wrote anything, in order;
+// they are disjoint as the parts are, since every window pixel shows one
+// framebuffer pixel.
+void convertRegions(const Framebuffer& screen, const std::vector<Rect>& regions, const PixelLookup& lookup,
+                    const PixelTarget& target, const PictureBox& box, std::vector<Rect>& written);
 
 }  // namespace tessaro

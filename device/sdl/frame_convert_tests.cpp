@@ -134,5 +134,99 @@ TEST(FrameConvert, EmptyInputsWriteNothing) {
     for (uint32_t p : window.pixels) ASSERT_EQ(p, kUntouched);
 }
 
+
+bool overlap(const Rect& a, const Rect& b) { return !(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0); }
+
+// A window kept up to date by converting only the framebuffer's changed
+// regions, frame after frame, shows exactly what a fresh conversion of the
+// whole framebuffer shows; the window rectangles written are disjoint and lie
+// in the window.
+TEST(FrameConvert, ChangedRegionsKeepTheWindowEqualToAFullConversion) {
+    struct Case {
+        int w, h, winW, winH;
+        std::size_t mostRegions;
+    };
+    const Case cases[] = {
+        {640, 480, 640, 480, 256}, {640, 480, 1280, 960, 256}, {640, 480, 1000, 700, 256},
+        {320, 200, 640, 480, 256}, {640, 200, 961, 721, 256},  {640, 350, 300, 200, 256},
+        {640, 480, 640, 480, 3},   {320, 200, 1024, 768, 1},
+    };
+    const PixelLookup lookup = distinctLookup();
+    std::mt19937 rng(31337);
+    for (const Case& c : cases) {
+        Framebuffer fb = noiseScreen(c.w, c.h, rng);
+        const PictureBox box = letterbox(c.winW, c.winH);
+        Window kept(c.winW, c.winH, 2);
+        std::vector<Rect> regions, written;
+        fb.takeDirtyRegions(regions, c.mostRegions);
+        convertRegions(fb, regions, lookup, kept.target(), box, written);
+        for (int frame = 0; frame < 12; ++frame) {
+            const std::string label = std::to_string(c.w) + "x" + std::to_string(c.h) + " in " +
+                                      std::to_string(c.winW) + "x" + std::to_string(c.winH) + " at most " +
+                                      std::to_string(c.mostRegions) + ", frame " + std::to_string(frame);
+            // Scattered single pixels as the sparks make, now and then a
+            // box, and once the whole screen.
+            const int sparks = static_cast<int>(rng() % 150);
+            for (int i = 0; i < sparks; ++i) {
+                const int x = static_cast<int>(rng() % c.w), y = static_cast<int>(rng() % c.h);
+                fb.put(x, y, static_cast<uint8_t>(fb.at(x, y) ^ (1 + rng() % 255)));
+            }
+            if (frame % 3 == 1) {
+                const int x0 = static_cast<int>(rng() % c.w), y0 = static_cast<int>(rng() % c.h);
+                const int x1 = std::min(c.w - 1, x0 + static_cast<int>(rng() % 90));
+                const int y1 = std::min(c.h - 1, y0 + static_cast<int>(rng() % 40));
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x) fb.row(y)[x] = static_cast<uint8_t>(rng());
+                fb.touch(x0, y0, x1, y1);
+            }
+            if (frame == 7) {
+                for (int y = 0; y < c.h; ++y)
+                    for (int x = 0; x < c.w; ++x) fb.row(y)[x] = static_cast<uint8_t>(x + y);
+                fb.markAllDirty();
+            }
+            fb.takeDirtyRegions(regions, c.mostRegions);
+            ASSERT_LE(regions.size(), std::max<std::size_t>(c.mostRegions, 1)) << label;
+            convertRegions(fb, regions, lookup, kept.target(), box, written);
+            ASSERT_LE(written.size(), regions.size()) << label;
+            for (std::size_t i = 0; i < written.size(); ++i) {
+                const Rect& r = written[i];
+                ASSERT_TRUE(!r.empty() && r.x0 >= 0 && r.y0 >= 0 && r.x1 < c.winW && r.y1 < c.winH) << label;
+                for (std::size_t j = i + 1; j < written.size(); ++j) ASSERT_FALSE(overlap(r, written[j])) << label;
+            }
+
+            Window fresh(c.winW, c.winH, 2);
+            convertFrame(fb, {0, 0, c.w - 1, c.h - 1}, lookup, fresh.target(), box);
+            int mismatches = 0;
+            for (int y = 0; y < c.winH; ++y)
+                for (int x = 0; x < c.winW; ++x)
+                    if (kept.at(x, y) != fresh.at(x, y) && ++mismatches <= 3)
+                        ADD_FAILURE() << label << ": window pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(mismatches, 0) << label;
+        }
+    }
+}
+
+TEST(FrameConvert, RegionsWriteWhatEachWritesAlone) {
+    std::mt19937 rng(5);
+    const Framebuffer fb = noiseScreen(640, 480, rng);
+    const PixelLookup lookup = distinctLookup();
+    const PictureBox box = letterbox(1000, 750);
+    // The second lies wholly in the letterbox bar's shadow: off the window.
+    const std::vector<Rect> regions = {{0, 0, 7, 7}, {700, 0, 720, 10}, {632, 472, 639, 479}, {100, 200, 300, 207}};
+    Window together(1000, 750, 1), alone(1000, 750, 1);
+    std::vector<Rect> written;
+    convertRegions(fb, regions, lookup, together.target(), box, written);
+    std::vector<Rect> expected;
+    for (const Rect& r : regions) {
+        const Rect w = convertFrame(fb, r, lookup, alone.target(), box);
+        if (!w.empty()) expected.push_back(w);
+    }
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(written.size(), 3u);
+    EXPECT_EQ(together.pixels, alone.pixels);
+    convertRegions(fb, {}, lookup, together.target(), box, written);
+    EXPECT_TRUE(written.empty());
+}
+
 }  // namespace
 }  // namespace tessaro
