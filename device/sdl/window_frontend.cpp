@@ -44,6 +44,10 @@ WindowUnavailable unavailable(std::string why) {
                              "or with --headless --keys FILE");
 }
 
+// More separate places changed than this and one rectangle around them all
+// is sent instead: each place is a request of its own to the display server.
+constexpr std::size_t kMostRegions = 256;
+
 struct QueuedKey {
     std::string key;
     bool close;
@@ -93,6 +97,11 @@ private:
     int mode_ = 0;
     bool visible_;
     bool repaintAll_ = true;
+    // The framebuffer's changes of one frame, the window rectangles they
+    // were converted into and those handed to SDL; kept between frames.
+    std::vector<Rect> regions_;
+    std::vector<Rect> written_;
+    std::vector<SDL_Rect> updates_;
     KeyTranslator translator_;
     std::deque<QueuedKey> keys_;
     bool lastWasClose_ = false;
@@ -260,30 +269,40 @@ void WindowFrontend::present(Framebuffer& screen) {
         repaintAll_ = true;
     }
 
-    const Rect dirty = screen.takeDirty();
     const bool all = repaintAll_;
-    if (!all && dirty.empty()) return;
+    if (all) {
+        screen.takeDirty();
+        regions_.assign(1, Rect{0, 0, screen.width() - 1, screen.height() - 1});
+    } else {
+        screen.takeDirtyRegions(regions_, kMostRegions);
+        if (regions_.empty()) return;
+    }
     // From here a failure leaves repaintAll_ set, so the next frame redraws
     // everything, including what this one had to change.
     repaintAll_ = true;
     if (all && SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0)) != 0) return;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     const PixelTarget pixels{static_cast<uint32_t*>(target->pixels), target->pitch, target->w, target->h};
-    const Rect source = all ? Rect{0, 0, screen.width() - 1, screen.height() - 1} : dirty;
-    const Rect written = convertFrame(screen, source, lookup_, pixels, box_);
+    convertRegions(screen, regions_, lookup_, pixels, box_, written_);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
-    SDL_Rect update = all ? SDL_Rect{0, 0, target->w, target->h}
-                          : SDL_Rect{written.x0, written.y0, written.width(), written.height()};
-    if (update.w <= 0 || update.h <= 0) {
+    updates_.clear();
+    if (all) {
+        updates_.push_back({0, 0, target->w, target->h});
+    } else {
+        for (const Rect& w : written_) updates_.push_back({w.x0, w.y0, w.width(), w.height()});
+    }
+    if (updates_.empty()) {
         repaintAll_ = false;
         return;
     }
     if (staging_) {
-        SDL_Rect into = update;
-        if (SDL_BlitSurface(staging_, &update, surface, &into) != 0) return;
+        for (SDL_Rect& update : updates_) {
+            SDL_Rect into = update;
+            if (SDL_BlitSurface(staging_, &update, surface, &into) != 0) return;
+        }
     }
-    if (SDL_UpdateWindowSurfaceRects(window_, &update, 1) != 0) {
+    if (SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size())) != 0) {
         forgetSurface();
         return;
     }
