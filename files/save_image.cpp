@@ -127,7 +127,12 @@ void saveImage(Editor& ed) {
     bool adding = false;
     for (;;) {
         typed = askName(ed);
-        if (typed.empty()) return;
+        if (typed.empty()) {
+            // A name given up after the exists box leaves the probe of the
+            // program file open otherwise.
+            files.closeFile();
+            return;
+        }
         programName = asciiUpper(typed) + ".BAS";
         adding = false;
         if (!holdsSomething(files, programName)) break;

@@ -230,6 +230,17 @@ TEST(SaveImage, RefusedAddingAsksAgain) {
     EXPECT_EQ(f.e.ed.imageCounter, 4);
 }
 
+// Giving up after the exists box, at the name asked again, leaves no file
+// channel open behind the editing view.
+TEST(SaveImage, GivingUpAfterTheExistsBoxLeavesNoChannelOpen) {
+    TempDir dir;
+    testing::make(dir.path(), {{"SHIP.BAS", "10 PRINT\r\n"}});
+    FileEditor f("S Enter \"ship\" Enter Space Esc Esc", 12, 25, 25, dir);
+    f.e.loop();
+    EXPECT_FALSE(f.e.ed.files->isOpen());
+    EXPECT_EQ(testing::listing(dir.path()), (Listing{{"SHIP.BAS", "10 PRINT\r\n"}}));
+}
+
 TEST(SaveImage, EmptyFilesCountAsMissing) {
     TempDir dir;
     testing::make(dir.path(), {{"SHIP.BAS", ""}, {"SHIP.VGA", ""}});
