@@ -1,0 +1,198 @@
+#include "tests/soak/soak_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "device/device_error.h"
+#include "device/headless/headless_frontend.h"
+#include "device/headless/key_script.h"
+#include "device/screen_device.h"
+#include "editor/run_editor.h"
+#include "model/editor.h"
+#include "tests/soak/random.h"
+
+namespace tessaro::soak {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The headless front end with the state checks before every key.
+class CheckingFrontend : public Frontend {
+public:
+    explicit CheckingFrontend(KeyScript script) : inner_(std::move(script)) {}
+
+    void watch(const Editor& ed, RunOutcome& outcome) {
+        ed_ = &ed;
+        outcome_ = &outcome;
+    }
+    void attach(const ScreenDevice& device) { inner_.attach(device); }
+
+    std::string pollKey(Framebuffer& screen) override {
+        if (ed_ && outcome_->problems.size() < 5 && ed_->screen.mode() != 0) {
+            const std::size_t had = outcome_->problems.size();
+            checkState(*ed_, outcome_->problems);
+            if (had == 0 && !outcome_->problems.empty()) outcome_->firstProblemKey = outcome_->keys;
+        }
+        std::string key = inner_.pollKey(screen);
+        if (!key.empty()) ++outcome_->keys;
+        return key;
+    }
+    bool shiftHeld() override { return inner_.shiftHeld(); }
+    double secondsToday() override { return inner_.secondsToday(); }
+    void modeChanged(int mode, Framebuffer& screen) override { inner_.modeChanged(mode, screen); }
+    void presentFrame(Framebuffer& screen) override { inner_.presentFrame(screen); }
+
+private:
+    HeadlessFrontend inner_;
+    const Editor* ed_ = nullptr;
+    RunOutcome* outcome_ = nullptr;
+};
+
+void writeFile(const fs::path& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+    if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// A shape painted and saved by the editor itself under a name.
+Listing savedShape(int mode, const std::string& paint, const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("tessaro-soak-shape-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const RunOutcome outcome = runScript(paint + " S Enter \"" + name + "\" Enter", mode, dir);
+    Listing files = listFolder(dir);
+    fs::remove_all(dir);
+    if (!outcome.problems.empty() || files.size() != 2)
+{
+        std::string why = outcome.problems.empty() ? std::to_string(files.size()) + " files" : outcome.problems[0];
+        throw std::runtime_error("the editor did not save the starting shape " + name + ": " + why);
+    }
+    return files;
+}
+
+}  // namespace
+
+RunOutcome runScript(const std::string& script, int mode, const fs::path& dir) {
+    RunOutcome outcome;
+    const Listing before = listFolder(dir);
+    CheckingFrontend frontend(parseKeyScript(script));
+    ScreenDevice screen(frontend);
+    frontend.attach(screen);
+    Editor ed(screen);
+    frontend.watch(ed, outcome);
+    StartOptions start;
+    start.modeDigits = std::to_string(mode);
+    start.noTitle = true;
+    start.directory = dir.string();
+    try {
+        runEditor(ed, start);
+        outcome.quit = true;
+    } catch (const ScriptEnded&) {
+    } catch (const DeviceError& e) {
+        outcome.problems.push_back("error " + std::to_string(e.number()) + " escaped the editor");
+    } catch (const std::exception& e) {
+        outcome.problems.push_back(std::string("exception escaped the editor: ") + e.what());
+    }
+    const std::size_t had = outcome.problems.size();
+    if (!outcome.quit) {
+        checkState(ed, outcome.problems);
+        checkBetweenCommands(ed, outcome.problems);
+    } else if (ed.files->isOpen()) {
+        outcome.problems.push_back("file channel open after the exit screen");
+    }
+    checkFolder(dir, before, outcome.problems);
+    if (had == 0 && !outcome.problems.empty() && outcome.firstProblemKey < 0) outcome.firstProblemKey = outcome.keys;
+    return outcome;
+}
+
+Listing startingFiles() {
+    static const Listing files = [] {
+        Listing f = savedShape(12, "Enter Right Right Down Shift+Right C Right Right Right Enter Down Down", "SHIP");
+        const Listing bright = savedShape(13, "Enter C Down Down Right Enter Shift+PgDn Shift+PgDn Right", "BRIGHT");
+        const Listing pale = savedShape(1, "Enter C Right Right Enter Down Down Left", "PALE");
+        f.insert(bright.begin(), bright.end());
+        f.insert(pale.begin(), pale.end());
+        const std::string ship = f.at("SHIP.VGA");
+        f["JUNK.VGA"] = "This is no shape data file.\r\n";
+        f["SHORT.VGA"] = ship.substr(0, ship.size() / 2);
+        std::string big = ship;
+        big[2] = 99;  // 99 columns: more than the cell store holds
+        f["BIG.VGA"] = big;
+        f["EMPTY.VGA"] = "";
+        f["EMPTY.BAS"] = "";
+        f["LOCKED.BAS"] = "<dir>";
+        f["NOTES.TXT"] = "Not a shape.\n";
+        return f;
+    }();
+    return files;
+}
+
+void makeFolder(const fs::path& dir, const Listing& files) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& [name, content] : files) {
+        if (content == "<dir>") fs::create_directory(dir / name);
+        else writeFile(dir / name, content);
+    }
+}
+
+SoakTotals runSoak(const SoakOptions& o, std::ostream& out) {
+    SoakTotals totals;
+    const fs::path files = o.work / "files", before = o.work / "before";
+    fs::create_directories(o.work);
+    const Listing start = startingFiles();
+    for (long run = 0; totals.keys < o.keys; ++run) {
+        if (run % o.runsPerFolder == 0) makeFolder(files, start);
+        const int mode = o.modes[static_cast<std::size_t>(run) % o.modes.size()];
+        const std::uint64_t seed = runSeed(o.seed, run);
+        const GeneratedScript script = generateScript(seed, std::min(o.runKeys, o.keys - totals.keys + 10), o.generator);
+        makeFolder(before, listFolder(files));
+        writeFile(o.work / "run.keys", "# soak seed " + std::to_string(o.seed) + ", run " + std::to_string(run) +
+                                           ", mode " + std::to_string(mode) + "\n" + script.text);
+        writeFile(o.work / "run.txt", std::to_string(mode) + "\n");
+
+        const RunOutcome outcome = runScript(readFile(o.work / "run.keys"), mode, files);
+        ++totals.runs;
+        totals.keys += outcome.keys;
+        totals.quits += outcome.quit ? 1 : 0;
+        if (outcome.problems.empty()) continue;
+        ++totals.failures;
+        const fs::path kept = o.work / ("failed-run-" + std::to_string(run));
+        fs::remove_all(kept);
+        fs::create_directories(kept);
+        fs::copy(before, kept / "before", fs::copy_options::recursive);
+        fs::copy_file(o.work / "run.keys", kept / "run.keys");
+        fs::copy_file(o.work / "run.txt", kept / "run.txt");
+        out << "FAILED run " << run << " (seed " << o.seed << ", mode " << mode << ") after key "
+            << outcome.firstProblemKey << " of " << outcome.keys << ":\n";
+        for (const std::string& p : outcome.problems) out << "  " << p << "\n";
+        out << "  replay: tessaro_soak --replay " << kept.string() << "\n"
+            << "      or: tesro2 --headless --no-title --dir COPY_OF_" << (kept / "before").string()
+            << " --keys " << (kept / "run.keys").string() << " " << mode << "\n";
+    }
+    return totals;
+}
+
+RunOutcome replayRun(const fs::path& work) {
+    std::istringstream modeText(readFile(work / "run.txt"));
+    int mode = 0;
+    if (!(modeText >> mode)) throw std::runtime_error("no run in " + work.string());
+    const fs::path dir = work / "replay";
+    makeFolder(dir, listFolder(work / "before"));
+    return runScript(readFile(work / "run.keys"), mode, dir);
+}
+
+}  // namespace tessaro::soak
