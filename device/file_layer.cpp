@@ -65,7 +65,9 @@ void FileLayer::openFile(const std::string& name, FileMode mode, int recordLengt
     if (const int error = nameError(name)) throw DeviceError(error);
     const std::optional<std::string> existing = findExisting(name);
 
-    channel_.emplace();
+    // Assigned, not emplaced: clang 14 takes the nested type, whose members have
+    // initializers, as not default-constructible inside this class.
+    channel_ = Channel{};
     Channel& ch = *channel_;
     ch.mode = mode;
     ch.recordLength = static_cast<std::size_t>(recordLength);
