@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "device/ascii.h"
 #include "model/product.h"
@@ -115,7 +116,9 @@ Options parseOptions(int argc, const char* const* argv) {
     if (!o.screenshot.empty() && !endsWithEither(o.screenshot))
         throw OptionsError("--screenshot needs a path ending in .png or .txt");
     const std::string& dir = o.start.directory;
-    if (!dir.empty() && !std::filesystem::is_directory(dir)) throw OptionsError("--dir " + dir + " is not a directory");
+    std::error_code unusable;  // a name the system refuses (too long, say) is no directory either
+    if (!dir.empty() && !std::filesystem::is_directory(dir, unusable))
+        throw OptionsError("--dir " + dir + " is not a directory");
     return o;
 }
 

@@ -123,6 +123,13 @@ TEST(Options, ExportAndImportTakeTwoValues) {
     }
 }
 
+// A folder name the system refuses to look up is refused like a missing
+// folder, not with the system's own exception.
+TEST(Options, DirTheSystemCannotLookUpIsRefused) {
+    EXPECT_THROW(parse({"--headless", "--keys", "k", "--dir", "/" + std::string(300, 'x')}), OptionsError);
+    EXPECT_THROW(parse({"--dir", std::string(5000, 'd') + "/x"}), OptionsError);
+}
+
 TEST(Options, HelpAndVersion) {
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"-h"}).help);
