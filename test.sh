@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the unit and
 # end-to-end tests, the same again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (any report fails the run), then the real window
-# under a virtual display.
+# UndefinedBehaviorSanitizer (any report fails the run), a random-key soak
+# and each fuzzer briefly on the sanitized builds, then the real window under
+# a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure_packages.sh xvfb xauth xdotool x11-apps python3 python3-pcbasic
+scripts/ensure_packages.sh xvfb xauth xdotool x11-apps python3 python3-pcbasic clang libclang-rt-14-dev
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 scripts/build.sh --sanitize
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
+# 600 000 keys over every mode: about 40 s on two cores. Longer soaks and
+# fuzz runs: scripts/soak.sh --keys N --seed S, scripts/fuzz.sh TARGET SECONDS.
+scripts/soak.sh --jobs 2 --keys 600000 --seed 1
+# Each fuzzer for 10 s after the fuzzing build (clang, build-fuzz/).
+scripts/fuzz.sh --all 10
 tests/window_smoke.sh build/tesro2
 echo "All tests passed."
