@@ -14,6 +14,7 @@
 #include "device/screen_device.h"
 #include "editor/run_editor.h"
 #include "model/editor.h"
+#include "tests/soak/flaky_file_system.h"
 #include "tests/soak/random.h"
 
 namespace tessaro::soak {
@@ -85,7 +86,7 @@ Listing savedShape(int mode, const std::string& paint, const std::string& name) 
 
 }  // namespace
 
-RunOutcome runScript(const std::string& script, int mode, const fs::path& dir) {
+RunOutcome runScript(const std::string& script, int mode, const fs::path& dir, DiskFaults faults) {
     RunOutcome outcome;
     const Listing before = listFolder(dir);
     CheckingFrontend frontend(parseKeyScript(script));
@@ -93,10 +94,11 @@ RunOutcome runScript(const std::string& script, int mode, const fs::path& dir) {
     frontend.attach(screen);
     Editor ed(screen);
     frontend.watch(ed, outcome);
-    StartOptions start;
+    FlakyFileSystem disk(faults.seed, faults.percent);
+    ed.keepFilesIn(dir, disk);
+    StartOptions start;  // no directory: the start-up keeps the files where they are
     start.modeDigits = std::to_string(mode);
     start.noTitle = true;
-    start.directory = dir.string();
     try {
         runEditor(ed, start);
         outcome.quit = true;
@@ -112,6 +114,12 @@ RunOutcome runScript(const std::string& script, int mode, const fs::path& dir) {
         checkBetweenCommands(ed, outcome.problems);
     } else if (ed.files->isOpen()) {
         outcome.problems.push_back("file channel open after the exit screen");
+    }
+    outcome.diskFailures = disk.failures();
+    for (const auto& [name, content] : listFolder(dir)) {
+        const auto old = before.find(name);
+        if (fs::path(name).extension() == ".VGA" && !content.empty() && (old == before.end() || old->second.empty()))
+            ++outcome.shapesSaved;
     }
     checkFolder(dir, before, outcome.problems);
     if (had == 0 && !outcome.problems.empty() && outcome.firstProblemKey < 0) outcome.firstProblemKey = outcome.keys;
@@ -162,9 +170,14 @@ SoakTotals runSoak(const SoakOptions& o, std::ostream& out) {
         makeFolder(before, listFolder(files));
         writeFile(o.work / "run.keys", "# soak seed " + std::to_string(o.seed) + ", run " + std::to_string(run) +
                                            ", mode " + std::to_string(mode) + "\n" + script.text);
-        writeFile(o.work / "run.txt", std::to_string(mode) + "\n");
+        DiskFaults faults;
+        if (o.faultEvery > 0 && run % o.faultEvery == o.faultEvery - 1) faults = {o.faultPercent, seed};
+        writeFile(o.work / "run.txt", std::to_string(mode) + " " + std::to_string(faults.percent) + " " +
+                                          std::to_string(faults.seed) + "\n");
 
-        const RunOutcome outcome = runScript(readFile(o.work / "run.keys"), mode, files);
+        const RunOutcome outcome = runScript(readFile(o.work / "run.keys"), mode, files, faults);
+        totals.diskFailures += outcome.diskFailures;
+        totals.shapesSaved += outcome.shapesSaved;
         ++totals.runs;
         totals.keys += outcome.keys;
         totals.quits += outcome.quit ? 1 : 0;
@@ -176,23 +189,26 @@ SoakTotals runSoak(const SoakOptions& o, std::ostream& out) {
         fs::copy(before, kept / "before", fs::copy_options::recursive);
         fs::copy_file(o.work / "run.keys", kept / "run.keys");
         fs::copy_file(o.work / "run.txt", kept / "run.txt");
-        out << "FAILED run " << run << " (seed " << o.seed << ", mode " << mode << ") after key "
+        out << "FAILED run " << run << " (seed " << o.seed << ", mode " << mode << ", " << outcome.diskFailures
+            << " disk failures) after key "
             << outcome.firstProblemKey << " of " << outcome.keys << ":\n";
         for (const std::string& p : outcome.problems) out << "  " << p << "\n";
-        out << "  replay: tessaro_soak --replay " << kept.string() << "\n"
-            << "      or: tesro2 --headless --no-title --dir COPY_OF_" << (kept / "before").string()
-            << " --keys " << (kept / "run.keys").string() << " " << mode << "\n";
+        out << "  replay: tessaro_soak --replay " << kept.string() << "\n";
+        if (faults.percent == 0)
+            out << "      or: tesro2 --headless --no-title --dir COPY_OF_" << (kept / "before").string() << " --keys "
+                << (kept / "run.keys").string() << " " << mode << "\n";
     }
     return totals;
 }
 
 RunOutcome replayRun(const fs::path& work) {
-    std::istringstream modeText(readFile(work / "run.txt"));
+    std::istringstream run(readFile(work / "run.txt"));
     int mode = 0;
-    if (!(modeText >> mode)) throw std::runtime_error("no run in " + work.string());
+    DiskFaults faults;
+    if (!(run >> mode >> faults.percent >> faults.seed)) throw std::runtime_error("no run in " + work.string());
     const fs::path dir = work / "replay";
     makeFolder(dir, listFolder(work / "before"));
-    return runScript(readFile(work / "run.keys"), mode, dir);
+    return runScript(readFile(work / "run.keys"), mode, dir, faults);
 }
 
 }  // namespace tessaro::soak

@@ -14,8 +14,17 @@ namespace tessaro::soak {
 // The screen modes every soak goes through, one run after another.
 inline const std::vector<int> kSoakModes{12, 9, 8, 7, 1, 13};
 
+// Disk failures for a run: this percentage of the file system's calls fail,
+// chosen from the seed.
+struct DiskFaults {
+    int percent = 0;
+    std::uint64_t seed = 0;
+};
+
 struct RunOutcome {
     long keys = 0;           // keys the editor read
+    long diskFailures = 0;   // file system calls made to fail
+    long shapesSaved = 0;    // data files written new
     bool quit = false;       // it ended through the exit screen
     long firstProblemKey = -1;  // the key after which the first problem showed
     Problems problems;
@@ -23,8 +32,10 @@ struct RunOutcome {
 
 // Runs a key script on the headless device in a screen mode (the command
 // line's digits) with the shape files in dir, checking the editor's state at
-// every key and the state between commands and the folder at the end.
-RunOutcome runScript(const std::string& script, int mode, const std::filesystem::path& dir);
+// every key and the state between commands and the folder at the end. With
+// disk faults the folder must hold up as well: nothing lost, nothing half
+// written.
+RunOutcome runScript(const std::string& script, int mode, const std::filesystem::path& dir, DiskFaults faults = {});
 
 // The files a soak's folder starts with: shapes saved by the editor in
 // modes 12, 13 and 1 (SHIP, BRIGHT, PALE), data files it must refuse (one of
@@ -40,11 +51,14 @@ struct SoakOptions {
     int runsPerFolder = 8;  // runs that share a folder before it starts afresh
     std::vector<int> modes = kSoakModes;
     GeneratorOptions generator;
+    // Every faultEvery-th run has faultPercent of its file calls fail.
+    int faultEvery = 3;
+    int faultPercent = 3;
     std::filesystem::path work;  // the folder for the files, the last run's script and its starting files
 };
 
 struct SoakTotals {
-    long runs = 0, keys = 0, quits = 0, failures = 0;
+    long runs = 0, keys = 0, quits = 0, failures = 0, diskFailures = 0, shapesSaved = 0;
 };
 
 // Runs scripts until the keys are used; reports each failing run with what
@@ -53,8 +67,8 @@ struct SoakTotals {
 // crash leaves what replays it.
 SoakTotals runSoak(const SoakOptions& options, std::ostream& out);
 
-// Runs the run left in work (run.keys, run.txt, before/) again in a fresh
-// copy of its folder.
+// Runs the run left in work (run.keys, run.txt with the mode and the disk
+// faults, before/) again in a fresh copy of its folder.
 RunOutcome replayRun(const std::filesystem::path& work);
 
 }  // namespace tessaro::soak

@@ -202,6 +202,25 @@ TEST(SoakState, StateCheckFindsBrokenState) {
     EXPECT_GT(problemsWith([](Editor& ed) { ed.files->openFile("X.VGA", FileMode::Random, 2); }), 0u);
 }
 
+// Saves and loads on a disk that fails a third of its calls: the error
+// trap takes every failure and the folder holds up, nothing lost and
+// nothing half written.
+TEST(Soak, FailingDiskLosesNothing) {
+    std::string keys;
+    for (const char* name : {"SHIP", "NEW1", "ship", "PALE", "X"})
+        keys += std::string("Enter Right S Enter \"") + name + "\" Enter Enter Enter Enter L Enter \"" + name +
+                "\" Enter Enter ";
+    long failures = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        TempDir dir;
+        makeFolder(dir.path(), startingFiles());
+        const RunOutcome outcome = runScript(keys + drainTokens(), 12, dir.path(), {33, seed});
+        EXPECT_EQ(outcome.problems, Problems{}) << "seed " << seed;
+        failures += outcome.diskFailures;
+    }
+    EXPECT_GT(failures, 20);
+}
+
 // A short soak in every mode runs clean; the ctest soak runs a longer one.
 TEST(Soak, ShortSoakInEveryModeIsClean) {
     TempDir work;
