@@ -86,7 +86,7 @@ Listing savedShape(int mode, const std::string& paint, const std::string& name) 
 
 }  // namespace
 
-RunOutcome runScript(const std::string& script, int mode, const fs::path& dir, DiskFaults faults) {
+RunOutcome runScript(const std::string& script, int mode, const fs::path& dir, DiskFaults faults, bool roundTrips) {
     RunOutcome outcome;
     const Listing before = listFolder(dir);
     CheckingFrontend frontend(parseKeyScript(script));
@@ -116,14 +116,29 @@ RunOutcome runScript(const std::string& script, int mode, const fs::path& dir, D
         outcome.problems.push_back("file channel open after the exit screen");
     }
     outcome.diskFailures = disk.failures();
+    checkFolder(dir, before, outcome.problems);
     for (const auto& [name, content] : listFolder(dir)) {
         const auto old = before.find(name);
-        if (fs::path(name).extension() == ".VGA" && !content.empty() && (old == before.end() || old->second.empty()))
-            ++outcome.shapesSaved;
+        if (fs::path(name).extension() != ".VGA" || content.empty() || (old != before.end() && !old->second.empty()))
+            continue;
+        ++outcome.shapesSaved;
+        if (roundTrips && outcome.problems.empty()) checkRoundTrip(dir, name, outcome.problems);
     }
-    checkFolder(dir, before, outcome.problems);
     if (had == 0 && !outcome.problems.empty() && outcome.firstProblemKey < 0) outcome.firstProblemKey = outcome.keys;
     return outcome;
+}
+
+// A data file the editor wrote, loaded by a fresh editor and saved again,
+// gives the same bytes: the load shows what was saved, cell for cell.
+void checkRoundTrip(const fs::path& dir, const std::string& name, Problems& problems) {
+    const fs::path again = fs::temp_directory_path() / ("tessaro-soak-again-" + std::to_string(::getpid()));
+    makeFolder(again, {{"A.VGA", readFile(dir / name)}});
+    const RunOutcome outcome = runScript("L Enter \"A\" Enter S Enter \"B\" Enter " + drainTokens(), 12, again, {}, false);
+    const std::string saved = fs::exists(again / "B.VGA") ? readFile(again / "B.VGA") : "";
+    if (!outcome.problems.empty() || saved != readFile(dir / name))
+        problems.push_back(name + " loaded and saved again gives other bytes" +
+                           (outcome.problems.empty() ? std::string{} : ": " + outcome.problems[0]));
+    fs::remove_all(again);
 }
 
 Listing startingFiles() {

@@ -34,8 +34,14 @@ struct RunOutcome {
 // line's digits) with the shape files in dir, checking the editor's state at
 // every key and the state between commands and the folder at the end. With
 // disk faults the folder must hold up as well: nothing lost, nothing half
-// written.
-RunOutcome runScript(const std::string& script, int mode, const std::filesystem::path& dir, DiskFaults faults = {});
+// written. With roundTrips each data file the run saved is loaded and saved
+// again by a fresh editor, which must give the same bytes.
+RunOutcome runScript(const std::string& script, int mode, const std::filesystem::path& dir, DiskFaults faults = {},
+                     bool roundTrips = true);
+
+// A data file in dir, loaded by a fresh editor and saved again, gives the
+// same bytes: the load shows what was saved, cell for cell.
+void checkRoundTrip(const std::filesystem::path& dir, const std::string& name, Problems& problems);
 
 // The files a soak's folder starts with: shapes saved by the editor in
 // modes 12, 13 and 1 (SHIP, BRIGHT, PALE), data files it must refuse (one of

@@ -141,6 +141,22 @@ TEST(SoakFiles, ProgramFileCheckFindsBrokenFiles) {
         << "a second block";
 }
 
+TEST(SoakFiles, RoundTripCheckFindsAShapeTheLoadDoesNotShowWhole) {
+    TempDir dir;
+    std::string ship = startingFiles().at("SHIP.VGA");
+    tessaro::testing::put(dir.path(), "SHIP.VGA", ship);
+    Problems none;
+    checkRoundTrip(dir.path(), "SHIP.VGA", none);
+    EXPECT_EQ(none, Problems{});
+    // A pixel in the margin, which the load does not read back.
+    ship[10] = static_cast<char>(ship[10] | 0x80);
+    tessaro::testing::put(dir.path(), "ODD.VGA", ship);
+    ASSERT_TRUE(dataFileLoads(dir.path(), "ODD.VGA"));
+    Problems found;
+    checkRoundTrip(dir.path(), "ODD.VGA", found);
+    EXPECT_EQ(found.size(), 1u);
+}
+
 TEST(SoakFiles, FolderCheckFindsLostAndLeftFiles) {
     TempDir dir;
     makeFolder(dir.path(), startingFiles());
