@@ -12,7 +12,7 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 scripts/build.sh --sanitize
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
-# 600 000 keys over every mode: about 40 s on two cores. Longer soaks and
+# 600 000 keys over every mode: about 25 s on two cores. Longer soaks and
 # fuzz runs: scripts/soak.sh --keys N --seed S, scripts/fuzz.sh TARGET SECONDS.
 scripts/soak.sh --jobs 2 --keys 600000 --seed 1
 # Each fuzzer for 10 s after the fuzzing build (clang, build-fuzz/).
