@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,26 +11,18 @@
 #include "files/save_image.h"
 #include "model/editor.h"
 #include "ui/editing_view.h"
+#include "tests/support/device/file_fixtures.h"
 
 namespace tessaro {
 namespace {
 
-// A folder of its own for the files one benchmark writes.
-struct Folder {
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessaro-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
+using Folder = testing::TempDir;
 
 // An editor in the mode with a grid full of cells, its keys from a script.
 struct ShapeEditor {
     ShapeEditor(const std::string& keys, int mode, int grid, const Folder& folder)
         : frontend(parseKeyScript(keys)), screen(frontend), ed(screen) {
-        ed.keepFilesIn(folder.path);
+        ed.keepFilesIn(folder.path());
         ed.profile.requestedMode = static_cast<int16_t>(mode);
         ed.state.gridCols = ed.state.gridRows = static_cast<int16_t>(grid);
         for (int x = 1; x <= grid; ++x)
@@ -50,8 +41,8 @@ void saveBench(benchmark::State& state) {
     Folder folder;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove(folder.path / "SHAPE.BAS");
-        std::filesystem::remove(folder.path / "SHAPE.VGA");
+        std::filesystem::remove(folder.path() / "SHAPE.BAS");
+        std::filesystem::remove(folder.path() / "SHAPE.VGA");
         auto e = std::make_unique<ShapeEditor>("Enter \"shape\" Enter", mode, grid, folder);
         state.ResumeTiming();
         saveImage(e->ed);

@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,20 +10,13 @@
 #include "device/file_system.h"
 #include "device/png_image.h"
 #include "files/png_exchange.h"
+#include "tests/support/device/file_fixtures.h"
 #include "tests/support/device/png_writer.h"
 
 namespace tessaro {
 namespace {
 
-struct Folder {
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessaro-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
+using Folder = testing::TempDir;
 
 // An 80 x 80 RGB picture of noise, nearly every pixel a colour of its own
 // and none of them the palette's: the nearest colour is searched for each.
@@ -44,9 +36,9 @@ std::vector<uint8_t> noisePicture() {
 void BM_ImportRgbPicture80x80(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     Folder folder;
-    const std::filesystem::path picture = folder.path / "in.png";
+    const std::filesystem::path picture = folder.path() / "in.png";
     testing::writeBytes(picture, noisePicture());
-    const std::filesystem::path shapes = folder.path / "shapes";
+    const std::filesystem::path shapes = folder.path() / "shapes";
     std::filesystem::create_directory(shapes);
     PosixFileSystem fs;
     FileLayer files(shapes, fs);
@@ -65,8 +57,8 @@ BENCHMARK(BM_ImportRgbPicture80x80)->Arg(12)->Arg(9)->Unit(benchmark::kMilliseco
 void BM_PictureCells80x80(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     Folder folder;
-    testing::writeBytes(folder.path / "in.png", noisePicture());
-    const PngImage image = readPngFile(folder.path / "in.png", 80, 80);
+    testing::writeBytes(folder.path() / "in.png", noisePicture());
+    const PngImage image = readPngFile(folder.path() / "in.png", 80, 80);
     for (auto _ : state) benchmark::DoNotOptimize(pictureCells(image, mode, "in.png"));
 }
 BENCHMARK(BM_PictureCells80x80)->Arg(12)->Unit(benchmark::kMicrosecond);
