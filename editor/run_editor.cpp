@@ -2,12 +2,12 @@
 
 #include "device/device_error.h"
 #include "editor/command_line.h"
-#include "ui/editing_view.h"
 #include "editor/error_trap.h"
 #include "editor/main_loop.h"
-#include "ui/status_panel.h"
 #include "model/editor.h"
 #include "screens/title_screen.h"
+#include "ui/editing_view.h"
+#include "ui/status_panel.h"
 
 namespace tessaro {
 
@@ -37,9 +37,9 @@ void startEditing(Editor& ed, int16_t requestedMode) {
     restartEditing(ed);
 }
 
-// The error trap, armed from the first step: a failure anywhere ends the
-// running command, shows its message and editing goes on from the restart
-// point. The loop re-enters instead of recursing, however many errors come.
+// The error trap, armed from the first step of editing (the set-up of the
+// editing screen): a failure anywhere ends the running command, shows its
+// message and editing goes on from the restart point. The loop re-enters instead of recursing, however many errors come.
 // Before the screen reached graphics there is no box to show the message in
 // and no editing to go back to, so the failure goes to the caller.
 template <typename FirstStep>
