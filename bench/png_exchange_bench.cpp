@@ -21,13 +21,13 @@ using Folder = testing::TempDir;
 // An 80 x 80 RGB picture of noise, nearly every pixel a colour of its own
 // and none of them the palette's: the nearest colour is searched for each.
 std::vector<uint8_t> noisePicture() {
-    testing::PngSpec spec{80, 80, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}, {}};
+    testing::PngRecipe recipe{80, 80, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}, {}};
     uint32_t state = 12345;
     for (int i = 0; i < 80 * 80 * 3; ++i) {
         state = state * 1103515245u + 12345u;
-        spec.samples.push_back(state >> 24);
+        recipe.samples.push_back(state >> 24);
     }
-    return testing::pngBytes(spec);
+    return testing::pngBytes(recipe);
 }
 
 // The whole import of --import: reading the PNG, the cells in the mode, and

@@ -15,7 +15,7 @@ namespace tessaro {
 namespace {
 
 using testing::Call;
-using testing::PngSpec;
+using testing::PngRecipe;
 using testing::TempDir;
 
 // The colours of a 4 x 2 test picture, red, green, blue and alpha: three
@@ -63,8 +63,8 @@ TEST(PngImage, ReadsEveryColourTypeAsRgba) {
             for (const bool interlaced : {false, true}) {
                 SCOPED_TRACE("colour type " + std::to_string(c.colourType) + ", " + std::to_string(depth) + " bits" +
                              (interlaced ? ", interlaced" : ""));
-                PngSpec spec{4, 2, c.colourType, depth, interlaced, samplesOf(c.colourType, depth), {}, {}, {}};
-                const PngImage image = readBack(testing::pngBytes(spec));
+                PngRecipe recipe{4, 2, c.colourType, depth, interlaced, samplesOf(c.colourType, depth), {}, {}, {}};
+                const PngImage image = readBack(testing::pngBytes(recipe));
                 ASSERT_EQ(image.width, 4);
                 ASSERT_EQ(image.height, 2);
                 EXPECT_FALSE(image.indexed);
@@ -89,8 +89,8 @@ TEST(PngImage, ReadsIndexedPicturesWithTheirNumbers) {
     const std::vector<unsigned> numbers{0, 1, 2, 3, 3, 2, 1, 0};
     for (const int depth : {2, 4, 8}) {
         SCOPED_TRACE(std::to_string(depth) + " bits");
-        PngSpec spec{4, 2, PNG_COLOR_TYPE_PALETTE, depth, false, numbers, palette, {255, 0}, {}};
-        const PngImage image = readBack(testing::pngBytes(spec));
+        PngRecipe recipe{4, 2, PNG_COLOR_TYPE_PALETTE, depth, false, numbers, palette, {255, 0}, {}};
+        const PngImage image = readBack(testing::pngBytes(recipe));
         ASSERT_TRUE(image.indexed);
         EXPECT_EQ(std::vector<unsigned>(image.indices.begin(), image.indices.end()), numbers);
         ASSERT_EQ(image.palette.size(), 4u);
@@ -99,24 +99,24 @@ TEST(PngImage, ReadsIndexedPicturesWithTheirNumbers) {
         EXPECT_EQ(image.rgba[4 * 1 + 3], 0) << "number 1 is transparent";
         EXPECT_EQ(image.rgba[4 * 3 + 2], 0xFF) << "number 3 is blue";
     }
-    PngSpec bits{8, 1, PNG_COLOR_TYPE_PALETTE, 1, false, {1, 0, 1, 1, 0, 0, 0, 1}, {{0, 0, 0}, {9, 9, 9}}, {}, {}};
+    PngRecipe bits{8, 1, PNG_COLOR_TYPE_PALETTE, 1, false, {1, 0, 1, 1, 0, 0, 0, 1}, {{0, 0, 0}, {9, 9, 9}}, {}, {}};
     const PngImage one = readBack(testing::pngBytes(bits));
     EXPECT_EQ(std::vector<unsigned>(one.indices.begin(), one.indices.end()), bits.samples);
 }
 
 TEST(PngImage, GreyAndRgbTransparencyBecomesAlpha) {
-    PngSpec grey{3, 1, PNG_COLOR_TYPE_GRAY, 8, false, {7, 8, 7}, {}, {}, png_color_16{0, 0, 0, 0, 7}};
+    PngRecipe grey{3, 1, PNG_COLOR_TYPE_GRAY, 8, false, {7, 8, 7}, {}, {}, png_color_16{0, 0, 0, 0, 7}};
     const PngImage g = readBack(testing::pngBytes(grey));
     EXPECT_EQ(g.rgba, (std::vector<uint8_t>{7, 7, 7, 0, 8, 8, 8, 255, 7, 7, 7, 0}));
-    PngSpec rgb{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 1, 2, 4}, {}, {}, png_color_16{0, 1, 2, 3, 0}};
+    PngRecipe rgb{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 1, 2, 4}, {}, {}, png_color_16{0, 1, 2, 3, 0}};
     const PngImage c = readBack(testing::pngBytes(rgb));
     EXPECT_EQ(c.rgba, (std::vector<uint8_t>{1, 2, 3, 0, 1, 2, 4, 255}));
 }
 
 std::vector<uint8_t> smallRgb(int width, int height) {
-    PngSpec spec{width, height, PNG_COLOR_TYPE_RGB, 8, false,
+    PngRecipe recipe{width, height, PNG_COLOR_TYPE_RGB, 8, false,
                  std::vector<unsigned>(static_cast<std::size_t>(width) * height * 3, 9), {}, {}, {}};
-    return testing::pngBytes(spec);
+    return testing::pngBytes(recipe);
 }
 
 // The size comes from the header and is refused before any pixel is read: a
@@ -153,14 +153,14 @@ TEST(PngImage, RefusesWhatIsNoWholePng) {
     cases.push_back({"damaged header", badCrc});
 
     // 257 palette entries: libpng refuses the PLTE chunk of an indexed file.
-    PngSpec indexed{10, 10, PNG_COLOR_TYPE_PALETTE, 8, false, std::vector<unsigned>(100, 0), {{1, 2, 3}}, {}, {}};
+    PngRecipe indexed{10, 10, PNG_COLOR_TYPE_PALETTE, 8, false, std::vector<unsigned>(100, 0), {{1, 2, 3}}, {}, {}};
     std::vector<testing::PngChunk> chunks = testing::chunksOf(testing::pngBytes(indexed));
     for (auto& c : chunks) {
         if (c.type == "PLTE") c.data.assign(257 * 3, 0x40);
     }
     cases.push_back({"257 palette entries", testing::pngOf(chunks)});
     // A colour number past the palette's end.
-    PngSpec past{10, 10, PNG_COLOR_TYPE_PALETTE, 8, false, std::vector<unsigned>(100, 0), {{1, 2, 3}, {4, 5, 6}}, {}, {}};
+    PngRecipe past{10, 10, PNG_COLOR_TYPE_PALETTE, 8, false, std::vector<unsigned>(100, 0), {{1, 2, 3}, {4, 5, 6}}, {}, {}};
     past.samples[55] = 2;
     cases.push_back({"number past the palette", testing::pngBytes(past)});
 

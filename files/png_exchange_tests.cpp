@@ -20,7 +20,7 @@ namespace tessaro {
 namespace {
 
 using testing::Listing;
-using testing::PngSpec;
+using testing::PngRecipe;
 using testing::ScriptedEditor;
 using testing::TempDir;
 
@@ -122,7 +122,7 @@ TEST(PngExchange, ExactColoursInAnyColourTypeGiveTheIndexedCells) {
     EXPECT_EQ(indexed, cells);
     struct Case {
         const char* what;
-        PngSpec spec;
+        PngRecipe recipe;
     };
     const Case cases[] = {
         {"RGB", {19, 12, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}, {}}},
@@ -132,15 +132,15 @@ TEST(PngExchange, ExactColoursInAnyColourTypeGiveTheIndexedCells) {
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.what);
-        const int channels = c.spec.colourType == PNG_COLOR_TYPE_RGB ? 3 : 4;
-        c.spec.samples.clear();
+        const int channels = c.recipe.colourType == PNG_COLOR_TYPE_RGB ? 3 : 4;
+        c.recipe.samples.clear();
         for (const uint8_t n : cells.cells) {
             const Rgb k = palette[n];
-            const unsigned scale = c.spec.bitDepth == 16 ? 257 : 1;
-            c.spec.samples.insert(c.spec.samples.end(), {k.r * scale, k.g * scale, k.b * scale});
-            if (channels == 4) c.spec.samples.push_back(255 * scale);
+            const unsigned scale = c.recipe.bitDepth == 16 ? 257 : 1;
+            c.recipe.samples.insert(c.recipe.samples.end(), {k.r * scale, k.g * scale, k.b * scale});
+            if (channels == 4) c.recipe.samples.push_back(255 * scale);
         }
-        EXPECT_EQ(pictureCells(throughFile(testing::pngBytes(c.spec)), 12, "p"), cells);
+        EXPECT_EQ(pictureCells(throughFile(testing::pngBytes(c.recipe)), 12, "p"), cells);
     }
 }
 
@@ -148,8 +148,8 @@ TEST(PngExchange, ExactColoursInAnyColourTypeGiveTheIndexedCells) {
 // of colours takes the lowest number of each, an indexed one keeps its own.
 TEST(PngExchange, Mode13ColoursTakeTheirLowestNumber) {
     const Palette& p = modePalette(13);
-    PngSpec rgb{16, 16, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}, {}};
-    PngSpec indexed{16, 16, PNG_COLOR_TYPE_PALETTE, 8, false, {}, {}, {}, {}};
+    PngRecipe rgb{16, 16, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}, {}};
+    PngRecipe indexed{16, 16, PNG_COLOR_TYPE_PALETTE, 8, false, {}, {}, {}, {}};
     for (int n = 0; n < 256; ++n) {
         rgb.samples.insert(rgb.samples.end(), {p[n].r, p[n].g, p[n].b});
         indexed.samples.push_back(static_cast<unsigned>(n));
@@ -180,16 +180,16 @@ TEST(PngExchange, OtherColoursGoToTheNearest) {
         {0xFF, 0xFF, 0xFF, 1, 15},   {0x7F, 0x80, 0x7F, 255, 8},  {0x81, 0x80, 0x80, 255, 7},
         {0xAA, 0x60, 0x10, 128, 6},
     };
-    PngSpec spec{10, 10, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<unsigned>(400, 0), {}, {}, {}};
+    PngRecipe recipe{10, 10, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<unsigned>(400, 0), {}, {}, {}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        std::copy_n(std::vector<unsigned>{c.r, c.g, c.b, c.a}.begin(), 4, spec.samples.begin() + static_cast<long>(4 * i));
+        std::copy_n(std::vector<unsigned>{c.r, c.g, c.b, c.a}.begin(), 4, recipe.samples.begin() + static_cast<long>(4 * i));
     }
-    const ShapeCells cells = pictureCells(throughFile(testing::pngBytes(spec)), 12, "p");
+    const ShapeCells cells = pictureCells(throughFile(testing::pngBytes(recipe)), 12, "p");
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cells.cells[i], cases[i].cell) << "case " << i;
 
     // The standard colours in the reverse order, and a transparent entry.
-    PngSpec reversed{10, 10, PNG_COLOR_TYPE_PALETTE, 8, false, {}, {}, {}, {}};
+    PngRecipe reversed{10, 10, PNG_COLOR_TYPE_PALETTE, 8, false, {}, {}, {}, {}};
     for (int n = 15; n >= 0; --n) reversed.palette.push_back(png_color{modePalette(12)[n].r, modePalette(12)[n].g, modePalette(12)[n].b});
     reversed.paletteAlpha.assign(16, 255);
     reversed.paletteAlpha[0] = 0;
@@ -199,7 +199,7 @@ TEST(PngExchange, OtherColoursGoToTheNearest) {
 
     // A shorter palette that begins as the mode's keeps the numbers, and a
     // transparent entry among them is still colour 0.
-    PngSpec prefix{10, 10, PNG_COLOR_TYPE_PALETTE, 2, false, {}, {}, {}, {}};
+    PngRecipe prefix{10, 10, PNG_COLOR_TYPE_PALETTE, 2, false, {}, {}, {}, {}};
     for (int n = 0; n < 4; ++n) prefix.palette.push_back(png_color{modePalette(12)[n].r, modePalette(12)[n].g, modePalette(12)[n].b});
     prefix.paletteAlpha = {255, 255, 0};
     for (int i = 0; i < 100; ++i) prefix.samples.push_back(static_cast<unsigned>(i % 4));

@@ -78,10 +78,10 @@ def main(argv):
     mode_w, mode_h = int(argv[2]), int(argv[3])
     bx, by, bw, bh = letterbox(dump.width, dump.height)
     failures = 0
-    for spec in argv[4:]:
-        name, coords = spec.split(":")
+    for region in argv[4:]:
+        name, coords = region.split(":")
         if name not in TESTS:
-            print(f"unknown colour {name!r} in {spec}", file=sys.stderr)
+            print(f"unknown colour {name!r} in {region}", file=sys.stderr)
             return 2
         test = TESTS[name]
         x0, y0, x1, y1 = (int(v) for v in coords.split(","))
@@ -93,7 +93,7 @@ def main(argv):
             failures += 1
             x, y, got = wrong[0]
             if not quiet:
-                print(f"region {spec}: {len(wrong)} window pixels are not {name}; "
+                print(f"region {region}: {len(wrong)} window pixels are not {name}; "
                       f"first at ({x}, {y}) is {bytes(got).hex()}", file=sys.stderr)
     if not quiet:
         print(f"window {dump.width}x{dump.height}, picture {bw}x{bh} at ({bx}, {by}); "

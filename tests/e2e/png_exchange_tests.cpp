@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Listing;
-using testing::PngSpec;
+using testing::PngRecipe;
 using testing::RunResult;
 const auto quoted = testing::shellQuoted;
 
@@ -99,11 +99,11 @@ TEST_F(ExchangeBinary, ScaleGivesABlockForEachCell) {
 TEST_F(ExchangeBinary, RefusedPicturesWriteNothing) {
     const auto rgb = [](int w, int h) {
         return testing::pngBytes(
-            PngSpec{w, h, PNG_COLOR_TYPE_RGB, 8, false, std::vector<unsigned>(static_cast<std::size_t>(w) * h * 3, 0xAA), {}, {}, {}});
+            PngRecipe{w, h, PNG_COLOR_TYPE_RGB, 8, false, std::vector<unsigned>(static_cast<std::size_t>(w) * h * 3, 0xAA), {}, {}, {}});
     };
     const std::vector<uint8_t> good = rgb(20, 20);
     std::vector<testing::PngChunk> chunks = testing::chunksOf(testing::pngBytes(
-        PngSpec{10, 10, PNG_COLOR_TYPE_PALETTE, 8, false, std::vector<unsigned>(100, 0), {{0, 0, 0}}, {}, {}}));
+        PngRecipe{10, 10, PNG_COLOR_TYPE_PALETTE, 8, false, std::vector<unsigned>(100, 0), {{0, 0, 0}}, {}, {}}));
     for (auto& c : chunks) {
         if (c.type == "PLTE") c.data.assign(257 * 3, 0);
     }
@@ -148,7 +148,7 @@ TEST_F(ExchangeBinary, RefusedPicturesWriteNothing) {
 TEST_F(ExchangeBinary, ExistingShapeFilesAreNotOverwritten) {
     saveRocket("ship", 12);
     const Listing before = shapes();
-    testing::writeBytes(path("in.png"), testing::pngBytes(PngSpec{20, 20, PNG_COLOR_TYPE_GRAY, 8, false,
+    testing::writeBytes(path("in.png"), testing::pngBytes(PngRecipe{20, 20, PNG_COLOR_TYPE_GRAY, 8, false,
                                                                   std::vector<unsigned>(400, 255), {}, {}, {}}));
     const RunResult r = run("--import in.png Ship");
     EXPECT_EQ(r.status, 2);

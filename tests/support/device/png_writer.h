@@ -18,7 +18,7 @@ namespace tessaro::testing {
 // each pixel's channels in the order of the colour type (grey; grey, alpha;
 // red, green, blue; red, green, blue, alpha; or the palette index), row by
 // row, as numbers of bitDepth bits.
-struct PngSpec {
+struct PngRecipe {
     int width = 0, height = 0;
     int colourType = PNG_COLOR_TYPE_RGB;
     int bitDepth = 8;
@@ -45,7 +45,7 @@ inline void appendTo(png_structp png, png_bytep data, png_size_t length) {
 }
 inline void noFlush(png_structp) {}
 
-inline bool encodeSpec(png_structp png, png_infop info, const PngSpec& s, std::vector<std::vector<uint8_t>>& rows,
+inline bool encodeSpec(png_structp png, png_infop info, const PngRecipe& s, std::vector<std::vector<uint8_t>>& rows,
                        std::vector<uint8_t>& out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &out, appendTo, noFlush);
@@ -70,7 +70,7 @@ inline bool encodeSpec(png_structp png, png_infop info, const PngSpec& s, std::v
 
 // The bytes of the PNG; the rows are packed here, most significant bits
 // first below 8 bits, high byte first at 16.
-inline std::vector<uint8_t> pngBytes(const PngSpec& s) {
+inline std::vector<uint8_t> pngBytes(const PngRecipe& s) {
     const int channels = channelsOf(s.colourType);
     const std::size_t bitsPerRow = static_cast<std::size_t>(s.width) * channels * s.bitDepth;
     std::vector<std::vector<uint8_t>> rows(static_cast<std::size_t>(s.height), std::vector<uint8_t>((bitsPerRow + 7) / 8));
