@@ -6,7 +6,6 @@
 #include "device/ascii.h"
 #include "device/file_layer.h"
 #include "files/shape_data.h"
-#include "model/cell_geometry.h"
 #include "model/editor.h"
 #include "ui/confirm_box.h"
 #include "ui/editing_view.h"
@@ -18,27 +17,13 @@ namespace tessaro {
 
 namespace {
 
-std::optional<ShapeData> readFile(Editor& ed, const std::string& name) {
-    FileLayer& files = *ed.files;
-    files.closeFile();
-    files.openFile(name, FileMode::Random, 2);
-    std::optional<ShapeData> shape = readShapeData(files);
-    files.closeFile();
-    return shape;
-}
-
-// The image put on the screen at the preview's corner: each cell takes the
-// colour of its pixel there, and a second, exclusive-or put leaves the
-// rectangle black.
+// The cells of the image go into buffer 1, decoded on the screen.
 void decodeIntoBuffer1(Editor& ed, const GraphicsArray& image) {
-    ScreenDevice& s = ed.screen;
-    const RealPoint corner = previewCorner(ed.profile, ed.state.gridCols);
-    s.putImage(corner.x, corner.y, image, PutManner::Pset);
-    for (int x = 1; x <= ed.state.gridCols; ++x) {
-        for (int y = 1; y <= ed.state.gridRows; ++y)
-            ed.buffers->cell(1, x, y) = static_cast<int16_t>(s.getPixel(corner.x + x, corner.y + y));
+    const int cols = ed.state.gridCols, rows = ed.state.gridRows;
+    const std::vector<uint8_t> cells = decodeShapeImage(ed.screen, ed.profile, cols, rows, image);
+    for (int y = 1; y <= rows; ++y) {
+        for (int x = 1; x <= cols; ++x) ed.buffers->cell(1, x, y) = cells[static_cast<std::size_t>(y - 1) * cols + (x - 1)];
     }
-    s.putImage(corner.x, corner.y, image, PutManner::Xor);
 }
 
 }  // namespace
@@ -53,7 +38,7 @@ void loadImage(Editor& ed) {
     }
     if (typed.empty()) return;
 
-    std::optional<ShapeData> shape = readFile(ed, asciiUpper(typed) + ".VGA");
+    std::optional<ShapeData> shape = readShapeDataFile(*ed.files, asciiUpper(typed) + ".VGA");
     if (!shape) {
         messageBox(ed.target(), "Invalid data file !", MessageForm::Error);
         return;

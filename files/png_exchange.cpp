@@ -87,15 +87,6 @@ private:
     uint8_t answer_ = 0;
 };
 
-// True when the file is there with something in it, as the save asks.
-bool holdsSomething(FileLayer& files, const std::string& name) {
-    files.closeFile();
-    files.openFile(name, FileMode::Random, 1);
-    const bool something = files.fileLength() > 0;
-    files.closeFile();
-    return something;
-}
-
 }  // namespace
 
 std::string shapeFileBase(const std::string& typed) {
@@ -117,25 +108,14 @@ void requireGridFits(long cols, long rows, int requestedMode, const std::string&
 
 ShapeCells readShapeCells(FileLayer& files, const std::string& base) {
     const std::string name = base + ".VGA";
-    files.closeFile();
-    files.openFile(name, FileMode::Random, 2);
-    const bool missing = files.fileLength() == 0;
-    const std::optional<ShapeData> data = missing ? std::nullopt : readShapeData(files);
-    files.closeFile();
-    if (missing) throw ExchangeRefused(name + " is missing or empty");
+    if (!holdsSomething(files, name)) throw ExchangeRefused(name + " is missing or empty");
+    const std::optional<ShapeData> data = readShapeDataFile(files, name);
     if (!data) throw ExchangeRefused(name + " is not a valid shape data file");
 
     const ScreenProfile profile = *profileFor(data->requestedMode);
-    ShapeCells shape{profile.screenMode, data->gridCols, data->gridRows, {}};
-    shape.cells.reserve(static_cast<std::size_t>(shape.cols) * shape.rows);
     OffScreen off(profile.screenMode);
-    ScreenDevice& s = off.screen;
-    const RealPoint corner = previewCorner(profile, shape.cols);
-    s.putImage(corner.x, corner.y, data->image, PutManner::Pset);
-    for (int y = 1; y <= shape.rows; ++y) {
-        for (int x = 1; x <= shape.cols; ++x) shape.cells.push_back(static_cast<uint8_t>(s.getPixel(corner.x + x, corner.y + y)));
-    }
-    return shape;
+    return {profile.screenMode, data->gridCols, data->gridRows,
+            decodeShapeImage(off.screen, profile, data->gridCols, data->gridRows, data->image)};
 }
 
 IndexedImage shapePicture(const ShapeCells& shape, int scale) {
@@ -176,9 +156,7 @@ GraphicsArray shapeImage(const ShapeCells& shape) {
     for (int y = 1; y <= shape.rows; ++y) {
         for (int x = 1; x <= shape.cols; ++x) s.setPixel(corner.x + x, corner.y + y, shape.at(x, y));
     }
-    GraphicsArray image = GraphicsArray::reserve(elementCount(shape.screenMode, 0, 0, shape.cols, shape.rows) + 1);
-    s.captureRect(corner.x, corner.y, corner.x + shape.cols + 1, corner.y + shape.rows + 1, image);
-    return image;
+    return captureShapeImage(s, profile, shape.cols, shape.rows);
 }
 
 void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells& shape) {

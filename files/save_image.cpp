@@ -23,12 +23,9 @@ constexpr int kNameLength = 8;
 // that no part of the frame enters the image; the frame is yellow again after.
 GraphicsArray captureShape(Editor& ed) {
     ScreenDevice& s = ed.screen;
-    const int cols = ed.state.gridCols, rows = ed.state.gridRows;
-    GraphicsArray image = GraphicsArray::reserve(elementCount(s.mode(), 0, 0, cols, rows) + 1);
     const RealRect frame = previewFrame(ed);
     s.drawBox(frame.x1, frame.y1, frame.x2, frame.y2, 0);
-    const RealPoint corner = previewCorner(ed.profile, cols);
-    s.captureRect(corner.x, corner.y, corner.x + cols + 1, corner.y + rows + 1, image);
+    GraphicsArray image = captureShapeImage(s, ed.profile, ed.state.gridCols, ed.state.gridRows);
     s.drawBox(frame.x1, frame.y1, frame.x2, frame.y2, 14);
     return image;
 }
@@ -38,14 +35,6 @@ std::string askName(Editor& ed) {
     PromptPanel panel(ed.target());
     panel.prompt("Input file name : ");
     return panel.field(15 * ed.profile.scaleX, kNameLength);
-}
-
-// True when the file is there with something in it: an empty file counts as
-// missing and is used.
-bool holdsSomething(FileLayer& files, const std::string& name) {
-    files.closeFile();
-    files.openFile(name, FileMode::Random, 1);
-    return files.fileLength() > 0;
 }
 
 // The first of base0.VGA, base1.VGA, ... that is missing or empty, the base
@@ -127,12 +116,7 @@ void saveImage(Editor& ed) {
     bool adding = false;
     for (;;) {
         typed = askName(ed);
-        if (typed.empty()) {
-            // A name given up after the exists box leaves the probe of the
-            // program file open otherwise.
-            files.closeFile();
-            return;
-        }
+        if (typed.empty()) return;
         programName = asciiUpper(typed) + ".BAS";
         adding = false;
         if (!holdsSomething(files, programName)) break;

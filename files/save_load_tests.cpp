@@ -67,13 +67,16 @@ void watchBoxes(ScriptedEditor& e, int fill, Picture& seen) {
 constexpr Rect kMessageBox{110, 216, 530, 264};
 
 // The error box of mode 12 with the message of an error number.
-Picture errorBox(int number) {
+Picture errorBox(const std::string& message) {
     ScriptedEditor reference("Space");
     reference.open(12);
     Picture shown;
     reference.frontend.onPoll = [&](const Framebuffer&) { shown = reference.picture(); };
-    messageBox(reference.ed.target(), errorMessage(number), MessageForm::Error);
+    messageBox(reference.ed.target(), message, MessageForm::Error);
     return shown;
+}
+Picture errorBox(int number) {
+    return errorBox(errorMessage(number));
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -475,6 +478,7 @@ TEST(SaveImage, DiskFailuresLeaveNoBrokenFile) {
     const Listing complete = testing::listing(reference.path());
     ASSERT_EQ(complete.size(), 2u);
 
+    const Picture existsBox = errorBox("File SHIP.BAS already exists !");
     int failuresShown = 0;
     for (const testing::Call call : {testing::Call::Open, testing::Call::Write, testing::Call::Sync,
                                      testing::Call::Rename, testing::Call::Close, testing::Call::Read}) {
@@ -490,10 +494,15 @@ TEST(SaveImage, DiskFailuresLeaveNoBrokenFile) {
                 f.e.ed.keepFilesIn(dir.path(), fs);
                 f.e.ed.buffers->cell(3, 4, 4) = 5;
                 fs.failAt(call, k, fail.error);
-                // The red box seen once the failure has happened.
+                // The red box seen once the failure has happened, other than
+                // the save's own note that SHIP.BAS exists (a failure the
+                // channel may ignore, such as the close of a file only read,
+                // lets the save go on to it).
                 Picture box;
                 f.e.frontend.onPoll = [&](const Framebuffer& fb) {
-                    if (fs.count(call) >= k && fb.at(115, 220) == 4 && fb.at(110, 216) == 12) box = f.e.picture();
+                    if (fs.count(call) < k || fb.at(115, 220) != 4 || fb.at(110, 216) != 12) return;
+                    const Picture shown = f.e.picture();
+                    if (!testing::sameIn(shown, existsBox, kMessageBox)) box = shown;
                 };
                 f.e.loopWithTrap();
                 if (!box.pixels.empty()) {

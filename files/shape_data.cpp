@@ -4,6 +4,7 @@
 
 #include "device/file_layer.h"
 #include "device/mode_table.h"
+#include "device/screen_device.h"
 #include "model/cell_geometry.h"
 #include "model/grid_limits.h"
 #include "model/screen_profile.h"
@@ -75,6 +76,42 @@ std::optional<ShapeData> readShapeData(FileLayer& files) {
     const int width = d.image.elements[0] / facts.bitsPerPixel(), height = d.image.elements[1];
     if (left < 0 || top < 0 || left + width > facts.width || top + height > facts.height) return std::nullopt;
     return d;
+}
+
+std::optional<ShapeData> readShapeDataFile(FileLayer& files, const std::string& name) {
+    files.closeFile();
+    files.openFile(name, FileMode::Random, 2);
+    std::optional<ShapeData> shape = readShapeData(files);
+    files.closeFile();
+    return shape;
+}
+
+bool holdsSomething(FileLayer& files, const std::string& name) {
+    files.closeFile();
+    files.openFile(name, FileMode::Random, 1);
+    const bool something = files.fileLength() > 0;
+    files.closeFile();
+    return something;
+}
+
+GraphicsArray captureShapeImage(ScreenDevice& screen, const ScreenProfile& profile, int cols, int rows) {
+    GraphicsArray image = GraphicsArray::reserve(elementCount(profile.screenMode, 0, 0, cols, rows) + 1);
+    const RealPoint corner = previewCorner(profile, cols);
+    screen.captureRect(corner.x, corner.y, corner.x + cols + 1, corner.y + rows + 1, image);
+    return image;
+}
+
+std::vector<uint8_t> decodeShapeImage(ScreenDevice& screen, const ScreenProfile& profile, int cols, int rows,
+                                      const GraphicsArray& image) {
+    const RealPoint corner = previewCorner(profile, cols);
+    screen.putImage(corner.x, corner.y, image, PutManner::Pset);
+    std::vector<uint8_t> cells;
+    cells.reserve(static_cast<std::size_t>(cols) * rows);
+    for (int y = 1; y <= rows; ++y) {
+        for (int x = 1; x <= cols; ++x) cells.push_back(static_cast<uint8_t>(screen.getPixel(corner.x + x, corner.y + y)));
+    }
+    screen.putImage(corner.x, corner.y, image, PutManner::Xor);
+    return cells;
 }
 
 }  // namespace tessaro

@@ -11,6 +11,8 @@
 namespace tessaro {
 
 class FileLayer;
+class ScreenDevice;
+struct ScreenProfile;
 
 // A shape data file, NAME.VGA: 16-bit records, low byte first. Record 1 is
 // 17152 plus the screen mode, records 2 and 3 the grid size, then the
@@ -38,5 +40,24 @@ struct ShapeData {
 // of it fails; the memory it takes is bounded by the largest grid, whatever
 // the file's size.
 std::optional<ShapeData> readShapeData(FileLayer& files);
+
+// The same for the data file of that name, opened and closed again on the
+// channel; nothing also when the file is missing.
+std::optional<ShapeData> readShapeDataFile(FileLayer& files, const std::string& name);
+
+// True when the file is there with something in it: an empty file counts as
+// missing. Looking creates nothing; the channel is closed afterwards.
+bool holdsSomething(FileLayer& files, const std::string& name);
+
+// The saved image of a cols x rows shape whose cells are on the screen at
+// the preview's place: the rectangle of the cells with a one-pixel margin,
+// captured from the preview's corner into a fresh array.
+GraphicsArray captureShapeImage(ScreenDevice& screen, const ScreenProfile& profile, int cols, int rows);
+
+// The cells a saved image holds, row by row from the top: the image is put
+// at the preview's corner, each cell is read at its pixel, and a second,
+// exclusive-or put leaves the rectangle black.
+std::vector<uint8_t> decodeShapeImage(ScreenDevice& screen, const ScreenProfile& profile, int cols, int rows,
+                                      const GraphicsArray& image);
 
 }  // namespace tessaro
