@@ -9,29 +9,22 @@
 #include "device/screen_device.h"
 #include "files/load_image.h"
 #include "files/save_image.h"
+#include "filled_editor.h"
 #include "model/editor.h"
-#include "ui/editing_view.h"
 #include "tests/support/device/file_fixtures.h"
+#include "ui/editing_view.h"
 
 namespace tessaro {
 namespace {
 
 using Folder = testing::TempDir;
 
-// An editor in the mode with a grid full of cells, its keys from a script.
-struct ShapeEditor {
-    ShapeEditor(const std::string& keys, int mode, int grid, const Folder& folder)
-        : frontend(parseKeyScript(keys)), screen(frontend), ed(screen) {
+// An editor in the mode with a grid full of cells, its keys from a script,
+// its shape files in the folder.
+struct ShapeEditor : FilledEditor {
+    ShapeEditor(const std::string& keys, int mode, int grid, const Folder& folder) : FilledEditor(mode, grid, keys) {
         ed.keepFilesIn(folder.path());
-        ed.profile.requestedMode = static_cast<int16_t>(mode);
-        ed.state.gridCols = ed.state.gridRows = static_cast<int16_t>(grid);
-        for (int x = 1; x <= grid; ++x)
-            for (int y = 1; y <= grid; ++y) ed.buffers->cell(1, x, y) = static_cast<int16_t>((x * y + x) % 256);
-        redrawAll(ed);
     }
-    HeadlessFrontend frontend;
-    ScreenDevice screen;
-    Editor ed;
 };
 
 // One whole save command of a new name: the question, the name, both files

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "device/headless/headless_frontend.h"
-#include "device/screen_device.h"
+#include "filled_editor.h"
 #include "image/roll_mirror.h"
 #include "model/editor.h"
 #include "ui/editing_view.h"
@@ -9,24 +8,10 @@
 namespace tessaro {
 namespace {
 
-// An editor in the mode with an 80 x 80 grid full of cells, drawn once.
-struct FullGrid {
-    explicit FullGrid(int mode) : screen(frontend), ed(screen) {
-        ed.profile.requestedMode = static_cast<int16_t>(mode);
-        ed.state.gridCols = ed.state.gridRows = 80;
-        for (int x = 1; x <= 80; ++x)
-            for (int y = 1; y <= 80; ++y) ed.buffers->cell(1, x, y) = static_cast<int16_t>((x * y + x) % 16);
-        redrawAll(ed);
-    }
-    HeadlessFrontend frontend{KeyScript{}};
-    ScreenDevice screen;
-    Editor ed;
-};
-
 // What a roll by 99, the most the step field takes, does after its answer:
 // the cells move and the editing view is drawn again.
 void rollBy99Bench(benchmark::State& state) {
-    FullGrid g(static_cast<int>(state.range(0)));
+    FilledEditor g(static_cast<int>(state.range(0)), 80);
     g.ed.state.rollHorizontal = state.range(1) != 0;
     for (auto _ : state) {
         rollCurrentImage(g.ed, 99);
@@ -36,7 +21,7 @@ void rollBy99Bench(benchmark::State& state) {
 BENCHMARK(rollBy99Bench)->ArgNames({"mode", "horizontal"})->Args({12, 1})->Args({12, 0})->Args({13, 1});
 
 void mirrorBench(benchmark::State& state) {
-    FullGrid g(static_cast<int>(state.range(0)));
+    FilledEditor g(static_cast<int>(state.range(0)), 80);
     const MirrorAxis axis = state.range(1) != 0 ? MirrorAxis::X : MirrorAxis::Y;
     for (auto _ : state) {
         mirrorCurrentImage(g.ed, axis);
@@ -47,7 +32,7 @@ BENCHMARK(mirrorBench)->ArgNames({"mode", "x"})->Args({12, 1})->Args({12, 0})->A
 
 // The redraw alone, to tell the cells' share from the drawing's.
 void editingViewBench(benchmark::State& state) {
-    FullGrid g(static_cast<int>(state.range(0)));
+    FilledEditor g(static_cast<int>(state.range(0)), 80);
     for (auto _ : state) {
         drawEditingView(g.ed);
         benchmark::DoNotOptimize(g.screen.framebuffer().row(0));

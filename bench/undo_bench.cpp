@@ -2,6 +2,7 @@
 
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
+#include "filled_editor.h"
 #include "image/roll_mirror.h"
 #include "image/undo_commands.h"
 #include "model/editor.h"
@@ -13,18 +14,8 @@ namespace {
 
 // An editor in the mode with an 80 x 80 grid full of cells, drawn once, and
 // one step that changed every cell of it.
-struct UndoableGrid {
-    explicit UndoableGrid(int mode) : screen(frontend), ed(screen) {
-        ed.profile.requestedMode = static_cast<int16_t>(mode);
-        ed.state.gridCols = ed.state.gridRows = 80;
-        for (int x = 1; x <= 80; ++x)
-            for (int y = 1; y <= 80; ++y) ed.buffers->cell(1, x, y) = static_cast<int16_t>((x * y + x) % 16);
-        redrawAll(ed);
-        mirrorCurrentImage(ed, MirrorAxis::X);
-    }
-    HeadlessFrontend frontend{KeyScript{}};
-    ScreenDevice screen;
-    Editor ed;
+struct UndoableGrid : FilledEditor {
+    explicit UndoableGrid(int mode) : FilledEditor(mode, 80) { mirrorCurrentImage(ed, MirrorAxis::X); }
 };
 
 // One undo of a step over the whole grid with its redraw of the cells, the

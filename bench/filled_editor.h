@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "device/headless/headless_frontend.h"
+#include "device/headless/key_script.h"
+#include "device/mode_table.h"
+#include "device/screen_device.h"
+#include "model/editor.h"
+#include "model/screen_profile.h"
+#include "ui/editing_view.h"
+
+namespace tessaro {
+
+// An editor of the benchmarks: the mode with a grid x grid grid, all three
+// buffers full of cells in the colours the mode shows, drawn once, with its
+// keys (if a benchmark needs any) from a script.
+struct FilledEditor {
+    FilledEditor(int mode, int grid, const std::string& keys = "")
+        : frontend(parseKeyScript(keys)), screen(frontend), ed(screen) {
+        const int colours = modeFacts(profileFor(mode)->screenMode)->colours;
+        ed.profile.requestedMode = static_cast<int16_t>(mode);
+        ed.state.gridCols = ed.state.gridRows = static_cast<int16_t>(grid);
+        for (int b = 1; b <= 3; ++b)
+            for (int x = 1; x <= grid; ++x)
+                for (int y = 1; y <= grid; ++y) ed.buffers->cell(b, x, y) = static_cast<int16_t>((x * y + x + b) % colours);
+        redrawAll(ed);
+    }
+    HeadlessFrontend frontend;
+    ScreenDevice screen;
+    Editor ed;
+};
+
+}  // namespace tessaro
