@@ -5,6 +5,7 @@
 
 #include "device/ascii.h"
 #include "device/file_layer.h"
+#include "files/name_prompt.h"
 #include "files/shape_data.h"
 #include "model/editor.h"
 #include "ui/confirm_box.h"
@@ -30,12 +31,7 @@ void decodeIntoBuffer1(Editor& ed, const GraphicsArray& image) {
 
 void loadImage(Editor& ed) {
     if (!confirmBox(ed.target(), "Load image ? ")) return;
-    std::string typed;
-    {
-        PromptPanel panel(ed.target());
-        panel.prompt("Input file name : ");
-        typed = panel.field(15 * ed.profile.scaleX, 8);
-    }
+    const std::string typed = askShapeName(ed);
     if (typed.empty()) return;
 
     std::optional<ShapeData> shape = readShapeDataFile(*ed.files, asciiUpper(typed) + ".VGA");

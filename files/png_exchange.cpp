@@ -11,6 +11,7 @@
 #include "device/palette.h"
 #include "device/screen_device.h"
 #include "files/error_messages.h"
+#include "files/name_prompt.h"
 #include "files/shape_data.h"
 #include "files/shape_program.h"
 #include "model/cell_geometry.h"
@@ -21,8 +22,6 @@
 namespace tessaro {
 
 namespace {
-
-constexpr std::size_t kNameLength = 8;
 
 // A screen that is never shown: the exchange draws and captures on it as the
 // editor does on its own.
@@ -90,7 +89,7 @@ private:
 }  // namespace
 
 std::string shapeFileBase(const std::string& typed) {
-    bool plain = !typed.empty() && typed.size() <= kNameLength;
+    bool plain = !typed.empty() && typed.size() <= static_cast<std::size_t>(kShapeNameLength);
     for (const char c : typed) plain = plain && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
     if (!plain) throw ExchangeRefused("shape name " + quotedForMessage(typed) + " is not 1 to 8 letters and digits");
     return asciiUpper(typed);

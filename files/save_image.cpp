@@ -5,19 +5,17 @@
 
 #include "device/ascii.h"
 #include "device/file_layer.h"
+#include "files/name_prompt.h"
 #include "files/shape_data.h"
 #include "files/shape_program.h"
 #include "model/cell_geometry.h"
 #include "model/editor.h"
 #include "ui/confirm_box.h"
 #include "ui/message_box.h"
-#include "ui/prompt_panel.h"
 
 namespace tessaro {
 
 namespace {
-
-constexpr int kNameLength = 8;
 
 // The preview with its one-pixel margin, taken with the frame drawn black so
 // that no part of the frame enters the image; the frame is yellow again after.
@@ -30,19 +28,12 @@ GraphicsArray captureShape(Editor& ed) {
     return image;
 }
 
-// Asks for a name in the prompt panel; empty when the user gave none.
-std::string askName(Editor& ed) {
-    PromptPanel panel(ed.target());
-    panel.prompt("Input file name : ");
-    return panel.field(15 * ed.profile.scaleX, kNameLength);
-}
-
 // The first of base0.VGA, base1.VGA, ... that is missing or empty, the base
 // cut so that base and number keep to eight characters.
 std::string freeDataName(FileLayer& files, std::string base) {
     for (long k = 0;; ++k) {
         const std::string digits = std::to_string(k);
-        if (base.size() + digits.size() > kNameLength) base.resize(kNameLength - digits.size());
+        if (base.size() + digits.size() > kShapeNameLength) base.resize(kShapeNameLength - digits.size());
         const std::string name = base + digits + ".VGA";
         if (!holdsSomething(files, name)) return name;
     }
@@ -115,7 +106,7 @@ void saveImage(Editor& ed) {
     std::string typed, programName;
     bool adding = false;
     for (;;) {
-        typed = askName(ed);
+        typed = askShapeName(ed);
         if (typed.empty()) return;
         programName = asciiUpper(typed) + ".BAS";
         adding = false;
