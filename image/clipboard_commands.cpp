@@ -23,9 +23,7 @@ void pasteFromClipboard(Editor& ed) {
         return;
     }
     if (confirmBox(ed.target(), "Copy clipboard into buffer ?")) {
-        const CellGrid before = ed.currentGrid();
-        copyArea(ed.clipboard->cells, ed.currentGrid(), ed.activeArea());
-        ed.currentHistory().record(before, ed.currentGrid());
+        ed.changeCells([&](CellGrid& grid, CellArea area) { copyArea(ed.clipboard->cells, grid, area); });
     }
     redrawCells(ed);
 }
@@ -34,10 +32,10 @@ void cutToClipboard(Editor& ed) {
     ed.state.editStatus = EditStatus::Move;
     if (confirmBox(ed.target(), "Cut buffer into clipboard ?")) {
         ed.clipboard->holdsImage = true;
-        const CellGrid before = ed.currentGrid();
-        copyArea(ed.currentGrid(), ed.clipboard->cells, ed.activeArea());
-        clearArea(ed.currentGrid(), ed.activeArea());
-        ed.currentHistory().record(before, ed.currentGrid());
+        ed.changeCells([&](CellGrid& grid, CellArea area) {
+            copyArea(grid, ed.clipboard->cells, area);
+            clearArea(grid, area);
+        });
         redrawCells(ed);
         messageBox(ed.target(), "Image cut into clipboard", MessageForm::Information);
     }
@@ -46,9 +44,7 @@ void cutToClipboard(Editor& ed) {
 
 void newImage(Editor& ed) {
     if (confirmBox(ed.target(), "Start new image ?")) {
-        const CellGrid before = ed.currentGrid();
-        clearArea(ed.currentGrid(), ed.activeArea());
-        ed.currentHistory().record(before, ed.currentGrid());
+        ed.changeCells([](CellGrid& grid, CellArea area) { clearArea(grid, area); });
     }
     ed.state.editStatus = EditStatus::Move;
     ed.state.cursorX = ed.state.cursorY = 1;

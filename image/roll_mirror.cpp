@@ -50,13 +50,14 @@ void rollImage(Editor& ed) {
 
 void rollCurrentImage(Editor& ed, int steps) {
     const int passes = std::max(steps, 1);
-    const CellGrid before = ed.currentGrid();
-    if (ed.state.rollHorizontal) {
-        rollRight(ed.currentGrid(), ed.activeArea(), passes);
-    } else {
-        rollDown(ed.currentGrid(), ed.activeArea(), passes);
-    }
-    ed.currentHistory().record(before, ed.currentGrid());
+    const bool horizontal = ed.state.rollHorizontal;
+    ed.changeCells([&](CellGrid& grid, CellArea area) {
+        if (horizontal) {
+            rollRight(grid, area, passes);
+        } else {
+            rollDown(grid, area, passes);
+        }
+    });
     drawEditingView(ed);
 }
 
@@ -70,13 +71,13 @@ void mirrorImageY(Editor& ed) {
 
 void mirrorCurrentImage(Editor& ed, MirrorAxis axis) {
     ed.state.editStatus = EditStatus::Move;
-    const CellGrid before = ed.currentGrid();
-    if (axis == MirrorAxis::X) {
-        mirrorColumns(ed.currentGrid(), ed.activeArea());
-    } else {
-        mirrorRows(ed.currentGrid(), ed.activeArea());
-    }
-    ed.currentHistory().record(before, ed.currentGrid());
+    ed.changeCells([axis](CellGrid& grid, CellArea area) {
+        if (axis == MirrorAxis::X) {
+            mirrorColumns(grid, area);
+        } else {
+            mirrorRows(grid, area);
+        }
+    });
     drawEditingView(ed);
 }
 

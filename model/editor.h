@@ -77,6 +77,14 @@ struct Editor {
     CellArea activeArea() const { return {state.gridCols, state.gridRows}; }
     CellGrid& currentGrid() { return buffers->grid(state.currentBuffer); }
     UndoHistory& currentHistory() { return histories.of(state.currentBuffer); }
+    // Changes the current buffer's cells through change(grid, area) and
+    // records what changed as one step of its history.
+    template <typename Change>
+    void changeCells(Change change) {
+        const CellGrid before = currentGrid();
+        change(currentGrid(), activeArea());
+        currentHistory().record(before, currentGrid());
+    }
     // The screen, profile and label shadow as the dialogs and labels take them.
     DrawTarget target() const { return {screen, profile, state.shadowText}; }
 };
