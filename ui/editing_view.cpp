@@ -1,5 +1,7 @@
 #include "ui/editing_view.h"
 
+#include <algorithm>
+
 #include "device/nearest.h"
 #include "model/cell_geometry.h"
 #include "model/editor.h"
@@ -12,6 +14,21 @@ namespace tessaro {
 
 namespace {
 
+// The square cell: the side with more cells decides its size, as long as the
+// grid then lies on the screen. Where it would run off (more columns than
+// rows on a short screen), the smaller of the two sizes serves, made smaller
+// still where even that would leave the last rows or columns off the screen,
+// so that every cell the cursor can reach is seen.
+int16_t squareCell(const Editor& ed, int cellWidth, int cellHeight) {
+    const EditorLayout& l = ed.layout;
+    const int cols = ed.state.gridCols, rows = ed.state.gridRows;
+    const int lastX = ed.profile.screenWidth - 1, lastY = ed.profile.screenHeight - 1;
+    const int ruled = rows < cols ? cellWidth : cellHeight;
+    if (cols * ruled + l.gridLeft <= lastX && rows * ruled + l.gridTop <= lastY) return static_cast<int16_t>(ruled);
+    const int fitting = std::min((lastX - l.gridLeft) / cols, (lastY - l.gridTop) / rows);
+    return static_cast<int16_t>(std::min({cellWidth, cellHeight, fitting}));
+}
+
 void layOut(Editor& ed) {
     const ScreenProfile& p = ed.profile;
     EditorLayout& l = ed.layout;
@@ -19,14 +36,9 @@ void layOut(Editor& ed) {
     l.gridTop = static_cast<int16_t>(nearest(30 * p.scaleY));
     l.gridRight = static_cast<int16_t>(p.screenWidth - 20 * p.scaleX);
     l.gridBottom = static_cast<int16_t>(nearest(p.screenHeight - 20 * p.scaleY));
-    l.cellWidth = static_cast<int16_t>(nearest(static_cast<double>(l.gridRight - l.gridLeft) / ed.state.gridCols));
-    l.cellHeight = static_cast<int16_t>(nearest(static_cast<double>(l.gridBottom - l.gridTop) / ed.state.gridRows));
-    // The side with more cells decides the size of the square cell.
-    if (ed.state.gridRows < ed.state.gridCols) {
-        l.cellHeight = l.cellWidth;
-    } else {
-        l.cellWidth = l.cellHeight;
-    }
+    const int cellWidth = nearest(static_cast<double>(l.gridRight - l.gridLeft) / ed.state.gridCols);
+    const int cellHeight = nearest(static_cast<double>(l.gridBottom - l.gridTop) / ed.state.gridRows);
+    l.cellWidth = l.cellHeight = squareCell(ed, cellWidth, cellHeight);
     ed.screen.fillBox(l.gridLeft, l.gridTop, l.gridRight, l.gridBottom, 0);
     l.gridBottom = static_cast<int16_t>(ed.state.gridRows * l.cellHeight + l.gridTop);
     l.gridRight = static_cast<int16_t>(ed.state.gridCols * l.cellWidth + l.gridLeft);

@@ -67,7 +67,11 @@ TEST(EditingView, LayoutAndGridFollowTheModeAndTheGridSize) {
         {12, 80, 10, 5, 200, 72, 600, 122, 100, 108},   // rows < columns: the width decides
         {12, 10, 80, 4, 200, 72, 240, 392, 100, 108},   // nearest(4.5) = 4 decides
         {12, 80, 80, 4, 200, 72, 520, 392, 100, 108},
-        {7, 26, 25, 8, 100, 30, 308, 230, 50, 45},      // below the last screen line
+        // More columns than rows where the width's cell would run off the
+        // screen: the smaller cell, so that every row is seen.
+        {7, 26, 25, 6, 100, 30, 256, 180, 50, 45},
+        {8, 30, 20, 8, 200, 30, 440, 190, 100, 45},
+        {9, 11, 10, 26, 200, 52, 486, 312, 100, 78.75},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
@@ -170,23 +174,29 @@ TEST(EditingView, PreviewArrowInMode12) {
         EXPECT_EQ(e.pixel(x, y), 0) << "(" << x << "," << y << ")";
 }
 
-TEST(EditingView, LowestRowsOfAnOversizedGridCanBeReachedAndPainted) {
-    // 26 x 25 in a 320 x 200 mode: 8-pixel cells down to y = 230.
-    const auto started = [](const std::string& keys) {
-        auto e = std::make_unique<ScriptedEditor>(keys);
-        e->ed.state.gridCols = 26;
-        e->ed.state.gridRows = 25;
-        e->open(7);
-        e->loop();
-        return e;
+TEST(EditingView, EveryCellTheCursorReachesIsOnTheScreen) {
+    struct Size {
+        int cols, rows;
     };
-    const auto e = started("Enter Up");
-    EXPECT_EQ(e->ed.state.cursorY, 25);
-    EXPECT_EQ(e->ed.buffers->cell(1, 1, 25), 15);
-    EXPECT_EQ(e->pixel(50 - 13 + 1, 45 + 25), 15) << "its preview pixel";
-    EXPECT_EQ(e->pixel(104, 198), 7) << "the top line of row 22 is the last grid line on the screen";
-    const auto before = started("Enter");
-    EXPECT_TRUE(testing::sameIn(e->picture(), before->picture(), {100, 30, 319, 199})) << "row 25 is off the screen";
+    const std::vector<Size> sizes{{10, 10}, {80, 80}, {80, 50}, {30, 20}, {11, 10}, {80, 10},
+                                  {10, 80}, {26, 25}, {57, 57}, {80, 54}, {50, 49}};
+    for (const int mode : {1, 7, 8, 9, 12, 13}) {
+        for (const Size& size : sizes) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(size.cols) + " x " + std::to_string(size.rows));
+            // Up and Left from the first cell wrap to the last one, which is painted.
+            ScriptedEditor e("Up Left Enter");
+            e.ed.state.gridCols = static_cast<int16_t>(size.cols);
+            e.ed.state.gridRows = static_cast<int16_t>(size.rows);
+            e.open(static_cast<int16_t>(mode));
+            e.loop();
+            const EditorLayout& l = e.ed.layout;
+            EXPECT_EQ(l.cellWidth, l.cellHeight);
+            EXPECT_LT(l.gridRight, e.screen.width());
+            EXPECT_LT(l.gridBottom, e.screen.height());
+            EXPECT_EQ(e.pixel(l.gridRight - 1, l.gridBottom - 1), 15) << "the last cell, painted";
+            EXPECT_TRUE(gridIsDrawn(e, l.gridLeft, l.gridTop, size.cols, size.rows, l.cellWidth));
+        }
+    }
 }
 
 struct ModeCase {
