@@ -20,6 +20,10 @@ void drawReadout(Editor& ed, double left, double right, int textX, const std::st
     const double sy = ed.profile.scaleY;
     ed.screen.fillBox(left * ed.profile.scaleX, 186 * sy, right * ed.profile.scaleX, 198 * sy, 3);
     drawText(ed.target(), textX, nearest(190 * sy), text, 2 * ed.profile.scaleX, 11);
+    // On the 640 x 200 screen the numbers' shadow reaches the panel's bottom
+    // frame line, which is drawn whole again.
+    const double frameBottom = 200 * sy - 1;
+    ed.screen.drawLine(0, frameBottom, 90 * ed.profile.scaleX, frameBottom, 15);
 }
 
 }  // namespace

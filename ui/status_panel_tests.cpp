@@ -143,5 +143,22 @@ TEST(StatusPanel, PanelPutsTheEditingStateBackAndIndicatorsChangeNone) {
     EXPECT_TRUE(testing::sameIn(e.picture(), testing::expectedPanel(g), inside));
 }
 
+TEST(StatusPanel, FrameStaysWholeWhenTheReadoutsChange) {
+    for (const int mode : {1, 7, 8, 9, 12, 13}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        // The read-outs are drawn again after every move, with wide numbers.
+        ScriptedEditor e("Right Down Shift+Right Shift+Down Left Up");
+        e.ed.state.gridCols = e.ed.state.gridRows = 80;
+        e.open(static_cast<int16_t>(mode));
+        e.loop();
+        const int right = 90 * e.ed.profile.scaleX, bottom = static_cast<int>(200 * e.ed.profile.scaleY) - 1;
+        for (int x = 0; x <= right; ++x) ASSERT_EQ(e.pixel(x, bottom), 15) << "bottom line at x = " << x;
+        for (int y = bottom - 20; y <= bottom; ++y) {
+            ASSERT_EQ(e.pixel(0, y), 15) << "left line at y = " << y;
+            ASSERT_EQ(e.pixel(right, y), 15) << "right line at y = " << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessaro
