@@ -3,6 +3,7 @@
 #include "device/day_clock.h"
 #include "model/editor.h"
 #include "model/product.h"
+#include "screens/header_block.h"
 
 namespace tessaro {
 
@@ -10,10 +11,9 @@ namespace {
 
 struct ExitTexts {
     const char* name;
-    const char* credit;
     const char* usage;
 };
-constexpr ExitTexts kExit{kProductVersionLine, kCreditLine, "This TESRO is used ##.# Minutes"};
+constexpr ExitTexts kExit{kProductVersionLine, "This TESRO is used ##.# Minutes"};
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void showExitScreen(Editor& ed) {
     ScreenDevice& s = ed.screen;
     s.setMode(0);
     s.printText(kExit.name);
-    s.printText(kExit.credit);
+    s.printText(creditWithContactLine());
     s.printText("");
     s.printFormatted(kExit.usage, minutesOfUse(ed.state.startSeconds, s.secondsToday()));
     s.printText("");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/editor.h"
+#include "screens/header_block.h"
 #include "tests/support/scripted_editor.h"
 
 namespace tessaro {
@@ -46,7 +47,12 @@ std::vector<std::string> exitScreenAfter(const std::string& wait) {
 TEST(ExitScreen, ShowsNameCreditAndMinutesOfUse) {
     const auto lines = exitScreenAfter("wait:90");
     EXPECT_EQ(lines[0], "Tessaro Ver 2.0");
-    EXPECT_FALSE(lines[1].empty()) << "a credit line";
+    // The credit line names whom the editor comes from and how to reach
+    // them, in the words of the usage and the about screen, on one line.
+    const auto& header = headerBlock();
+    EXPECT_NE(lines[1].find(header[2]), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(header[3]), std::string::npos) << lines[1];
+    EXPECT_LE(lines[1].size(), 80u);
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], "This TESRO is used  1.5 Minutes") << "a blank before the number below 10";
     for (size_t row = 4; row < lines.size(); ++row) EXPECT_EQ(lines[row], "") << row + 1;
