@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/unsupported_mode.h"
 #include "device/ascii.h"
 #include "device/device_error.h"
 #include "device/file_layer.h"
@@ -30,8 +31,7 @@ void importPicture(const ExchangeRequest& x, const std::string& modeDigits, File
     const std::string base = shapeFileBase(x.name);
     const std::optional<int16_t> mode = requestedModeOf(modeDigits);
     if (!mode)
-        throw ExchangeRefused("screen mode " + modeDigits +
-                              " is not supported; use 1, 7, 8, 9, 12 or 13 (2 to 6, 10 and 11 run as 7)");
+        throw ExchangeRefused(unsupportedModeMessage(modeDigits));
     const std::string shown = quotedForMessage(x.picture, kShownPathChars);
     PngImage picture;
     try {

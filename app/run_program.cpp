@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/exchange.h"
+#include "app/unsupported_mode.h"
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/script_file.h"
@@ -162,8 +163,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     if (o.exchange) return runExchange(o, err);
     const auto mode = requestedModeOf(o.start.modeDigits);
     if (!mode) {
-        err << kProgram << ": screen mode " << o.start.modeDigits
-            << " is not supported; use 1, 7, 8, 9, 12 or 13 (2 to 6, 10 and 11 run as 7)\n";
+        err << kProgram << ": " << unsupportedModeMessage(o.start.modeDigits) << '\n';
         return 2;
     }
     return o.headless ? runHeadless(o, in, out, err) : runWindow(o, *mode, out, err);

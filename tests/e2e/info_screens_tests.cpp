@@ -120,6 +120,31 @@ TEST_F(InfoScreenBinary, HelpIsTheUsageScreenAndTheLongOptions) {
     EXPECT_EQ(run("/h -h").out, help.out);
 }
 
+// A mode that is no mode is refused before any window, in one short line that
+// quotes the digits cut however many were typed.
+TEST_F(InfoScreenBinary, UnsupportedModesAreRefusedInOneShortLine) {
+    const std::string manyDigits(100000, '9');
+    struct Case {
+        std::string args, mentions;
+    };
+    const std::vector<Case> cases{
+        {"14", "screen mode '14' is not supported"},
+        {"1 4 x", "screen mode '14' is not supported"},
+        {manyDigits, "screen mode '" + manyDigits.substr(0, 40) + "...' is not supported"},
+        {"--headless --keys - " + manyDigits, "screen mode '9999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.substr(0, 40));
+        const RunResult r = run(c.args);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(linesOf(r.err).size(), 1u);
+        EXPECT_LT(r.err.size(), 200u);
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err.substr(0, 200);
+    }
+}
+
 // A screen that could not be written is an error, whichever it is.
 TEST_F(InfoScreenBinary, WriteErrorsFail) {
     for (const std::string args : {"/a", "/k", "--help"}) {

@@ -122,7 +122,8 @@ TEST_F(ExchangeBinary, RefusedPicturesWriteNothing) {
         {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), "", "damaged"},
         {"text", testing::bytes("P3 not a picture\n"), "", "not a PNG"},
         {"257 palette entries", testing::pngOf(chunks), "", "damaged"},
-        {"mode 14", good, "14", "screen mode 14"},
+        {"mode 14", good, "14", "screen mode '14'"},
+        {"a mode of 100000 digits", good, std::string(100000, '7'), "screen mode '7777"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,8 +132,9 @@ TEST_F(ExchangeBinary, RefusedPicturesWriteNothing) {
         ASSERT_TRUE(r.exited);
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(oneLine(r.err));
-        EXPECT_NE(r.err.find(c.inMessage), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.rfind("tesro2: ", 0), 0u) << r.err;
+        EXPECT_LT(r.err.size(), 400u) << "what the message quotes is cut";
+        EXPECT_NE(r.err.find(c.inMessage), std::string::npos) << r.err.substr(0, 400);
+        EXPECT_EQ(r.err.rfind("tesro2: ", 0), 0u) << r.err.substr(0, 400);
         EXPECT_TRUE(shapes().empty());
     }
     testing::writeBytes(path("in.png"), good);
