@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
 #include "device/ascii.h"
 
@@ -99,6 +100,14 @@ void checkReadable(int fd, const std::string& label, std::string& text) {
     }
 }
 
+// Many editors begin a UTF-8 text with a byte-order mark; it is no key, and
+// the script's first line and column start after it.
+std::string withoutByteOrderMark(std::string text) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kMark)) text.erase(0, kMark.size());
+    return text;
+}
+
 std::string readScriptText(const std::string& path, std::istream& standardInput, const std::string& label) {
     std::string text;
     const std::string readFailure = "cannot read " + (path == "-" ? label : "the key script " + label) + ": ";
@@ -126,7 +135,7 @@ std::string readScriptText(const std::string& path, std::istream& standardInput,
 
 KeyScript loadKeyScript(const std::string& path, std::istream& standardInput) {
     const std::string label = path == "-" ? "standard input" : quotedForMessage(path, kShownPathChars);
-    const std::string text = readScriptText(path, standardInput, label);
+    const std::string text = withoutByteOrderMark(readScriptText(path, standardInput, label));
     try {
         return parseKeyScript(text);
     } catch (const KeyScriptError& fault) {

@@ -48,6 +48,28 @@ TEST_F(ScriptFile, ReadsAFileOrStandardInput) {
     EXPECT_EQ(std::get<ScriptKey>(fromInput[0]).key, "\x1b");
 }
 
+// A byte-order mark at the start, as many editors save UTF-8, is skipped in a
+// file and on standard input alike; lines and columns count from after it.
+TEST_F(ScriptFile, AByteOrderMarkAtTheStartIsSkipped) {
+    const std::string mark = "\xEF\xBB\xBF";
+    std::istringstream unused;
+    const KeyScript fromFile = loadKeyScript(write("bom.txt", mark + "Up Esc"), unused);
+    ASSERT_EQ(fromFile.size(), 2u);
+    EXPECT_EQ(std::get<ScriptKey>(fromFile[0]).key, std::string("\0H", 2));
+    std::istringstream in(mark + "Esc\n");
+    const KeyScript fromInput = loadKeyScript("-", in);
+    ASSERT_EQ(fromInput.size(), 1u);
+    EXPECT_EQ(std::get<ScriptKey>(fromInput[0]).key, "\x1b");
+    std::istringstream onlyMark(mark);
+    EXPECT_TRUE(loadKeyScript("-", onlyMark).empty());
+
+    EXPECT_EQ(refusal(write("late.txt", mark + "Bogus")), "'" + (dir_ / "late.txt").string() + "', line 1, column 1: unknown key 'Bogus'");
+    EXPECT_EQ(refusal("-", "Up " + mark), "standard input, line 1, column 4: unknown key '\\xEF\\xBB\\xBF'")
+        << "only a mark at the very start is skipped";
+    EXPECT_EQ(refusal("-", mark + mark + "Up"), "standard input, line 1, column 1: unknown key '\\xEF\\xBB\\xBFUp'")
+        << "one mark, not every one";
+}
+
 TEST_F(ScriptFile, RefusalsSayWhatIsWrongWithWhichScript) {
     fs::create_directory(dir_ / "sub");
     const std::string bad = write("bad.txt", "Up\n Bogus");
