@@ -6,7 +6,7 @@
 #include "device/ascii.h"
 #include "device/device_error.h"
 #include "device/file_layer.h"
-#include "device/frontend.h"
+#include "device/off_screen.h"
 #include "device/mode_table.h"
 #include "device/palette.h"
 #include "device/screen_device.h"
@@ -18,27 +18,11 @@
 #include "model/grid_limits.h"
 #include "model/number_text.h"
 #include "model/screen_profile.h"
+#include "ui/preview_image.h"
 
 namespace tessaro {
 
 namespace {
-
-// A screen that is never shown: the exchange draws and captures on it as the
-// editor does on its own.
-class NoFrontend final : public Frontend {
-public:
-    std::string pollKey(Framebuffer&) override { return ""; }
-    bool shiftHeld() override { return false; }
-    double secondsToday() override { return 0; }
-    void modeChanged(int, Framebuffer&) override {}
-    void presentFrame(Framebuffer&) override {}
-};
-
-struct OffScreen {
-    explicit OffScreen(int screenMode) : screen(frontend) { screen.setMode(screenMode); }
-    NoFrontend frontend;
-    ScreenDevice screen;
-};
 
 ScreenProfile profileOf(int requestedMode) {
     const std::optional<ScreenProfile> p = profileFor(requestedMode);
@@ -147,17 +131,6 @@ ShapeCells pictureCells(const PngImage& picture, int requestedMode, const std::s
     return shape;
 }
 
-GraphicsArray shapeImage(const ShapeCells& shape) {
-    const ScreenProfile profile = *profileFor(shape.screenMode);
-    OffScreen off(shape.screenMode);
-    ScreenDevice& s = off.screen;
-    const RealPoint corner = previewCorner(profile, shape.cols);
-    for (int y = 1; y <= shape.rows; ++y) {
-        for (int x = 1; x <= shape.cols; ++x) s.setPixel(corner.x + x, corner.y + y, shape.at(x, y));
-    }
-    return captureShapeImage(s, profile, shape.cols, shape.rows);
-}
-
 void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells& shape) {
     const std::string programName = base + ".BAS", dataName = base + ".VGA";
     for (const std::string& name : {programName, dataName}) {
@@ -170,9 +143,9 @@ void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells
         }
         if (exists) throw ExchangeRefused(name + " already exists; nothing was written");
     }
-    const GraphicsArray image = shapeImage(shape);
+    const GraphicsArray image = savedImage(shape);
     std::vector<std::string> lines = programHeader(shape.screenMode);
-    for (std::string& line : programBlock(0, image.elements, shape.cols, shape.rows)) lines.push_back(std::move(line));
+    for (std::string& line : programBlock(0, {0, 0}, image.elements, shape.cols, shape.rows)) lines.push_back(std::move(line));
 
     std::string writing = programName;
     try {

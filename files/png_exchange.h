@@ -7,21 +7,11 @@
 
 #include "device/graphics_array.h"
 #include "device/png_image.h"
+#include "model/shape_cells.h"
 
 namespace tessaro {
 
 class FileLayer;
-
-// A shape as the colour numbers of its grid cells, in the screen mode whose
-// palette gives them their colours.
-struct ShapeCells {
-    int screenMode = 12;  // 7, 8, 9, 12 or 13
-    int cols = 0, rows = 0;
-    std::vector<uint8_t> cells;  // row by row from the top, cols to a row
-
-    int at(int x, int y) const { return cells[static_cast<std::size_t>(y - 1) * cols + (x - 1)]; }
-    bool operator==(const ShapeCells&) const = default;
-};
 
 // A name, picture or data file that the exchange will not take; the message
 // is one line and nothing has been written.
@@ -60,11 +50,6 @@ IndexedImage shapePicture(const ShapeCells& shape, int scale);
 // colour nearest to it, by the sum of the squared differences of red, green
 // and blue, the lowest number on a tie. A pixel of alpha 0 is colour 0.
 ShapeCells pictureCells(const PngImage& picture, int requestedMode, const std::string& what);
-
-// The preview with its one-pixel margin as the save captures it:
-// elementCount elements for the grid, drawn and captured on a screen of the
-// shape's mode at the preview's corner.
-GraphicsArray shapeImage(const ShapeCells& shape);
 
 // Writes base + ".BAS" and base + ".VGA" as the save writes a shape to a new
 // program file: the header, block 0 with its DATA lines, and the data file's

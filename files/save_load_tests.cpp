@@ -278,8 +278,8 @@ TEST(SaveImage, LaterRunsNumberBlocksAfterThoseInTheFile) {
     };
     const std::vector<Case> cases{
         {"", 0, "", ""},  // written by an earlier run: see below
-        {"Rem mine\r\n10 DIM Image7( 3)\r\n", 0, "dim image8( 332)", "put(0, 800),image8"},
-        {"dim image2(1)\r\n", 5, "dim image6( 332)", "put(0, 600),image6"},
+        {"Rem mine\r\n10 DIM Image7( 3)\r\n", 0, "dim image8( 332)", "put(200, 0),image8"},
+        {"dim image2(1)\r\n", 5, "dim image6( 332)", "put(100, 200),image6"},
         {"dim images(1)\r\ndim image(1)\r\n", 0, "dim image1( 332)", "put(0, 100),image1"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -94,13 +94,6 @@ bool holdsSomething(FileLayer& files, const std::string& name) {
     return something;
 }
 
-GraphicsArray captureShapeImage(ScreenDevice& screen, const ScreenProfile& profile, int cols, int rows) {
-    GraphicsArray image = GraphicsArray::reserve(elementCount(profile.screenMode, 0, 0, cols, rows) + 1);
-    const RealPoint corner = previewCorner(profile, cols);
-    screen.captureRect(corner.x, corner.y, corner.x + cols + 1, corner.y + rows + 1, image);
-    return image;
-}
-
 std::vector<uint8_t> decodeShapeImage(ScreenDevice& screen, const ScreenProfile& profile, int cols, int rows,
                                       const GraphicsArray& image) {
     const RealPoint corner = previewCorner(profile, cols);

@@ -49,11 +49,6 @@ std::optional<ShapeData> readShapeDataFile(FileLayer& files, const std::string& 
 // missing. Looking creates nothing; the channel is closed afterwards.
 bool holdsSomething(FileLayer& files, const std::string& name);
 
-// The saved image of a cols x rows shape whose cells are on the screen at
-// the preview's place: the rectangle of the cells with a one-pixel margin,
-// captured from the preview's corner into a fresh array.
-GraphicsArray captureShapeImage(ScreenDevice& screen, const ScreenProfile& profile, int cols, int rows);
-
 // The cells a saved image holds, row by row from the top: the image is put
 // at the preview's corner, each cell is read at its pixel, and a second,
 // exclusive-or put leaves the rectangle black.

@@ -1,5 +1,6 @@
 #include "files/shape_program.h"
 
+#include "model/grid_limits.h"
 #include "model/number_text.h"
 
 namespace tessaro {
@@ -13,20 +14,35 @@ std::string digitsOf(long n) {
 
 constexpr size_t kDataLineLimit = 65;
 
+constexpr int kSlotPitch = 100;
+constexpr int kLargestBlock = kMaxGridCols + 2;
+
+// How many slots fit along a side of the screen.
+long slotsAlong(int pixels) {
+    return pixels < kLargestBlock ? 0 : (pixels - kLargestBlock) / kSlotPitch + 1;
+}
+
 }  // namespace
 
 std::vector<std::string> programHeader(int screenMode) {
     return {"Rem The Tessaro Version 2.0", "", "defint a-z:screen " + numberText(screenMode)};
 }
 
-std::vector<std::string> programBlock(int counter, std::span<const int16_t> elements, int gridCols, int gridRows) {
+std::optional<BlockPlace> blockPlace(long k, int width, int height) {
+    const long down = slotsAlong(height), across = slotsAlong(width);
+    if (k < 0 || down == 0 || k >= down * across) return std::nullopt;
+    return BlockPlace{static_cast<int>(k / down * kSlotPitch), static_cast<int>(k % down * kSlotPitch)};
+}
+
+std::vector<std::string> programBlock(int counter, BlockPlace place, std::span<const int16_t> elements, int gridCols,
+                                      int gridRows) {
     const long n = static_cast<long>(elements.size()) - 1;
     const std::string name = "image" + digitsOf(counter);
     std::vector<std::string> lines{
         "",
         "dim " + name + "(" + numberText(n) + ")",
         "for i = 0 to " + numberText(n) + ":read " + name + "(i):next",
-        "put(0," + numberText(100L * counter) + ")," + name,
+        "put(" + digitsOf(place.x) + "," + numberText(place.y) + ")," + name,
         "",
         "Rem Image size : " + numberText(gridCols) + " x " + numberText(gridRows),
     };

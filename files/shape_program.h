@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,9 +16,25 @@ namespace tessaro {
 // whose array layout the data have.
 std::vector<std::string> programHeader(int screenMode);
 
+// Where a block's PUT draws its shape: the top-left corner.
+struct BlockPlace {
+    int x = 0, y = 0;
+    bool operator==(const BlockPlace&) const = default;
+};
+
+// The place of block k (the array imagek) on a screen of width x height
+// pixels. The blocks stand in slots of 100 x 100 pixels, each room for the
+// largest shape with its margin (82 x 82): down the screen's left edge first,
+// at (0, 100 * k) while a slot fits below, then in the next column 100 pixels
+// to the right, and so on. So every block lies wholly on the screen and
+// overlaps no other of the file, whatever grid each was saved from. Nothing
+// when the screen has no slot k.
+std::optional<BlockPlace> blockPlace(long k, int width, int height);
+
 // One block: the array of elements 0..N read from the DATA lines and put at
-// (0, 100 * counter), then a note of the grid size and the DATA lines.
-std::vector<std::string> programBlock(int counter, std::span<const int16_t> elements, int gridCols, int gridRows);
+// its place, then a note of the grid size and the DATA lines.
+std::vector<std::string> programBlock(int counter, BlockPlace place, std::span<const int16_t> elements, int gridCols,
+                                      int gridRows);
 
 // DATA lines holding the values in order: each line "data " and the values
 // separated by commas, ended as soon as it grows past 65 characters; no line

@@ -13,15 +13,50 @@ TEST(ShapeProgram, HeaderAndBlockLines) {
     EXPECT_EQ(programHeader(7).back(), "defint a-z:screen  7");
 
     const std::vector<int16_t> elements(333, 0);
-    const auto first = programBlock(0, elements, 25, 25);
+    const auto first = programBlock(0, {0, 0}, elements, 25, 25);
     const std::vector<std::string> head(first.begin(), first.begin() + 6);
     EXPECT_EQ(head, (std::vector<std::string>{"", "dim image0( 332)", "for i = 0 to  332:read image0(i):next",
                                                "put(0, 0),image0", "", "Rem Image size :  25 x  25"}));
-    const auto third = programBlock(2, elements, 27, 10);
+    const auto third = programBlock(2, {0, 200}, elements, 27, 10);
     EXPECT_EQ(third[1], "dim image2( 332)");
     EXPECT_EQ(third[2], "for i = 0 to  332:read image2(i):next");
     EXPECT_EQ(third[3], "put(0, 200),image2");
     EXPECT_EQ(third[5], "Rem Image size :  27 x  10");
+    EXPECT_EQ(programBlock(9, {200, 100}, elements, 25, 25)[3], "put(200, 100),image9");
+}
+
+// Blocks go down the left edge while a slot of the largest shape fits, then
+// into further columns; each lies on the screen and none overlaps another.
+TEST(ShapeProgram, BlockPlacesFillTheScreenWithoutOverlap) {
+    struct Case {
+        int width, height;
+        long slots;
+        std::vector<BlockPlace> first;
+    };
+    const std::vector<Case> cases{
+        {320, 200, 6, {{0, 0}, {0, 100}, {100, 0}, {100, 100}, {200, 0}, {200, 100}}},
+        {640, 200, 12, {{0, 0}, {0, 100}, {100, 0}}},
+        {640, 350, 18, {{0, 0}, {0, 100}, {0, 200}, {100, 0}}},
+        {640, 480, 24, {{0, 0}, {0, 100}, {0, 200}, {0, 300}, {100, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        for (size_t k = 0; k < c.first.size(); ++k) EXPECT_EQ(blockPlace(static_cast<long>(k), c.width, c.height), c.first[k]);
+        std::vector<BlockPlace> places;
+        for (long k = 0; k < c.slots; ++k) {
+            const auto place = blockPlace(k, c.width, c.height);
+            ASSERT_TRUE(place) << k;
+            EXPECT_LE(place->x + 82, c.width) << k;
+            EXPECT_LE(place->y + 82, c.height) << k;
+            for (const BlockPlace& other : places)
+                EXPECT_TRUE(place->x - other.x >= 82 || other.x - place->x >= 82 || place->y - other.y >= 82 ||
+                            other.y - place->y >= 82) << k;
+            places.push_back(*place);
+        }
+        EXPECT_FALSE(blockPlace(c.slots, c.width, c.height));
+        EXPECT_FALSE(blockPlace(32767, c.width, c.height));
+        EXPECT_FALSE(blockPlace(-1, c.width, c.height));
+    }
 }
 
 // Values are added to the line until it grows past 65 characters with its

@@ -8,6 +8,7 @@
 #include "device/screen_device.h"
 #include "model/editor.h"
 #include "ui/editing_view.h"
+#include "ui/preview_image.h"
 #include "ui/stroke_font.h"
 
 namespace tessaro {
@@ -34,17 +35,6 @@ struct StageBounds {
 StageBounds stageBounds(const ScreenProfile& p) {
     const double w = p.screenWidth, h = p.screenHeight, sx = p.scaleX, sy = p.scaleY;
     return {nearest(w / 2 - 100 * sx), nearest(h / 2 - 60 * sy), nearest(w / 2 + 100 * sx), nearest(h / 2 + 60 * sy)};
-}
-
-// The preview's pixels with a blank column on the left and a blank row
-// above and below.
-GraphicsArray captureBlock(Editor& ed) {
-    ScreenDevice& s = ed.screen;
-    const int cols = ed.state.gridCols, rows = ed.state.gridRows;
-    const double left = ed.layout.previewCentreX - cols / 2, top = ed.previewTop();
-    GraphicsArray block = GraphicsArray::reserve(elementCount(s.mode(), 0, 0, cols, rows) + 1);
-    s.captureRect(left, top, left + cols, top + rows + 1, block);
-    return block;
 }
 
 void drawStage(Editor& ed, const StageBounds& b) {
@@ -81,7 +71,7 @@ Point moved(Point at, int scanCode, const StageBounds& b, int cols, int rows) {
 
 void animateImage(Editor& ed) {
     ScreenDevice& s = ed.screen;
-    const GraphicsArray block = captureBlock(ed);
+    const GraphicsArray block = animateBlock(currentShape(ed));
     const StageBounds b = stageBounds(ed.profile);
     drawStage(ed, b);
     Point at{b.left + 1, b.top + 26}, previous = at;

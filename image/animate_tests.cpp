@@ -87,9 +87,14 @@ Picture expectedStage(const AnimateRun& run, const std::vector<Position>& earlie
     for (const Position& p : earlier) draw.screen.fillBox(p.x, p.y, p.x + cols, p.y + rows + 1, 0);
     if (!drawn) return draw.picture();
     const int blockLeft = s.previewCentreX - cols / 2;
-    for (int dy = 0; dy <= rows + 1; ++dy)
-        for (int dx = 0; dx <= cols; ++dx)
-            draw.screen.setPixel(at.x + dx, at.y + dy, run.start.at(blockLeft + dx, s.previewTop + dy));
+    // The margin is blank whatever the screen shows beside the preview: a
+    // tall preview on a 200-line screen reaches the status panel's frame.
+    for (int dy = 0; dy <= rows + 1; ++dy) {
+        for (int dx = 0; dx <= cols; ++dx) {
+            const bool margin = dx == 0 || dy == 0 || dy == rows + 1;
+            draw.screen.setPixel(at.x + dx, at.y + dy, margin ? 0 : run.start.at(blockLeft + dx, s.previewTop + dy));
+        }
+    }
     return draw.picture();
 }
 
