@@ -2,15 +2,21 @@
 """Runs saved shape files in a real BASIC and checks what it draws.
 
 For each screen mode the interpreter offers, the editor (headless) paints a
-shape of many colours and saves it as ship, then paints a second one in
-buffer 2 and saves it under the same name, adding its block to SHIP.BAS and
-its data to ship0.VGA. The program file is given line numbers, as GW-BASIC
-wants, and lines are added that, after the program's own PUTs, read both data
-files record by record into arrays, PUT them beside the first two shapes, and
-write the data files' header records and the colour of every pixel in and
-round the four shapes to a text file. Every pixel must be exactly the painted
-cell: cell (x, y) at (x, y) from the PUT's corner, the one-pixel margin and
-the ring round it 0.
+shape of many colours and saves it as ship, then rolls it three columns to
+the right and saves it under the same name again and again, adding a block to
+SHIP.BAS each time (its data going to ship0.VGA, ship1.VGA, ...), until the
+program's screen has no place left for a block; one more save is refused as
+full. The program file is given line numbers, as GW-BASIC wants, and lines
+are added that, after the program's own PUTs, write the colour of every pixel
+in and round each block to a text file, then clear the screen, read each data
+file record by record into an array, PUT it where its block stood and write
+the pixels again, with the data files' header records. Every pixel must be
+exactly the painted cell: cell (x, y) at (x, y) from the block's corner, the
+one-pixel margin and the ring round it 0.
+
+Blocks stand in 100-pixel slots down the screen and then across, so a file
+fills two rows of slots on a 200-line screen and three on 350 lines; mode 9
+saves a tall shape, which no longer fits a fourth slot down.
 
 The interpreter is PC-BASIC (Debian's python3-pcbasic). Its screens are those
 of GW-BASIC, up to 9, so the editor's modes 12 and 13 are not run here. Mode 1
@@ -30,33 +36,45 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 SKIPPED = 77
-GRID = 25  # the editor's grid at start
-SIDE = GRID + 2  # the saved image: the grid and its margin
 SHAPE_MARK = 17152  # the data file's first record, less the screen mode
+SLOT = 100  # the pitch of the block places
+LARGEST = 82  # the largest shape with its margin
+ROLL = 3  # columns each further block is rolled to the right
 
-# Editor mode -> (colours it paints with, the screen its program names and
-# its data file records).
-MODES = {1: (4, 7), 7: (16, 7), 8: (16, 8), 9: (16, 9)}
+# Editor mode -> colours it paints with, the screen its program names and
+# its data file records, that screen's size, and the grid painted.
+MODES = {
+    1: dict(colours=4, screen=7, size=(320, 200), grid=(25, 25)),
+    7: dict(colours=16, screen=7, size=(320, 200), grid=(25, 25)),
+    8: dict(colours=16, screen=8, size=(640, 200), grid=(25, 25)),
+    9: dict(colours=16, screen=9, size=(640, 350), grid=(10, 50)),
+}
 
-# The four shapes on the BASIC screen: where each is put, and which of the
-# two painted shapes it is. The first two are the program's own PUTs, the
-# others come from the data files.
-PLACES = [((0, 0), 0), ((0, 100), 1), ((100, 0), 0), ((100, 100), 1)]
-DATA_FILES = [("SHIP.VGA", (100, 0)), ("ship0.VGA", (100, 100))]
+
+def block_places(width, height):
+    """Where each block of a full program file is put."""
+    down = (height - LARGEST) // SLOT + 1
+    across = (width - LARGEST) // SLOT + 1
+    return [(k // down * SLOT, k % down * SLOT) for k in range(down * across)]
 
 
-def design(colours, seed):
+def design(colours, grid, seed):
     """About a quarter of the cells painted, every colour but 0 among them,
-    and the four corner cells always: column 25 is where the preview frame
-    falls on the capture, row 25 the capture's last row but one."""
+    and the four corner cells always."""
+    cols, rows = grid
     rng = random.Random(seed)
     cells = {(x, y): rng.randrange(1, colours)
-             for y in range(1, GRID + 1) for x in range(1, GRID + 1) if rng.random() < 0.25}
-    for i, corner in enumerate([(1, 1), (GRID, 1), (1, GRID), (GRID, GRID)]):
+             for y in range(1, rows + 1) for x in range(1, cols + 1) if rng.random() < 0.25}
+    for i, corner in enumerate([(1, 1), (cols, 1), (1, rows), (cols, rows)]):
         cells[corner] = 1 + (i + seed) % (colours - 1)
     for c in range(1, colours):
-        cells[(c + 3, 13)] = c
+        cells[((c - 1) % cols + 1, 5 + (c - 1) // cols)] = c
     return cells
+
+
+def rolled(cells, grid, steps):
+    cols, _ = grid
+    return {((x - 1 + steps) % cols + 1, y): c for (x, y), c in cells.items()}
 
 
 def paint_keys(cells, at):
@@ -74,75 +92,105 @@ def paint_keys(cells, at):
     return keys, at
 
 
-def editor_keys(first, second):
+def editor_keys(cells, grid, blocks):
+    cols, rows = grid
+    keys = []
+    if grid != (25, 25):
+        keys += ["G", "Enter", f'"{cols}"', "Enter", f'"{rows}"', "Enter"]
+    painted, _ = paint_keys(cells, (1, 1))
+    keys += painted
     save = ["S", "Enter", '"ship"', "Enter"]
+    keys += save
     # The same name again: "File SHIP.BAS already exists !" (a key), "Adding
     # data ?" (Ok), "File SHIP.VGA already exists !" (a key), "Renaming into
     # ship0.VGA" (a key).
-    append = save + ["Space", "Enter", "Space", "Space"]
-    keys, at = paint_keys(first, (1, 1))
-    more, _ = paint_keys(second, at)
-    return keys + save + ["2"] + more + append
+    for _ in range(1, blocks):
+        keys += ["H", f'"{ROLL}"', "Enter"] + save + ["Space", "Enter", "Space", "Space"]
+    # Once more: "File SHIP.BAS is full !" (a key), and the name asked again
+    # is given up.
+    keys += save + ["Space", "Enter", "Space", "Esc"]
+    return keys
 
 
-def point_dump_regions():
-    """Each shape's rectangle with a ring of one pixel round it, on the screen."""
-    regions = []
-    for (left, top), _ in PLACES:
-        regions.append((max(left - 1, 0), max(top - 1, 0), left + SIDE, top + SIDE))
-    return regions
+def data_file_names(blocks):
+    return ["SHIP.VGA"] + [f"ship{k}.VGA" for k in range(blocks - 1)]
 
 
-def basic_program(saved_lines):
+def dump_regions(places, grid):
+    """Each block's rectangle with a ring of one pixel round it."""
+    cols, rows = grid
+    return [(max(left - 1, 0), max(top - 1, 0), left + cols + 2, top + rows + 2) for left, top in places]
+
+
+def basic_program(saved_lines, places, grid):
     """The saved program with line numbers (GW-BASIC wants them; empty lines
-    are left out) and the lines that read the data files and write the
-    pixels."""
+    are left out) and the lines that write the pixels, then read the data
+    files and write them again."""
     lines = [line for line in saved_lines if line.strip()]
+    regions = dump_regions(places, grid)
+    dump = [f'for y = {y1} to {y2}:for x = {x1} to {x2}:print #1, point(x, y);:next:print #1,:next'
+            for x1, y1, x2, y2 in regions]
     lines.append('open "PIXELS.TXT" for output as #1')
-    for i, (name, (left, top)) in enumerate(DATA_FILES):
+    lines += dump
+    lines.append("cls")
+    for i, (name, (left, top)) in enumerate(zip(data_file_names(len(places)), places)):
         lines += [
             f'open "{name}" for random as #2 len = 2:field #2, 2 as r$',
             'for i = 1 to 3:get #2, i:print #1, cvi(r$);:next:print #1,',
-            f'n{i} = lof(2) \\ 2 - 4:dim shape{i}(n{i})',
-            f'for i = 0 to n{i}:get #2, i + 4:shape{i}(i) = cvi(r$):next:close #2',
-            f'put({left}, {top}), shape{i}',
         ]
-    for x1, y1, x2, y2 in point_dump_regions():
-        lines.append(f'for y = {y1} to {y2}:for x = {x1} to {x2}:print #1, point(x, y);:next:print #1,:next')
-    lines.append('close #1:end')
+        if i == 0:
+            lines.append("n = lof(2) \\ 2 - 4:dim shape(n)")
+        lines += ["for i = 0 to n:get #2, i + 4:shape(i) = cvi(r$):next:close #2", f"put({left}, {top}), shape"]
+    lines += dump
+    lines.append("close #1:end")
     return "".join(f"{10 * (i + 1)} {line}\r\n" for i, line in enumerate(lines))
 
 
-def expected_colour(x, y, shapes):
-    for (left, top), which in PLACES:
-        if left <= x < left + SIDE and top <= y < top + SIDE:
-            return shapes[which].get((x - left, y - top), 0)
-    return 0
+def check_pixels(values, places, grid, shapes, what):
+    faults = []
+    for (x1, y1, x2, y2), (left, top), shape in zip(dump_regions(places, grid), places, shapes):
+        for y in range(y1, y2 + 1):
+            for x in range(x1, x2 + 1):
+                got = next(values, None)
+                want = shape.get((x - left, y - top), 0)
+                if got != want:
+                    faults.append(f"{what}, pixel ({x}, {y}): BASIC shows {got}, the editor painted {want}")
+    return faults
 
 
 def check_mode(mode, tesro2, pcbasic, work):
     """The faults found in one mode, as lines of text; none when it passes."""
-    colours, screen = MODES[mode]
-    shapes = [design(colours, mode), design(colours, mode + 100)]
+    m = MODES[mode]
+    grid, screen = m["grid"], m["screen"]
+    places = block_places(*m["size"])
+    first = design(m["colours"], grid, mode)
+    shapes = [rolled(first, grid, ROLL * k) for k in range(len(places))]
     folder = work / f"mode{mode}"
     folder.mkdir()
-    (folder / "keys.txt").write_text(" ".join(editor_keys(*shapes)) + "\n")
+    (folder / "keys.txt").write_text(" ".join(editor_keys(first, grid, len(places))) + "\n")
     run = subprocess.run([str(tesro2), "--headless", "--no-title", "--keys", "keys.txt", str(mode)],
                          cwd=folder, capture_output=True, text=True, timeout=60)
     if run.returncode != 0:
         return [f"tesro2 ended with status {run.returncode}: {run.stderr.strip()}"]
-    missing = [n for n in ("SHIP.BAS", "SHIP.VGA", "ship0.VGA") if not (folder / n).is_file()]
+    names = ["SHIP.BAS"] + data_file_names(len(places))
+    missing = [n for n in names if not (folder / n).is_file()]
     if missing:
         return [f"the editor wrote no {', '.join(missing)}"]
+    if (folder / f"ship{len(places) - 1}.VGA").exists():
+        return ["the save past the last place wrote a data file"]
 
     saved = (folder / "SHIP.BAS").read_bytes().decode("ascii").split("\r\n")
     if saved[-1] != "" or saved[2] != f"defint a-z:screen  {screen}":
         return [f"SHIP.BAS does not name screen {screen} in its third line, or lacks a final CR LF: {saved[:3]}"]
-    (folder / "RUN.BAS").write_bytes(basic_program(saved[:-1]).encode("ascii"))
+    puts = [line for line in saved if line.startswith("put(")]
+    want_puts = [f"put({x}, {y}),image{k}" for k, (x, y) in enumerate(places)]
+    if puts != want_puts:
+        return [f"SHIP.BAS puts its blocks at {puts}, not {want_puts}"]
+    (folder / "RUN.BAS").write_bytes(basic_program(saved[:-1], places, grid).encode("ascii"))
     env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
     env["HOME"] = str(folder)  # PC-BASIC keeps its settings and session there
     basic = subprocess.run([pcbasic, "RUN.BAS", "--interface=none", "--quit", "--output=SCREEN.TXT"],
-                           cwd=folder, env=env, capture_output=True, text=True, timeout=120)
+                           cwd=folder, env=env, capture_output=True, text=True, timeout=300)
     screen_text = (folder / "SCREEN.TXT").read_text(errors="replace").strip() if (folder / "SCREEN.TXT").exists() else ""
     if basic.returncode != 0 or screen_text or not (folder / "PIXELS.TXT").is_file():
         return [f"PC-BASIC did not run the program through (status {basic.returncode}): "
@@ -150,19 +198,17 @@ def check_mode(mode, tesro2, pcbasic, work):
 
     # PC-BASIC ends a file it wrote with an end-of-file character.
     out = (folder / "PIXELS.TXT").read_text().rstrip("\x1a").split("\n")
-    faults = []
-    for (name, _), line in zip(DATA_FILES, out):
+    rows_per_dump = sum(y2 - y1 + 1 for _, y1, _, y2 in dump_regions(places, grid))
+    program_rows = out[:rows_per_dump]
+    headers = out[rows_per_dump:rows_per_dump + len(places)]
+    data_rows = out[rows_per_dump + len(places):]
+    faults = check_pixels(iter(int(v) for v in " ".join(program_rows).split()), places, grid, shapes, "program")
+    want_header = [SHAPE_MARK + screen, *grid]
+    for name, line in zip(data_file_names(len(places)), headers):
         header = [int(v) for v in line.split()]
-        if header != [SHAPE_MARK + screen, GRID, GRID]:
-            faults.append(f"{name} begins {header}, not {[SHAPE_MARK + screen, GRID, GRID]}")
-    values = iter(int(v) for v in " ".join(out[2:]).split())
-    for x1, y1, x2, y2 in point_dump_regions():
-        for y in range(y1, y2 + 1):
-            for x in range(x1, x2 + 1):
-                got = next(values, None)
-                want = expected_colour(x, y, shapes)
-                if got != want:
-                    faults.append(f"pixel ({x}, {y}): BASIC shows {got}, the editor painted {want}")
+        if header != want_header:
+            faults.append(f"{name} begins {header}, not {want_header}")
+    faults += check_pixels(iter(int(v) for v in " ".join(data_rows).split()), places, grid, shapes, "data files")
     if len(faults) > 8:
         faults[8:] = [f"... and {len(faults) - 8} more"]
     return faults
