@@ -35,8 +35,14 @@ int paletteEntries(int screenMode) {
     return modeFacts(screenMode)->colours;
 }
 
-bool hasModePalette(const PngImage& picture, int screenMode) {
-    if (!picture.indexed || picture.palette.size() > static_cast<std::size_t>(paletteEntries(screenMode))) return false;
+// The colours a picture may take in a requested mode: those the colour
+// picker offers, the first four of mode 7's palette in mode 1.
+int offeredColours(const ScreenProfile& p) {
+    return p.colourCount == 255 ? 256 : p.colourCount;
+}
+
+bool hasModePalette(const PngImage& picture, int screenMode, int entries) {
+    if (!picture.indexed || picture.palette.size() > static_cast<std::size_t>(entries)) return false;
     const Palette& mode = modePalette(screenMode);
     for (std::size_t i = 0; i < picture.palette.size(); ++i) {
         if (picture.palette[i] != mode[i]) return false;
@@ -48,7 +54,7 @@ bool hasModePalette(const PngImage& picture, int screenMode) {
 // colour, so the last answer is kept.
 class NearestColour {
 public:
-    explicit NearestColour(int screenMode) : palette_(modePalette(screenMode)), entries_(paletteEntries(screenMode)) {}
+    NearestColour(int screenMode, int entries) : palette_(modePalette(screenMode)), entries_(entries) {}
 
     uint8_t operator()(Rgb c) {
         if (known_ && c == last_) return answer_;
@@ -116,12 +122,13 @@ IndexedImage shapePicture(const ShapeCells& shape, int scale) {
 
 ShapeCells pictureCells(const PngImage& picture, int requestedMode, const std::string& what) {
     requireGridFits(picture.width, picture.height, requestedMode, what);
-    const int screenMode = profileOf(requestedMode).screenMode;
+    const ScreenProfile profile = profileOf(requestedMode);
+    const int screenMode = profile.screenMode, entries = offeredColours(profile);
     ShapeCells shape{screenMode, picture.width, picture.height, {}};
     const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
     shape.cells.resize(count);
-    const bool keepNumbers = hasModePalette(picture, screenMode);
-    NearestColour nearestColour(screenMode);
+    const bool keepNumbers = hasModePalette(picture, screenMode, entries);
+    NearestColour nearestColour(screenMode, entries);
     for (std::size_t i = 0; i < count; ++i) {
         const uint8_t* p = &picture.rgba[i * 4];
         if (p[3] == 0) shape.cells[i] = 0;

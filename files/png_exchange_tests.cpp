@@ -24,13 +24,14 @@ using testing::PngRecipe;
 using testing::ScriptedEditor;
 using testing::TempDir;
 
-// A pattern of every colour the mode's screen shows.
+// A pattern of every colour the mode offers.
 int colourOf(int x, int y, int colours) {
     return (x * 5 + y * 11 + x * y * 3) % colours;
 }
 
-int screenColours(int screenMode) {
-    return screenMode == 13 ? 256 : 16;
+// The colours a requested mode offers: four in mode 1.
+int offeredColours(int mode) {
+    return mode == 13 ? 256 : mode == 1 ? 4 : 16;
 }
 
 // The files the editor's save writes for buffer 1 painted with the pattern:
@@ -42,7 +43,7 @@ Listing savedByTheEditor(int mode, int cols, int rows, const std::string& name) 
     e.ed.state.gridCols = static_cast<int16_t>(cols);
     e.ed.state.gridRows = static_cast<int16_t>(rows);
     e.open(static_cast<int16_t>(mode));
-    const int colours = screenColours(e.ed.profile.screenMode);
+    const int colours = offeredColours(mode);
     for (int x = 1; x <= 80; ++x)
         for (int y = 1; y <= 80; ++y) e.ed.buffers->cell(1, x, y) = static_cast<int16_t>(colourOf(x, y, colours));
     restartEditing(e.ed);
@@ -82,7 +83,7 @@ TEST(PngExchange, ExportThenImportGivesTheSavedFiles) {
         const ShapeCells cells = readShapeCells(from.files, "SHIP");
         ASSERT_EQ(cells.cols, c.cols);
         ASSERT_EQ(cells.rows, c.rows);
-        const int colours = screenColours(cells.screenMode);
+        const int colours = offeredColours(c.mode);
         for (int y = 1; y <= c.rows; ++y)
             for (int x = 1; x <= c.cols; ++x) ASSERT_EQ(cells.at(x, y), colourOf(x, y, colours)) << x << "," << y;
 
@@ -205,6 +206,31 @@ TEST(PngExchange, OtherColoursGoToTheNearest) {
     for (int i = 0; i < 100; ++i) prefix.samples.push_back(static_cast<unsigned>(i % 4));
     const ShapeCells kept = pictureCells(throughFile(testing::pngBytes(prefix)), 12, "p");
     for (int i = 0; i < 100; ++i) EXPECT_EQ(kept.cells[i], i % 4 == 2 ? 0 : i % 4) << i;
+}
+
+// Mode 1 offers four colours: a picture takes the nearest of them, and only
+// a palette of those four (or fewer) keeps its numbers.
+TEST(PngExchange, Mode1PicturesTakeItsFourColours) {
+    const Palette& standard = modePalette(7);
+    PngRecipe rgb{16, 10, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}, {}};
+    PngRecipe indexed{16, 10, PNG_COLOR_TYPE_PALETTE, 8, false, {}, {}, {}, {}};
+    for (int n = 0; n < 16; ++n) indexed.palette.push_back(png_color{standard[n].r, standard[n].g, standard[n].b});
+    for (int i = 0; i < 160; ++i) {
+        const Rgb& c = standard[i % 16];
+        rgb.samples.insert(rgb.samples.end(), {c.r, c.g, c.b});
+        indexed.samples.push_back(static_cast<unsigned>(i % 16));
+    }
+    const std::vector<int> nearest{0, 1, 2, 3, 0, 1, 0, 3, 0, 1, 2, 3, 0, 1, 2, 3};
+    for (const PngRecipe& recipe : {rgb, indexed}) {
+        const ShapeCells cells = pictureCells(throughFile(testing::pngBytes(recipe)), 1, "p");
+        EXPECT_EQ(cells.screenMode, 7);
+        for (int i = 0; i < 160; ++i) ASSERT_EQ(cells.cells[i], nearest[i % 16]) << i;
+    }
+    PngRecipe four{10, 10, PNG_COLOR_TYPE_PALETTE, 2, false, {}, {}, {}, {}};
+    for (int n = 0; n < 4; ++n) four.palette.push_back(png_color{standard[n].r, standard[n].g, standard[n].b});
+    for (int i = 0; i < 100; ++i) four.samples.push_back(static_cast<unsigned>(i % 4));
+    const ShapeCells kept = pictureCells(throughFile(testing::pngBytes(four)), 1, "p");
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(kept.cells[i], i % 4) << i;
 }
 
 TEST(PngExchange, GridLimitsOfEachMode) {
