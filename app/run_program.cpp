@@ -106,18 +106,19 @@ int runHeadless(const Options& o, std::istream& in, std::ostream& out, std::ostr
         err << kProgram << ": " << e.what() << '\n';
         return 2;
     }
-    HeadlessFrontend frontend(std::move(script));
+    HeadlessFrontend frontend(std::move(script), ScriptEnd::Close);
     ScreenDevice device(frontend);
     frontend.attach(device);
+    frontend.setEndShot(o.screenshot);
     Editor ed(device);
     try {
         try {
             runEditor(ed, o.start);
             frontend.finish();
         } catch (const ScriptEnded&) {
-            // The script is used up: the run ends as if the window were closed.
+            // The script is used up and the editor is closed, as the window is.
         }
-        if (!o.screenshot.empty()) writeSnapshot(device, o.screenshot);
+        frontend.writeEndShot();
     } catch (const std::exception& e) {
         err << kProgram << ": " << e.what() << '\n';
         return 1;

@@ -22,6 +22,11 @@ public:
     // the window; that key is then Esc.
     virtual bool keyWasClose() const { return false; }
 
+    // The editor is about to wait for its next command with nothing under
+    // way (no question open, no command running): a front end that ends a
+    // run on its own ends it best here.
+    virtual void awaitingCommand() {}
+
     virtual bool shiftHeld() = 0;
     virtual double secondsToday() = 0;
 

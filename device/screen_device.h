@@ -61,6 +61,7 @@ public:
 
     std::string pollKey();
     bool keyWasClose() const { return frontend_.keyWasClose(); }
+    void awaitingCommand() { frontend_.awaitingCommand(); }
     bool shiftHeld() { return frontend_.shiftHeld(); }
     double secondsToday() { return frontend_.secondsToday(); }
     void presentFrame() { frontend_.presentFrame(screen_); }

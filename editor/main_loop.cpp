@@ -69,6 +69,7 @@ void mainLoop(Editor& ed) {
             return;
         }
         paintStep(ed);
+        ed.screen.awaitingCommand();
         ed.state.lastKey = ed.screen.pollKey();
         waitForKey(ed);
         handleKey(ed);

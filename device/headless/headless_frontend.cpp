@@ -7,24 +7,48 @@
 
 namespace tessaro {
 
-HeadlessFrontend::HeadlessFrontend(KeyScript script) : script_(std::move(script)) {}
+namespace {
+
+// Close requests a command may take to end before the run is cut short: no
+// command of the editor needs more than a few, so only a fault gets here.
+constexpr long kMostCloses = 1000;
+
+}  // namespace
+
+HeadlessFrontend::HeadlessFrontend(KeyScript script, ScriptEnd end) : script_(std::move(script)), end_(end) {}
 
 std::string HeadlessFrontend::pollKey(Framebuffer&) {
     shift_ = false;
+    closeKey_ = false;
     for (;;) {
         if (idlePolls_ > 0) {
             --idlePolls_;
             return "";
         }
-        if (next_ >= script_.size()) throw ScriptEnded{};
+        if (next_ >= script_.size()) return scriptUsedUp();
         const ScriptStep step = script_[next_++];
         if (runPassiveStep(step)) continue;
         if (const auto* key = std::get_if<ScriptKey>(&step)) {
             shift_ = key->shift;
+            awaitingCommand_ = false;
             return key->key;
         }
         idlePolls_ = std::get<ScriptIdle>(step).polls;
     }
+}
+
+std::string HeadlessFrontend::scriptUsedUp() {
+    writeEndShot();
+    if (end_ == ScriptEnd::Stop || awaitingCommand_ || ++closesSent_ > kMostCloses) throw ScriptEnded{};
+    closeKey_ = true;
+    return "\x1b";
+}
+
+void HeadlessFrontend::writeEndShot() {
+    if (endShot_.empty() || endShotWritten_) return;
+    endShotWritten_ = true;
+    if (!device_) throw std::logic_error("headless front end has no device attached");
+    writeSnapshot(*device_, endShot_);
 }
 
 void HeadlessFrontend::finish() {

@@ -14,11 +14,23 @@ class ScreenDevice;
 // another key: the run ends as if the window had been closed unsaved.
 struct ScriptEnded {};
 
+// What the front end does when the script is used up and the program asks
+// for another key.
+enum class ScriptEnd {
+    // The run ends there and then (the tests of single commands).
+    Stop,
+    // As when the window is closed: a question or command waiting for the
+    // key gets a close request (Esc, keyWasClose), so that it ends as it
+    // would there, and the run ends once the editor waits for its next
+    // command.
+    Close,
+};
+
 // Keys from a key script, a virtual clock that starts at 10:00:00 and moves
 // only with wait steps, and snapshots written at the next poll. Nothing waits.
 class HeadlessFrontend : public Frontend {
 public:
-    explicit HeadlessFrontend(KeyScript script);
+    explicit HeadlessFrontend(KeyScript script, ScriptEnd end = ScriptEnd::Stop);
 
     // The device whose screens the shot steps write.
     void attach(const ScreenDevice& device) { device_ = &device; }
@@ -28,6 +40,12 @@ public:
     // (snapshots and waits up to the next key), so a shot after the exit
     // screen still writes it.
     void finish();
+    bool keyWasClose() const override { return closeKey_; }
+    void awaitingCommand() override { awaitingCommand_ = true; }
+    // The snapshot the run ends with: written when the script is used up,
+    // or by writeEndShot when the program ends before that.
+    void setEndShot(std::string path) { endShot_ = std::move(path); }
+    void writeEndShot();
     bool shiftHeld() override { return shift_; }
     double secondsToday() override { return clock_; }
     void modeChanged(int, Framebuffer&) override {}
@@ -36,8 +54,15 @@ public:
 private:
     // Runs a snapshot or wait step; false for a key or idle step.
     bool runPassiveStep(const ScriptStep& step);
+    std::string scriptUsedUp();
 
     KeyScript script_;
+    ScriptEnd end_;
+    bool awaitingCommand_ = false;
+    bool closeKey_ = false;
+    long closesSent_ = 0;
+    std::string endShot_;
+    bool endShotWritten_ = false;
     size_t next_ = 0;
     long idlePolls_ = 0;
     bool shift_ = false;

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -186,15 +187,59 @@ TEST_F(HeadlessBinary, KeysFromStandardInput) {
     EXPECT_EQ(lines[3], "This TESRO is used 100.0 Minutes");
 }
 
+// The end of the script closes the editor as a closed window does: a close
+// while "QUIT to DOS ?" is open answers it, and the editor ends through its
+// exit screen. The screenshot is the screen when the script ran out.
 TEST_F(HeadlessBinary, ScriptEndingInsideTheQuitQuestion) {
     const RunResult r = runScript("Esc");
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "") << "no text screen is left";
+    EXPECT_EQ(linesOf(r.out).at(0), "Tessaro Ver 2.0") << "the exit screen";
     const auto png = readPng(path("shot.png").string());
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->at(170, 192), 15) << "the question's box is on the screen";
     EXPECT_EQ(png->at(470, 288), 15);
+}
+
+// A script that runs out inside a save: every question and note still
+// open is closed as the window closes it (Esc), so the save ends as it
+// would there, whole or not at all, and the run ends once the editor is
+// back to editing.
+TEST_F(HeadlessBinary, ScriptEndingInsideASaveEndsItAsAClosedWindowWould) {
+    const std::string save = "S Enter \"rocket\" Enter ";
+    struct Case {
+        std::string keys;
+        std::vector<std::string> files;  // in the folder afterwards
+        size_t blocks;                   // in ROCKET.BAS
+    };
+    const std::vector<Case> cases{
+        // At "File ROCKET.VGA already exists !": closed, renamed, written.
+        {save + "Enter Enter", {"ROCKET.BAS", "ROCKET.VGA", "rocket0.VGA"}, 2},
+        // At "Adding data ?": cancelled, the name asked again is given up.
+        {save + "Enter", {"ROCKET.BAS", "ROCKET.VGA"}, 1},
+        // At the name: given up.
+        {"S Enter \"rock\"", {"ROCKET.BAS", "ROCKET.VGA"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        ASSERT_EQ(runScript(save).status, 0);
+        const RunResult r = runScript(c.keys);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".VGA") != std::string::npos || name.find(".BAS") != std::string::npos) files.push_back(name);
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, c.files);
+        size_t blocks = 0;
+        for (const std::string& line : linesOf(contentsOf(path("ROCKET.BAS"))))
+            if (line.rfind("dim image", 0) == 0) ++blocks;
+        EXPECT_EQ(blocks, c.blocks);
+    }
 }
 
 struct BadScriptCase {
