@@ -82,6 +82,15 @@ readonly PAINTED=("white:$(interior 1 1)" "white:$(interior 2 1)" "white:$(inter
 check "${PAINTED[@]}" ||
     fail "Return Right Right did not paint cells (1,1) to (3,1) white and leave (4,1) black"
 
+# Alt with a letter or a digit is a key of its own that nothing is bound to:
+# not the mirror (X), the grid question (G) or buffer 3. Had any of them
+# acted, the Right after them would not paint cell (4,1) beside the others.
+xdotool key --delay 100 alt+x alt+g alt+3 Right
+sleep 1
+readonly PAINTED_AFTER_ALT=("white:$(interior 1 1)" "white:$(interior 2 1)" "white:$(interior 3 1)"
+    "white:$(interior 4 1)" "black:$(interior 5 1)")
+check "${PAINTED_AFTER_ALT[@]}" || fail "Alt+X Alt+G Alt+3 acted, or Right after them did not paint cell (4,1)"
+
 # Idle: the editor polls the keyboard and blinks the cursor, nothing else.
 measure_idle "$IDLE_SECONDS"
 echo "idle with the cursor blinking: CPU ${cpu_percent} % of one core over ${IDLE_SECONDS} s (limit ${CPU_LIMIT_PERCENT} %), RSS $((rss_kb / 1024)).$(((rss_kb % 1024) * 10 / 1024)) MB (${rss_kb} kB)"
@@ -92,12 +101,12 @@ awk -v c="$cpu_percent" -v lim="$CPU_LIMIT_PERCENT" 'BEGIN {exit !(c < lim)}' ||
 # Alt+Enter: full screen, as far as the display goes along with it.
 xdotool key alt+Return
 sleep 1
-wait_for 5 "the whole picture in full screen" "${WHOLE_PICTURE[@]}" "${PAINTED[@]}"
+wait_for 5 "the whole picture in full screen" "${WHOLE_PICTURE[@]}" "${PAINTED_AFTER_ALT[@]}"
 echo "full screen: window $(window_size), whole picture shown"
 # Alt+Enter again: back to the window as it was.
 xdotool key alt+Return
 sleep 1
-wait_for 5 "the whole picture after leaving full screen" "${WHOLE_PICTURE[@]}" "${PAINTED[@]}"
+wait_for 5 "the whole picture after leaving full screen" "${WHOLE_PICTURE[@]}" "${PAINTED_AFTER_ALT[@]}"
 geometry=$(window_size)
 [ "$geometry" = "640x480" ] || fail "after leaving full screen the window is $geometry, not 640x480"
 

@@ -1,6 +1,8 @@
 #include "device/sdl/key_mapping.h"
 
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "device/cp437.h"
 #include "device/keys.h"
@@ -56,14 +58,45 @@ std::string keypadNavigation(SDL_Scancode code, Uint16 mod) {
     }
 }
 
-// Ctrl+A..Z as 1..26: the letter as the user's layout names it, or, for
-// layouts without Latin letters, the key's position.
-std::string controlLetter(const SDL_Keysym& key) {
-    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return ordinaryKey(controlKey(static_cast<char>(key.sym - SDLK_a + 'A')));
-    const bool layoutLetter = key.sym >= 128 && (key.sym & SDLK_SCANCODE_MASK) == 0;
-    if (layoutLetter && key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z)
-        return ordinaryKey(controlKey(static_cast<char>(key.scancode - SDL_SCANCODE_A + 'A')));
-    return {};
+// The letter a key stands for: the letter as the user's layout names it, or,
+// for layouts without Latin letters, the key's position; 0 for other keys.
+char layoutLetter(const SDL_Keysym& key) {
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return static_cast<char>(key.sym - SDLK_a + 'A');
+    const bool otherLetter = key.sym >= 128 && (key.sym & SDLK_SCANCODE_MASK) == 0;
+    if (otherLetter && key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z)
+        return static_cast<char>(key.scancode - SDL_SCANCODE_A + 'A');
+    return 0;
+}
+
+// The letter or digit of an Alt combination, 0 when the key is neither.
+// Digits go by the digit row's place, since some layouts (French) type
+// other characters there and the digits only with Shift.
+char altLetterOrDigit(const SDL_Keysym& key) {
+    if (const char letter = layoutLetter(key)) return letter;
+    if (key.sym >= SDLK_0 && key.sym <= SDLK_9) return static_cast<char>(key.sym - SDLK_0 + '0');
+    if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_0) return "1234567890"[key.scancode - SDL_SCANCODE_1];
+    return 0;
+}
+
+bool isAltCombination(const SDL_Keysym& key) {
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    const bool ctrlOrLevel3 = (key.mod & (KMOD_CTRL | KMOD_MODE)) != 0;
+    return alt && !ctrlOrLevel3 && altLetterOrDigit(key) != 0;
+}
+
+// The old keyboard's scan codes for Alt with the keys of its letter rows and
+// its digit row, which it sent as extended keys.
+int altScanCode(char letterOrDigit) {
+    struct Row {
+        std::string_view keys;
+        int firstScan;
+    };
+    static constexpr Row kRows[] = {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}, {"1234567890", 120}};
+    for (const Row& row : kRows) {
+        const auto at = row.keys.find(letterOrDigit);
+        if (at != std::string_view::npos) return row.firstScan + static_cast<int>(at);
+    }
+    return 0;
 }
 
 std::string keyDown(const SDL_Keysym& key) {
@@ -73,7 +106,11 @@ std::string keyDown(const SDL_Keysym& key) {
     if (!s.empty()) return s;
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     const bool alt = (key.mod & (KMOD_ALT | KMOD_MODE)) != 0;
-    if (ctrl && !alt) return controlLetter(key);
+    if (ctrl && !alt) {
+        const char letter = layoutLetter(key);
+        return letter ? ordinaryKey(controlKey(letter)) : std::string{};
+    }
+    if (isAltCombination(key)) return extendedKey(altScanCode(altLetterOrDigit(key)));
     return {};
 }
 
@@ -124,6 +161,19 @@ std::vector<std::string> textKeys(const char* text) {
     return keys;
 }
 
+// The one character a text event holds, if it holds exactly one.
+std::optional<char32_t> singleCharacter(const SDL_Event& event) {
+    if (event.type != SDL_TEXTINPUT) return std::nullopt;
+    const std::vector<char32_t> text = decodeUtf8(event.text.text);
+    if (text.size() != 1) return std::nullopt;
+    return text.front();
+}
+
+bool sameIgnoringCase(char32_t typed, char32_t keyOwn) {
+    const char32_t lower = typed >= 'A' && typed <= 'Z' ? typed - 'A' + 'a' : typed;
+    return lower == keyOwn;
+}
+
 }  // namespace
 
 std::vector<std::string> keysFromEvent(const SDL_Event& event) {
@@ -136,22 +186,34 @@ std::vector<std::string> keysFromEvent(const SDL_Event& event) {
 }
 
 void KeyTranslator::feed(const SDL_Event& event, std::vector<std::string>& keys) {
-    if (!heldBack_.empty()) {
-        const bool ownText = event.type == SDL_TEXTINPUT && decodeUtf8(event.text.text).size() == 1;
-        if (!ownText) keys.insert(keys.end(), heldBack_.begin(), heldBack_.end());
-        heldBack_.clear();
+    if (heldBack_) {
+        const HeldKey held = std::move(*heldBack_);
+        heldBack_.reset();
+        const std::optional<char32_t> typed = singleCharacter(event);
+        if (typed && held.own != 0 && sameIgnoringCase(*typed, held.own)) {
+            keys.push_back(held.key);
+            return;
+        }
+        if (!typed) keys.push_back(held.key);
     }
     std::vector<std::string> now = keysFromEvent(event);
-    if (event.type == SDL_KEYDOWN && isKeypadDigitKey(event.key.keysym.scancode) && !now.empty()) {
-        heldBack_ = std::move(now);
-        return;
+    if (event.type == SDL_KEYDOWN && now.size() == 1) {
+        const SDL_Keysym& key = event.key.keysym;
+        if (isKeypadDigitKey(key.scancode)) {
+            heldBack_ = HeldKey{std::move(now.front()), 0};
+            return;
+        }
+        if (isAltCombination(key)) {
+            heldBack_ = HeldKey{std::move(now.front()), static_cast<char32_t>(key.sym)};
+            return;
+        }
     }
     keys.insert(keys.end(), now.begin(), now.end());
 }
 
 void KeyTranslator::flush(std::vector<std::string>& keys) {
-    keys.insert(keys.end(), heldBack_.begin(), heldBack_.end());
-    heldBack_.clear();
+    if (heldBack_) keys.push_back(std::move(heldBack_->key));
+    heldBack_.reset();
 }
 
 bool isFullscreenToggle(const SDL_Event& event) {

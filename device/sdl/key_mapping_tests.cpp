@@ -122,6 +122,48 @@ TEST(KeyMapping, KeypadFollowsNumLock) {
     });
 }
 
+TEST(KeyMapping, AltWithALetterOrDigitIsTheOldKeyboardsAltKey) {
+    struct Expected {
+        char key;
+        int scan;
+    };
+    const Expected table[] = {
+        {'Q', 16}, {'W', 17}, {'E', 18}, {'R', 19}, {'T', 20}, {'Y', 21}, {'U', 22}, {'I', 23}, {'O', 24},
+        {'P', 25}, {'A', 30}, {'S', 31}, {'D', 32}, {'F', 33}, {'G', 34}, {'H', 35}, {'J', 36}, {'K', 37},
+        {'L', 38}, {'Z', 44}, {'X', 45}, {'C', 46}, {'V', 47}, {'B', 48}, {'N', 49}, {'M', 50}, {'1', 120},
+        {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125}, {'7', 126}, {'8', 127}, {'9', 128},
+        {'0', 129},
+    };
+    for (const Expected& e : table) {
+        const bool letter = e.key >= 'A';
+        const SDL_Keycode sym = letter ? SDLK_a + (e.key - 'A') : e.key;
+        const SDL_Scancode code = letter ? static_cast<SDL_Scancode>(SDL_SCANCODE_A + (e.key - 'A'))
+                                  : e.key == '0' ? SDL_SCANCODE_0
+                                                 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (e.key - '1'));
+        EXPECT_EQ(keysFromEvent(down(sym, code, KMOD_LALT)), Keys{ext(e.scan)}) << "Alt+" << e.key;
+    }
+}
+
+TEST(KeyMapping, AltCombinationsFollowTheLayoutAndLeaveOtherKeysAlone) {
+    expectCases({
+        {"right Alt", down(SDLK_x, SDL_SCANCODE_X, KMOD_RALT), {ext(45)}},
+        {"Alt+Shift", down(SDLK_x, SDL_SCANCODE_X, KMOD_LALT | KMOD_LSHIFT), {ext(45)}},
+        // AZERTY: the letter as the layout names it, the digit by the digit row.
+        {"Alt+A on AZERTY", down(SDLK_a, SDL_SCANCODE_Q, KMOD_LALT), {ext(30)}},
+        {"Alt+& on AZERTY", down(SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_LALT), {ext(120)}},
+        {"Alt+e acute on AZERTY", down(0xE9, SDL_SCANCODE_2, KMOD_LALT), {ext(121)}},
+        {"Alt+Cyrillic ef", down(0x0444, SDL_SCANCODE_A, KMOD_LALT), {ext(30)}},
+        // AltGr as Windows reports it, and X11's level-3 shift.
+        {"Ctrl+Alt+q", down(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT | KMOD_LCTRL), {}},
+        {"Mode+q", down(SDLK_q, SDL_SCANCODE_Q, KMOD_MODE), {}},
+        {"Alt+semicolon", down(SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, KMOD_LALT), {}},
+        {"Alt+keypad digit", down(SDLK_KP_1, SDL_SCANCODE_KP_1, KMOD_LALT | KMOD_NUM), {}},
+        {"Alt+Up stays Up", down(SDLK_UP, SDL_SCANCODE_UP, KMOD_LALT), {ext(72)}},
+        {"Alt+F1 stays F1", down(SDLK_F1, SDL_SCANCODE_F1, KMOD_LALT), {ext(59)}},
+        {"Alt alone", down(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT), {}},
+    });
+}
+
 Keys translate(const std::vector<SDL_Event>& events) {
     KeyTranslator translator;
     Keys keys;
@@ -151,6 +193,39 @@ TEST(KeyTranslator, TheDigitTypedByTheKeypadWinsOverItsNavigationKey) {
         {"other keys pass in order",
          {down(SDLK_RIGHT, SDL_SCANCODE_RIGHT), text("x"), down(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL)},
          {ext(77), "x", "\x01"}},
+    };
+    for (const Sequence& s : sequences) EXPECT_EQ(translate(s.events), s.keys) << s.name;
+}
+
+TEST(KeyTranslator, AnAltKeyTakesItsOwnTextAndAltGrKeepsTyping) {
+    struct Sequence {
+        const char* name;
+        std::vector<SDL_Event> events;
+        Keys keys;
+    };
+    const Sequence sequences[] = {
+        {"Alt+x typing x", {down(SDLK_x, SDL_SCANCODE_X, KMOD_LALT), text("x")}, {ext(45)}},
+        {"Alt+Shift+x typing X", {down(SDLK_x, SDL_SCANCODE_X, KMOD_LALT | KMOD_LSHIFT), text("X")}, {ext(45)}},
+        {"Alt+3 typing 3", {down(SDLK_3, SDL_SCANCODE_3, KMOD_LALT), text("3")}, {ext(122)}},
+        {"Alt+g with no text", {down(SDLK_g, SDL_SCANCODE_G, KMOD_LALT)}, {ext(34)}},
+        {"Alt+& on AZERTY", {down(SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_LALT), text("&")}, {ext(120)}},
+        {"held Alt+x, x again",
+         {down(SDLK_x, SDL_SCANCODE_X, KMOD_LALT), text("x"), down(SDLK_x, SDL_SCANCODE_X, KMOD_LALT, 1), text("x")},
+         {ext(45), ext(45)}},
+        {"Alt+x, then a plain x",
+         {down(SDLK_x, SDL_SCANCODE_X, KMOD_LALT), text("x"), down(SDLK_x, SDL_SCANCODE_X), text("x")},
+         {ext(45), "x"}},
+        {"Alt+x without text, then Enter",
+         {down(SDLK_x, SDL_SCANCODE_X, KMOD_LALT), down(SDLK_RETURN, SDL_SCANCODE_RETURN)},
+         {ext(45), "\r"}},
+        // X11 reports AltGr as the right Alt key.
+        {"AltGr+q on a German layout", {down(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT), text("@")}, {"@"}},
+        {"AltGr+7 on a German layout", {down(SDLK_7, SDL_SCANCODE_7, KMOD_RALT), text("{")}, {"{"}},
+        {"AltGr+8 on a French layout", {down(SDLK_UNDERSCORE, SDL_SCANCODE_8, KMOD_RALT), text("\\")}, {"\\"}},
+        {"AltGr+e: the euro has no byte", {down(SDLK_e, SDL_SCANCODE_E, KMOD_RALT), text("\xE2\x82\xAC")}, {}},
+        {"AltGr+q, then a typed a",
+         {down(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT), text("@"), down(SDLK_a, SDL_SCANCODE_A), text("a")},
+         {"@", "a"}},
     };
     for (const Sequence& s : sequences) EXPECT_EQ(translate(s.events), s.keys) << s.name;
 }
