@@ -2,57 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <string_view>
 #include <utility>
 
 #include "device/error_numbers.h"
+#include "device/file_names.h"
+#include "device/temp_names.h"
 
 namespace tessaro {
-
-namespace {
-
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
-}
-
-// 0 for a name the channel accepts, else the error it is refused with. The
-// rules leave no way to a separator, "..", a blank or a control byte.
-int nameError(const std::string& name) {
-    if (name.size() >= 2 && isLetter(name[0]) && name[1] == ':') return kDiskNotReady;
-    const std::size_t dot = name.find('.');
-    const std::string_view base = std::string_view(name).substr(0, dot);
-    if (base.empty() || base.size() > 8) return kBadFileName;
-    if (!std::all_of(base.begin(), base.end(), [](char c) { return isLetter(c) || isDigit(c); }))
-        return kBadFileName;
-    if (dot == std::string::npos) return 0;
-    const std::string_view ext = std::string_view(name).substr(dot + 1);
-    if (ext.empty() || ext.size() > 3 || !std::all_of(ext.begin(), ext.end(), isLetter))
-        return kBadFileName;
-    return 0;
-}
-
-}  // namespace
-
-int deviceErrorForErrno(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return kDiskFull;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EISDIR: return kBadFileName;
-    case EACCES:
-    case EROFS:
-    case EPERM: return kWriteProtected;
-    case ENOMEM: return kOutOfMemory;
-    default: return kDiskNotReady;
-    }
-}
 
 FileLayer::FileLayer(std::filesystem::path directory, FileSystem& fs, std::size_t bufferBytes)
     : directory_(std::move(directory)), fs_(fs), bufferBytes_(std::max<std::size_t>(bufferBytes, 1)) {}
@@ -62,8 +18,8 @@ FileLayer::~FileLayer() { closeAllFiles(); }
 void FileLayer::openFile(const std::string& name, FileMode mode, int recordLength) {
     if (channel_) throw DeviceError(kFileAlreadyOpen);
     if (recordLength < 1 || recordLength > kMaxRecordLength) throw DeviceError(kIllegalFunctionCall);
-    if (const int error = nameError(name)) throw DeviceError(error);
-    const std::optional<std::string> existing = findExisting(name);
+    if (const int error = fileNameError(name)) throw DeviceError(error);
+    const std::optional<std::string> existing = listNames().spellingOf(name);
 
     // Assigned, not emplaced: clang 14 takes the nested type, whose members have
     // initializers, as not default-constructible inside this class.
@@ -74,17 +30,17 @@ void FileLayer::openFile(const std::string& name, FileMode mode, int recordLengt
     ch.target = directory_ / (existing ? *existing : name);
     if (existing && mode != FileMode::Output) {
         int fd = -1;
-        const int error = fs_.open(ch.target, OpenIntent::Read, fd);
+        FileFacts facts;
+        const int error = openExisting(ch.target, OpenIntent::Read, fd, facts);
         if (error == 0) {
             ch.source = fd;
-            FileFacts facts;
-            if (const int statError = fs_.stat(fd, facts)) failErrno(statError);
-            if (!facts.regular) fail(kBadFileName);
+            if (!facts.regular) fail(kPathFileAccess);
             ch.existed = true;
+            ch.replacesContent = facts.size > 0;
             ch.size = facts.size;
             ch.permissions = facts.permissions;
         } else if (error != ENOENT) {  // gone since the listing: as if missing
-            failErrno(error);
+            failErrno(error, FileStep::Reading);
         }
     }
     if (mode == FileMode::Random) return;
@@ -132,12 +88,8 @@ void FileLayer::closeFile() {
     if (!channel_) return;
     Channel& ch = *channel_;
     if (ch.temp) {
-        flush(ch);
-        if (const int error = fs_.sync(*ch.temp)) failErrno(error);
-        const int fd = *ch.temp;
-        ch.temp.reset();  // released even when close reports a failure
-        if (const int error = fs_.close(fd)) failErrno(error);
-        if (const int error = fs_.rename(ch.tempPath, ch.target)) failErrno(error);
+        finishTemp(ch);
+        if (const int error = fs_.rename(ch.tempPath, ch.target)) failErrno(error, FileStep::Writing);
         ch.tempPath.clear();
     }
     if (ch.source) fs_.close(*ch.source);  // nothing was written through it
@@ -145,6 +97,11 @@ void FileLayer::closeFile() {
 }
 
 void FileLayer::closeAllFiles() noexcept {
+    abandonChannel();
+    dropHeld();
+}
+
+void FileLayer::abandonChannel() noexcept {
     if (!channel_) return;
     Channel& ch = *channel_;
     if (ch.source) fs_.close(*ch.source);
@@ -161,56 +118,65 @@ FileLayer::Channel& FileLayer::requireChannel() {
 std::size_t FileLayer::capacity(const Channel& ch) const { return std::max(bufferBytes_, ch.recordLength); }
 
 void FileLayer::fail(int number) {
-    closeAllFiles();
+    abandonChannel();
     throw DeviceError(number);
 }
 
-// The file's spelling on the disk: the exact one when present, else the
-// first in byte order among those that differ only in case.
-std::optional<std::string> FileLayer::findExisting(const std::string& name) {
-    std::vector<std::string> names;
-    if (const int error = fs_.listDirectory(directory_, names)) throw DeviceError(deviceErrorForErrno(error));
-    std::optional<std::string> found;
-    for (std::string& entry : names) {
-        if (entry == name) return entry;
-        if (sameIgnoringCase(entry, name) && (!found || entry < *found)) found = std::move(entry);
+// Opens a file the listing showed and learns its facts; the errno of the
+// open or of the stat, ENOENT when it has gone since, and no descriptor is
+// left open on a failure.
+int FileLayer::openExisting(const std::filesystem::path& path, OpenIntent intent, int& fd, FileFacts& facts) {
+    if (const int error = fs_.open(path, intent, fd)) return error;
+    if (const int error = fs_.stat(fd, facts)) {
+        fs_.close(fd);
+        return error;
     }
-    return found;
+    return 0;
 }
 
 // Asks the system whether the existing file may be written, as a write in
 // place would, and takes over its permissions for the file that replaces it.
 void FileLayer::probeWritable(Channel& ch) {
     int fd = -1;
-    const int error = fs_.open(ch.target, OpenIntent::ProbeWrite, fd);
-    if (error == ENOENT) return;  // gone since the listing: nothing to keep
-    if (error != 0) failErrno(error);
     FileFacts facts;
-    const int statError = fs_.stat(fd, facts);
+    const int error = openExisting(ch.target, OpenIntent::ProbeWrite, fd, facts);
+    if (error == ENOENT) return;  // gone since the listing: nothing to keep
+    if (error != 0) failErrno(error, FileStep::Writing);
     fs_.close(fd);
-    if (statError != 0) failErrno(statError);
-    if (!facts.regular) fail(kBadFileName);
+    if (!facts.regular) fail(kPathFileAccess);
     ch.existed = true;
+    ch.replacesContent = facts.size > 0;
     ch.permissions = facts.permissions;
 }
 
+// A name taken since the listing, by another editor or another channel of
+// this one, passes to the next count; the names never run out.
 void FileLayer::startTemp(Channel& ch) {
-    // Hidden names that no valid file name can match; a name left over from
-    // an interrupted run is passed over.
-    const std::string stem = "." + ch.target.filename().string() + ".";
-    for (int attempt = 0;; ++attempt) {
-        const std::filesystem::path path = directory_ / (stem + std::to_string(tempCounter_++) + ".tmp");
+    const std::string target = ch.target.filename().string();
+    const ProcessName writer = fs_.self();
+    for (;;) {
+        const std::filesystem::path path = directory_ / tempName(target, writer, tempCounter_++);
         int fd = -1;
         const int error = fs_.open(path, OpenIntent::CreateNew, fd);
-        if (error == EEXIST && attempt < 100) continue;
-        if (error != 0) failErrno(error);
+        if (error == EEXIST) continue;
+        if (error != 0) failErrno(error, FileStep::Writing);
         ch.temp = fd;
         ch.tempPath = path;
         break;
     }
     if (ch.existed) {
-        if (const int error = fs_.setPermissions(*ch.temp, ch.permissions & 0777)) failErrno(error);
+        if (const int error = fs_.setPermissions(*ch.temp, ch.permissions & 0777))
+            failErrno(error, FileStep::Writing);
     }
+}
+
+// Flushes, syncs and closes the temporary file; its name stays.
+void FileLayer::finishTemp(Channel& ch) {
+    flush(ch);
+    if (const int error = fs_.sync(*ch.temp)) failErrno(error, FileStep::Writing);
+    const int fd = *ch.temp;
+    ch.temp.reset();  // released even when close reports a failure
+    if (const int error = fs_.close(fd)) failErrno(error, FileStep::Writing);
 }
 
 // Copies the existing file into the temporary one a buffer at a time, and
@@ -221,9 +187,10 @@ void FileLayer::copySource(Channel& ch) {
     std::uint64_t offset = 0;
     for (;;) {
         std::size_t got = 0;
-        if (const int error = fs_.read(*ch.source, offset, buffer, got)) failErrno(error);
+        if (const int error = fs_.read(*ch.source, offset, buffer, got)) failErrno(error, FileStep::Reading);
         if (got == 0) break;
-        if (const int error = fs_.write(*ch.temp, offset, std::span(buffer).first(got))) failErrno(error);
+        if (const int error = fs_.write(*ch.temp, offset, std::span(buffer).first(got)))
+            failErrno(error, FileStep::Writing);
         offset += got;
         if (got < buffer.size()) break;
     }
@@ -245,7 +212,7 @@ void FileLayer::write(Channel& ch, std::span<const std::uint8_t> bytes) {
         (ch.pendingOffset + ch.pending.size() != ch.position || ch.pending.size() + bytes.size() > room))
         flush(ch);
     if (bytes.size() >= room) {
-        if (const int error = fs_.write(*ch.temp, ch.position, bytes)) failErrno(error);
+        if (const int error = fs_.write(*ch.temp, ch.position, bytes)) failErrno(error, FileStep::Writing);
         ch.size = std::max(ch.size, ch.position + bytes.size());
     } else {
         if (ch.pending.empty()) ch.pendingOffset = ch.position;
@@ -256,7 +223,7 @@ void FileLayer::write(Channel& ch, std::span<const std::uint8_t> bytes) {
 
 void FileLayer::flush(Channel& ch) {
     if (ch.pending.empty()) return;
-    if (const int error = fs_.write(*ch.temp, ch.pendingOffset, ch.pending)) failErrno(error);
+    if (const int error = fs_.write(*ch.temp, ch.pendingOffset, ch.pending)) failErrno(error, FileStep::Writing);
     ch.size = std::max(ch.size, ch.pendingOffset + ch.pending.size());
     ch.pending.clear();
 }
@@ -270,7 +237,7 @@ void FileLayer::readAt(Channel& ch, std::uint64_t offset, std::span<std::uint8_t
         const int fd = ch.temp ? *ch.temp : *ch.source;
         ch.cache.resize(capacity(ch));
         std::size_t got = 0;
-        if (const int error = fs_.read(fd, offset, ch.cache, got)) failErrno(error);
+        if (const int error = fs_.read(fd, offset, ch.cache, got)) failErrno(error, FileStep::Reading);
         ch.cache.resize(got);
         ch.cacheOffset = offset;
     }

@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "device/file_errors.h"
 #include "device/file_system.h"
+#include "device/name_listing.h"
 
 namespace tessaro {
-
-// The error number a failed system call stands for: 61 for a full disk or
-// quota (and a file over the size limit), 64 for a name the system refuses,
-// 70 for a refused write, 7 for no memory, 71 for anything else.
-int deviceErrorForErrno(int error);
 
 enum class FileMode {
     Output,  // created new or emptied
@@ -34,7 +31,13 @@ enum class FileMode {
 // of the file for append and random), which closeFile syncs and renames
 // over the file. An error, closeAllFiles or the destructor removes the
 // temporary file and leaves the directory as it was. A random channel that
-// writes nothing never creates its file.
+// writes nothing never creates its file. Temporary names carry the process
+// and never run out; every listing of the directory removes the temporary
+// files that no running editor will finish (see temp_names.h).
+//
+// A file may also be held instead of closed, and several held files
+// published together by commitHeld, so that a save of two files changes
+// both or neither.
 //
 // Failures throw DeviceError (see error_numbers.h). Every error on an open
 // channel, from the system or from misuse, abandons the channel at once, so
@@ -53,9 +56,10 @@ public:
     FileLayer& operator=(const FileLayer&) = delete;
 
     // Error 55 while a channel is open (the open channel stays as it was);
-    // 5 for a record length outside 1 to 32767; 64 for a bad name or one
-    // taken by a folder; 71 for a drive prefix ("A:SHIP") or a directory that
-    // is missing.
+    // 5 for a record length outside 1 to 32767; 64 for a bad name; 71 for a
+    // drive prefix ("A:SHIP"); 75 for a name taken by a folder, pipe or
+    // device, or a file that may not be read; 76 for a directory that is
+    // missing.
     void openFile(const std::string& name, FileMode mode, int recordLength = 128);
     bool isOpen() const { return channel_.has_value(); }
 
@@ -72,8 +76,41 @@ public:
 
     // Completes the file. No error when nothing is open.
     void closeFile();
-    // Abandons an unfinished write; every file stays as it was before the open.
+    // Abandons an unfinished write and drops the held files; every file
+    // stays as it was before the open.
     void closeAllFiles() noexcept;
+
+    // One listing of the directory, for a search that tries many names. It
+    // raises the errors openFile's lookup would.
+    NameListing listNames();
+    // Whether the file of that name is there with something in it (an empty
+    // file counts as missing), from a listing of the directory: a name not
+    // listed costs no system call, a listed one is opened read only to learn
+    // its length. Creates nothing. Error 55 while a channel is open, and
+    // openFile's errors for the name and for what it names.
+    bool holdsSomething(const NameListing& listing, const std::string& name);
+    // Raises the error a write of the file would raise before it writes
+    // anything: 64 or 71 for the name, 75 for a name taken by a folder, pipe
+    // or device, 70 for a file that may not be written or a directory that
+    // refuses new files, 76 for a missing directory. Creates nothing and
+    // leaves the channel as it is. A full disk shows only when it is written.
+    void checkWritable(const std::string& name);
+
+    // Completes the open file as closeFile does (flushed, synced, closed)
+    // but does not publish it: it stays under its hidden name, invisible to
+    // lookups, and the channel is free for the next file. No error when
+    // nothing is open; a random channel that wrote nothing holds nothing.
+    void holdFile();
+    // Publishes every held file by renaming it over its file, and syncs the
+    // directory. Those that replace no content (new files, or empty ones)
+    // go first, then those that replace content, each group in the order
+    // held, so that when only the last replaces content a failure leaves
+    // every file as it was. When a rename fails, the files of this commit
+    // already published that replaced no content are removed again, the
+    // held files left are removed, and its error is thrown.
+    void commitHeld();
+    // Removes every held file.
+    void dropHeld() noexcept;
 
 private:
     struct Channel {
@@ -85,6 +122,7 @@ private:
         std::filesystem::path tempPath;
         unsigned permissions = 0666;
         bool existed = false;
+        bool replacesContent = false;  // the file had bytes when the channel opened
         std::uint64_t size = 0;      // bytes on the disk in the file read or written
         std::uint64_t position = 0;  // byte offset of the next record or line
         std::vector<std::uint8_t> pending;
@@ -92,25 +130,33 @@ private:
         std::vector<std::uint8_t> cache;
         std::uint64_t cacheOffset = 0;
     };
+    struct HeldFile {
+        std::filesystem::path temp;
+        std::filesystem::path target;
+        bool replacesContent = false;
+    };
 
     Channel& requireChannel();
     std::size_t capacity(const Channel& ch) const;
-    std::optional<std::string> findExisting(const std::string& name);
+    int openExisting(const std::filesystem::path& path, OpenIntent intent, int& fd, FileFacts& facts);
     void probeWritable(Channel& ch);
     void startTemp(Channel& ch);
+    void finishTemp(Channel& ch);
     void copySource(Channel& ch);
     void write(Channel& ch, std::span<const std::uint8_t> bytes);
     void flush(Channel& ch);
     void readAt(Channel& ch, std::uint64_t offset, std::span<std::uint8_t> into);
+    void abandonChannel() noexcept;
     // Abandons the channel, then throws.
     [[noreturn]] void fail(int number);
-    [[noreturn]] void failErrno(int error) { fail(deviceErrorForErrno(error)); }
+    [[noreturn]] void failErrno(int error, FileStep step) { fail(deviceErrorFor(error, step)); }
 
     std::filesystem::path directory_;
     FileSystem& fs_;
     std::size_t bufferBytes_;
     std::optional<Channel> channel_;
-    unsigned tempCounter_ = 0;
+    std::vector<HeldFile> held_;
+    unsigned long tempCounter_ = 0;
 };
 
 }  // namespace tessaro

@@ -1,6 +1,5 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "device/file_layer.h"
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
+#include "tests/support/device/unprivileged_run.h"
 
 namespace tessaro {
 namespace {
@@ -34,24 +34,7 @@ TEST(FileLayerFailures, AFileThatVanishesAfterTheListingCountsAsMissing) {
     layer.closeFile();
 }
 
-// Runs body as an unprivileged user: in a child process that gives up root
-// when this one is root, as a container's test run usually is. The result
-// is body's own, or nothing when no unprivileged user can be had.
-std::optional<int> asUnprivileged(const std::function<int()>& body) {
-    if (::geteuid() != 0) return body();
-    const pid_t pid = ::fork();
-    if (pid < 0) return std::nullopt;
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(200);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    if (WEXITSTATUS(status) == 200) return std::nullopt;
-    return WEXITSTATUS(status);
-}
-
-TEST(FileLayerRefusedWrites, AReadOnlyDirectoryOrFileIsWriteProtected) {
+TEST(FileLayerRefusedWrites, RefusedWritesAreWriteProtectedAndRefusedReadsAnAccessError) {
     struct Case {
         const char* what;
         unsigned directoryMode;
@@ -68,6 +51,10 @@ TEST(FileLayerRefusedWrites, AReadOnlyDirectoryOrFileIsWriteProtected) {
         {"read-only file, append", 0777, 0444, FileMode::Append, kWriteProtected},
         {"read-only file, random", 0777, 0444, FileMode::Random, kWriteProtected},
         {"writable file and folder", 0777, 0666, FileMode::Append, 0},
+        // What cannot be read is no write protection.
+        {"unreadable file, random", 0777, 0222, FileMode::Random, kPathFileAccess},
+        {"unreadable file, append", 0777, 0222, FileMode::Append, kPathFileAccess},
+        {"unreadable folder", 0333, 0666, FileMode::Random, kPathFileAccess},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -177,11 +164,12 @@ TEST(FileLayerFailures, EveryFailingCallOfASaveLeavesTheDirectoryAsItWas) {
         int error;
         int number;
     };
+    // Errors whose number does not depend on the step that met them (the
+    // table below has those that do).
     const Mapping mappings[] = {
-        {ENOSPC, kDiskFull},        {EDQUOT, kDiskFull},     {EACCES, kWriteProtected},
-        {EROFS, kWriteProtected},   {EPERM, kWriteProtected}, {ENAMETOOLONG, kBadFileName},
-        {EINVAL, kBadFileName},     {ENOMEM, kOutOfMemory},  {EIO, kDiskNotReady},
-        {EBADF, kDiskNotReady},
+        {ENOSPC, kDiskFull},       {EDQUOT, kDiskFull},     {EROFS, kWriteProtected},
+        {ENAMETOOLONG, kBadFileName}, {EINVAL, kBadFileName}, {ENOMEM, kOutOfMemory},
+        {EMFILE, kTooManyFiles},   {EIO, kDiskNotReady},    {EBADF, kDiskNotReady},
     };
     for (const Sequence& s : kSequences) {
         FaultyFileSystem clean;
@@ -219,6 +207,62 @@ TEST(FileLayerFailures, EveryFailingCallOfASaveLeavesTheDirectoryAsItWas) {
             }
         }
         EXPECT_GT(points, 20) << s.what;
+    }
+}
+
+// One errno means different things by what the channel was doing: a refused
+// listing or read is an access error, a refused write is write protection.
+TEST(FileLayerFailures, AnErrorsNumberDependsOnTheStepThatMetIt) {
+    struct Step {
+        const char* what;
+        Call call;
+        FileMode mode;
+        const char* name;  // SHIP.BAS is there, NEW.BAS is not
+    };
+    const Step steps[] = {
+        {"listing the folder", Call::List, FileMode::Random, "SHIP.BAS"},
+        {"opening a file to read it", Call::Open, FileMode::Append, "SHIP.BAS"},
+        {"asking whether a file may be written", Call::Open, FileMode::Output, "SHIP.BAS"},
+        {"creating the new file", Call::Open, FileMode::Output, "NEW.BAS"},
+        {"renaming it into place", Call::Rename, FileMode::Output, "NEW.BAS"},
+    };
+    struct Row {
+        int error;
+        int numbers[5];  // by step, as above
+    };
+    constexpr int kVanished = 0;  // a file gone since the listing counts as missing
+    const Row rows[] = {
+        {EACCES, {kPathFileAccess, kPathFileAccess, kWriteProtected, kWriteProtected, kWriteProtected}},
+        {EPERM, {kPathFileAccess, kPathFileAccess, kWriteProtected, kWriteProtected, kWriteProtected}},
+        {EROFS, {kWriteProtected, kWriteProtected, kWriteProtected, kWriteProtected, kWriteProtected}},
+        {ENOENT, {kPathNotFound, kVanished, kVanished, kPathNotFound, kPathNotFound}},
+        {ENOTDIR, {kPathNotFound, kPathNotFound, kPathNotFound, kPathNotFound, kPathNotFound}},
+        {EISDIR, {kPathFileAccess, kPathFileAccess, kPathFileAccess, kPathFileAccess, kPathFileAccess}},
+        {ENXIO, {kPathFileAccess, kPathFileAccess, kPathFileAccess, kPathFileAccess, kPathFileAccess}},
+        {ELOOP, {kPathNotFound, kPathFileAccess, kPathFileAccess, kPathFileAccess, kPathFileAccess}},
+        {ENOSPC, {kDiskFull, kDiskFull, kDiskFull, kDiskFull, kDiskFull}},
+        {EMFILE, {kTooManyFiles, kTooManyFiles, kTooManyFiles, kTooManyFiles, kTooManyFiles}},
+        {EIO, {kDiskNotReady, kDiskNotReady, kDiskNotReady, kDiskNotReady, kDiskNotReady}},
+    };
+    for (const Row& row : rows) {
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            const Step& step = steps[i];
+            TempDir dir;
+            make(dir.path(), {{"SHIP.BAS", "old\r\n"}});
+            const Listing before = listing(dir.path());
+            FaultyFileSystem faulty;
+            faulty.failAt(step.call, 1, row.error);
+            FileLayer layer(dir.path(), faulty);
+            const int number = errorOf([&] {
+                layer.openFile(step.name, step.mode);
+                layer.printLine("new");
+                layer.closeFile();
+            });
+            EXPECT_EQ(number, row.numbers[i]) << "errno " << row.error << ", " << step.what;
+            if (number != 0) {
+                EXPECT_EQ(listing(dir.path()), before) << "errno " << row.error << ", " << step.what;
+            }
+        }
     }
 }
 

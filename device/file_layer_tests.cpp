@@ -289,23 +289,39 @@ TEST_F(FileLayerTest, AbandonedWritesLeaveEveryFileAsItWas) {
     EXPECT_EQ(listing(dir.path()), before);
 }
 
-TEST_F(FileLayerTest, ANameTakenByAFolderIsABadFileName) {
+// A folder, a pipe or a device under a shape file's name: no channel opens
+// on it, nothing blocks on the pipe, and each is left as it was.
+TEST_F(FileLayerTest, ANameTakenByWhatIsNoFileIsAnAccessError) {
     make(dir.path(), {{"SHIP.BAS", "<dir>"}});
-    for (FileMode mode : {FileMode::Output, FileMode::Append, FileMode::Random}) {
-        EXPECT_EQ(errorOf([&] { layer.openFile("ship.bas", mode); }), kBadFileName);
-        EXPECT_FALSE(layer.isOpen());
+    ASSERT_EQ(::mkfifo((dir.path() / "PIPE.VGA").c_str(), 0666), 0);
+    stdfs::create_symlink("/dev/null", dir.path() / "NULL.VGA");
+    for (const char* name : {"ship.bas", "pipe.vga", "NULL.VGA"}) {
+        for (FileMode mode : {FileMode::Output, FileMode::Append, FileMode::Random}) {
+            EXPECT_EQ(errorOf([&] {
+                          layer.openFile(name, mode);
+                          layer.writeRecord(bytes("x"));
+                          layer.closeFile();
+                      }),
+                      kPathFileAccess)
+                << name;
+            EXPECT_FALSE(layer.isOpen());
+        }
     }
-    EXPECT_EQ(listing(dir.path()), (Listing{{"SHIP.BAS", "<dir>"}}));
+    const stdfs::file_status pipe = stdfs::symlink_status(dir.path() / "PIPE.VGA");
+    EXPECT_EQ(pipe.type(), stdfs::file_type::fifo);
+    EXPECT_TRUE(stdfs::is_symlink(dir.path() / "NULL.VGA"));
+    EXPECT_TRUE(stdfs::is_directory(dir.path() / "SHIP.BAS"));
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(dir.path()), stdfs::directory_iterator()), 3);
 }
 
-TEST(FileLayerDirectory, AMissingDirectoryIsADriveNotReady) {
+TEST(FileLayerDirectory, AMissingDirectoryIsPathNotFound) {
     TempDir dir;
     put(dir.path(), "FILE", "x");
     PosixFileSystem posix;
     for (const stdfs::path& where : {dir.path() / "missing", dir.path() / "FILE"}) {
         FileLayer layer(where, posix);
         for (FileMode mode : {FileMode::Output, FileMode::Append, FileMode::Random})
-            EXPECT_EQ(errorOf([&] { layer.openFile("SHIP.BAS", mode); }), kDiskNotReady) << where;
+            EXPECT_EQ(errorOf([&] { layer.openFile("SHIP.BAS", mode); }), kPathNotFound) << where;
     }
     EXPECT_EQ(listing(dir.path()), (Listing{{"FILE", "x"}}));
 }

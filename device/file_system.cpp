@@ -1,6 +1,7 @@
 #include "device/file_system.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <limits>
 
 namespace tessaro {
@@ -119,6 +121,33 @@ int PosixFileSystem::rename(const std::filesystem::path& from, const std::filesy
 
 int PosixFileSystem::unlink(const std::filesystem::path& path) {
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::syncDirectory(const std::filesystem::path& directory) {
+    int fd;
+    do {
+        fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    const int error = sync(fd);
+    ::close(fd);
+    return error;
+}
+
+int PosixFileSystem::probeCreate(const std::filesystem::path& directory) {
+    return ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+ProcessName PosixFileSystem::self() {
+    char host[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    return {static_cast<long>(::getpid()), host};
+}
+
+bool PosixFileSystem::processRunning(long pid) {
+    // 0 and negative ids name groups of processes, not one.
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
 }  // namespace tessaro

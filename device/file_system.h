@@ -17,6 +17,14 @@ enum class OpenIntent {
     CreateNew,   // a new file, read and write, failing when the name exists
 };
 
+// This process as the names of its temporary files carry it, so that a file
+// left by a process that has ended can be told from one still being written,
+// also by editors on other machines that share the folder.
+struct ProcessName {
+    long pid = 0;
+    std::string host;
+};
+
 struct FileFacts {
     std::uint64_t size = 0;
     bool regular = false;
@@ -45,6 +53,15 @@ public:
     // Replaces to by from in one step.
     virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     virtual int unlink(const std::filesystem::path& path) = 0;
+    // Makes the renames in the directory last through a power cut.
+    virtual int syncDirectory(const std::filesystem::path& directory) = 0;
+    // Asks the system whether new files may be made in the directory,
+    // without making one.
+    virtual int probeCreate(const std::filesystem::path& directory) = 0;
+
+    virtual ProcessName self() = 0;
+    // False only when the system says that no process of this host has that id.
+    virtual bool processRunning(long pid) = 0;
 };
 
 // The real calls of a POSIX system.
@@ -62,6 +79,10 @@ public:
     int close(int fd) override;
     int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
     int unlink(const std::filesystem::path& path) override;
+    int syncDirectory(const std::filesystem::path& directory) override;
+    int probeCreate(const std::filesystem::path& directory) override;
+    ProcessName self() override;
+    bool processRunning(long pid) override;
 };
 
 }  // namespace tessaro

@@ -65,6 +65,10 @@ public:
         return 0;
     }
     int unlink(const std::filesystem::path& path) override { return files.erase(path.filename().string()) ? 0 : ENOENT; }
+    int syncDirectory(const std::filesystem::path&) override { return 0; }
+    int probeCreate(const std::filesystem::path&) override { return 0; }
+    ProcessName self() override { return {1, "memory"}; }
+    bool processRunning(long pid) override { return pid == 1; }
 
     std::size_t openCount() const { return open_.size(); }
 

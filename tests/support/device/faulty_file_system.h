@@ -13,12 +13,13 @@
 namespace tessaro::testing {
 
 // The kinds of call a FaultyFileSystem counts and can fail.
-enum class Call { List, Open, Stat, Read, Write, SetPermissions, Sync, Close, Rename, Unlink };
+enum class Call { List, Open, Stat, Read, Write, SetPermissions, Sync, Close, Rename, Unlink, SyncDirectory, ProbeCreate };
 inline constexpr Call kAllCalls[] = {Call::List,  Call::Open,           Call::Stat, Call::Read,
                                      Call::Write, Call::SetPermissions, Call::Sync, Call::Close,
-                                     Call::Rename, Call::Unlink};
+                                     Call::Rename, Call::Unlink, Call::SyncDirectory, Call::ProbeCreate};
 inline const char* callName(Call c) {
-    static const char* names[] = {"list", "open", "stat", "read", "write", "chmod", "fsync", "close", "rename", "unlink"};
+    static const char* names[] = {"list",  "open",   "stat",   "read",          "write",       "chmod",
+                                  "fsync", "close",  "rename", "unlink", "fsync of the folder", "probe"};
     return names[static_cast<int>(c)];
 }
 
@@ -85,6 +86,14 @@ public:
     int unlink(const std::filesystem::path& p) override {
         if (const int e = hit(Call::Unlink)) return e;
         return PosixFileSystem::unlink(p);
+    }
+    int syncDirectory(const std::filesystem::path& d) override {
+        if (const int e = hit(Call::SyncDirectory)) return e;
+        return PosixFileSystem::syncDirectory(d);
+    }
+    int probeCreate(const std::filesystem::path& d) override {
+        if (const int e = hit(Call::ProbeCreate)) return e;
+        return PosixFileSystem::probeCreate(d);
     }
 
 private:

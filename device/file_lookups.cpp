@@ -1,0 +1,51 @@
+#include <cerrno>
+
+#include "device/error_numbers.h"
+#include "device/file_layer.h"
+#include "device/file_names.h"
+#include "device/temp_names.h"
+
+namespace tessaro {
+
+// A failing removal leaves the stale file for the next listing.
+NameListing FileLayer::listNames() {
+    std::vector<std::string> names;
+    if (const int error = fs_.listDirectory(directory_, names)) throw DeviceError(deviceErrorFor(error, FileStep::Listing));
+    for (const std::string& name : names) {
+        if (isStaleTemp(name, fs_)) fs_.unlink(directory_ / name);
+    }
+    return NameListing(names);
+}
+
+bool FileLayer::holdsSomething(const NameListing& listing, const std::string& name) {
+    if (channel_) throw DeviceError(kFileAlreadyOpen);
+    if (const int error = fileNameError(name)) throw DeviceError(error);
+    const std::optional<std::string> spelling = listing.spellingOf(name);
+    if (!spelling) return false;
+    int fd = -1;
+    FileFacts facts;
+    const int error = openExisting(directory_ / *spelling, OpenIntent::Read, fd, facts);
+    if (error == ENOENT) return false;  // gone since the listing
+    if (error != 0) throw DeviceError(deviceErrorFor(error, FileStep::Reading));
+    fs_.close(fd);  // only read
+    if (!facts.regular) throw DeviceError(kPathFileAccess);
+    return facts.size > 0;
+}
+
+void FileLayer::checkWritable(const std::string& name) {
+    if (const int error = fileNameError(name)) throw DeviceError(error);
+    if (const std::optional<std::string> spelling = listNames().spellingOf(name)) {
+        int fd = -1;
+        FileFacts facts;
+        const int error = openExisting(directory_ / *spelling, OpenIntent::ProbeWrite, fd, facts);
+        if (error != 0 && error != ENOENT) throw DeviceError(deviceErrorFor(error, FileStep::Writing));
+        if (error == 0) {
+            fs_.close(fd);  // nothing was written through it
+            if (!facts.regular) throw DeviceError(kPathFileAccess);
+        }
+    }
+    // The new content goes to a file of its own in the directory.
+    if (const int error = fs_.probeCreate(directory_)) throw DeviceError(deviceErrorFor(error, FileStep::Writing));
+}
+
+}  // namespace tessaro

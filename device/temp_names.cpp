@@ -1,0 +1,57 @@
+#include "device/temp_names.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "device/file_names.h"
+
+namespace tessaro {
+
+namespace {
+
+constexpr std::string_view kSuffix = ".tmp";
+constexpr std::size_t kHostLength = 32;
+
+bool allDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The host as a name may carry it: letters, digits and hyphens, never a dot,
+// which ends the target's part of the name.
+std::string hostPart(const std::string& host) {
+    std::string part = host.substr(0, kHostLength);
+    for (char& c : part) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        if (!kept) c = '-';
+    }
+    return part.empty() ? "-" : part;
+}
+
+}  // namespace
+
+std::string tempName(const std::string& target, const ProcessName& writer, unsigned long count) {
+    return "." + target + "." + std::to_string(writer.pid) + "-" + std::to_string(count) + "-" +
+           hostPart(writer.host) + std::string(kSuffix);
+}
+
+bool isStaleTemp(const std::string& name, FileSystem& fs) {
+    const std::string_view whole(name);
+    if (whole.size() <= 1 + kSuffix.size() || whole.front() != '.' ||
+        whole.substr(whole.size() - kSuffix.size()) != kSuffix)
+        return false;
+    const std::string_view middle = whole.substr(1, whole.size() - 1 - kSuffix.size());
+    const std::size_t dot = middle.rfind('.');
+    if (dot == std::string_view::npos || fileNameError(middle.substr(0, dot)) != 0) return false;
+    const std::string_view tag = middle.substr(dot + 1);
+    if (allDigits(tag)) return true;
+
+    const std::size_t first = tag.find('-');
+    const std::size_t second = first == std::string_view::npos ? first : tag.find('-', first + 1);
+    if (second == std::string_view::npos) return false;
+    const std::string_view pid = tag.substr(0, first);
+    if (!allDigits(pid) || pid.size() > 9 || !allDigits(tag.substr(first + 1, second - first - 1))) return false;
+    if (tag.substr(second + 1) != hostPart(fs.self().host)) return false;
+    return !fs.processRunning(std::stol(std::string(pid)));
+}
+
+}  // namespace tessaro
