@@ -67,6 +67,25 @@ ExchangeRequest exchangeOf(ArgReader& r, const Options& o, std::string_view name
     return {ExchangeRequest::Kind::Import, second, first};
 }
 
+// The folder of --dir must be there, be a folder, and let its files be
+// listed and opened; each refusal says which it is.
+void checkDirectory(const std::string& dir) {
+    namespace fs = std::filesystem;
+    const auto refused = [&](const std::string& why) { return OptionsError("--dir " + dir + " " + why); };
+    std::error_code error;
+    const fs::file_status status = fs::status(dir, error);
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+        throw refused("does not exist");
+    if (error == std::errc::permission_denied) throw refused("cannot be read");
+    if (error) throw refused("cannot be looked up (" + error.message() + ")");
+    if (!fs::is_directory(status)) throw refused("is not a directory");
+    const fs::directory_iterator listing(dir, error);
+    // "DIR/." is reached only through the folder, so it is found only when
+    // the folder's files can be opened.
+    const bool entered = !error && fs::exists(fs::path(dir) / ".", error);
+    if (!entered) throw refused("cannot be read");
+}
+
 }  // namespace
 
 Options parseOptions(int argc, const char* const* argv) {
@@ -115,10 +134,7 @@ Options parseOptions(int argc, const char* const* argv) {
     if (!o.headless && !o.screenshot.empty()) throw OptionsError("--screenshot goes with --headless");
     if (!o.screenshot.empty() && !endsWithEither(o.screenshot))
         throw OptionsError("--screenshot needs a path ending in .png or .txt");
-    const std::string& dir = o.start.directory;
-    std::error_code unusable;  // a name the system refuses (too long, say) is no directory either
-    if (!dir.empty() && !std::filesystem::is_directory(dir, unusable))
-        throw OptionsError("--dir " + dir + " is not a directory");
+    if (!o.start.directory.empty()) checkDirectory(o.start.directory);
     return o;
 }
 

@@ -1,10 +1,16 @@
 #include "app/options.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/device/file_fixtures.h"
+#include "tests/support/device/unprivileged_run.h"
 
 namespace tessaro {
 namespace {
@@ -128,6 +134,58 @@ TEST(Options, ExportAndImportTakeTwoValues) {
 TEST(Options, DirTheSystemCannotLookUpIsRefused) {
     EXPECT_THROW(parse({"--headless", "--keys", "k", "--dir", "/" + std::string(300, 'x')}), OptionsError);
     EXPECT_THROW(parse({"--dir", std::string(5000, 'd') + "/x"}), OptionsError);
+}
+
+// The message of a refused --dir, "" when it is taken.
+std::string dirRefusal(const std::string& dir) {
+    try {
+        parse({"--dir", dir});
+    } catch (const OptionsError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Options, ARefusedDirSaysWhatIsWrongWithIt) {
+    testing::TempDir base;
+    const std::filesystem::path root = base.path();
+    ::chmod(root.c_str(), 0755);
+    testing::put(root, "FILE", "x");
+    std::filesystem::create_directory(root / "shut");
+    std::filesystem::create_directory(root / "unlisted");
+    std::filesystem::create_directory(root / "closed");
+    ::chmod((root / "shut").c_str(), 0);
+    ::chmod((root / "unlisted").c_str(), 0300);  // files can be opened, not listed
+    ::chmod((root / "closed").c_str(), 0600);    // listed, but no file can be opened
+    struct Case {
+        std::filesystem::path dir;
+        std::string why;  // after "--dir DIR "
+    };
+    const Case cases[] = {
+        {root, ""},
+        {root / "missing", "does not exist"},
+        {root / "missing" / "deeper", "does not exist"},
+        {root / "FILE" / "sub", "does not exist"},
+        {root / "FILE", "is not a directory"},
+        {root / "shut", "cannot be read"},
+        {root / "unlisted", "cannot be read"},
+        {root / "closed", "cannot be read"},
+        {root / "shut" / "inner", "cannot be read"},
+    };
+    const std::optional<int> failures = testing::asUnprivileged([&] {
+        int failed = 0;
+        for (const Case& c : cases) {
+            const std::string expected = c.why.empty() ? "" : "--dir " + c.dir.string() + " " + c.why;
+            const std::string got = dirRefusal(c.dir.string());
+            if (got != expected) {
+                ADD_FAILURE() << c.dir << ": " << got;
+                ++failed;
+            }
+        }
+        return failed;
+    });
+    if (!failures) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(*failures, 0);
 }
 
 TEST(Options, HelpAndVersion) {
