@@ -172,13 +172,18 @@ Keys translate(const std::vector<SDL_Event>& events) {
     return keys;
 }
 
+struct Sequence {
+    const char* name;
+    std::vector<SDL_Event> events;
+    Keys keys;
+};
+
+void expectSequences(const std::vector<Sequence>& sequences) {
+    for (const Sequence& s : sequences) EXPECT_EQ(translate(s.events), s.keys) << s.name;
+}
+
 TEST(KeyTranslator, TheDigitTypedByTheKeypadWinsOverItsNavigationKey) {
-    struct Sequence {
-        const char* name;
-        std::vector<SDL_Event> events;
-        Keys keys;
-    };
-    const Sequence sequences[] = {
+    expectSequences({
         {"lock state out of step: the digit is typed", {down(SDLK_KP_8, SDL_SCANCODE_KP_8), text("8")}, {"8"}},
         {"Num Lock on", {down(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM), text("8")}, {"8"}},
         {"Num Lock off", {down(SDLK_KP_8, SDL_SCANCODE_KP_8)}, {ext(72)}},
@@ -193,17 +198,11 @@ TEST(KeyTranslator, TheDigitTypedByTheKeypadWinsOverItsNavigationKey) {
         {"other keys pass in order",
          {down(SDLK_RIGHT, SDL_SCANCODE_RIGHT), text("x"), down(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL)},
          {ext(77), "x", "\x01"}},
-    };
-    for (const Sequence& s : sequences) EXPECT_EQ(translate(s.events), s.keys) << s.name;
+    });
 }
 
 TEST(KeyTranslator, AnAltKeyTakesItsOwnTextAndAltGrKeepsTyping) {
-    struct Sequence {
-        const char* name;
-        std::vector<SDL_Event> events;
-        Keys keys;
-    };
-    const Sequence sequences[] = {
+    expectSequences({
         {"Alt+x typing x", {down(SDLK_x, SDL_SCANCODE_X, KMOD_LALT), text("x")}, {ext(45)}},
         {"Alt+Shift+x typing X", {down(SDLK_x, SDL_SCANCODE_X, KMOD_LALT | KMOD_LSHIFT), text("X")}, {ext(45)}},
         {"Alt+3 typing 3", {down(SDLK_3, SDL_SCANCODE_3, KMOD_LALT), text("3")}, {ext(122)}},
@@ -226,8 +225,7 @@ TEST(KeyTranslator, AnAltKeyTakesItsOwnTextAndAltGrKeepsTyping) {
         {"AltGr+q, then a typed a",
          {down(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT), text("@"), down(SDLK_a, SDL_SCANCODE_A), text("a")},
          {"@", "a"}},
-    };
-    for (const Sequence& s : sequences) EXPECT_EQ(translate(s.events), s.keys) << s.name;
+    });
 }
 
 TEST(KeyMapping, TextBeyondAsciiBecomesCodePage437OrIsDropped) {
