@@ -3,9 +3,10 @@
 # title screen up to its sparks and leaves it with Return, paints three
 # cells with the keyboard, checks the window's pixels, measures what an idle
 # editor costs while its cursor blinks, goes full screen and back with
-# Alt+Enter, and quits through the question. A second run starts full screen.
-# The virtual display has no window manager, so full screen leaves the window
-# as it is; the whole picture must show in it all the same.
+# Alt+Enter, once and in a burst, and quits through the question. A second
+# run starts full screen. The virtual display has no window manager, so the
+# editor itself makes its window cover the display for full screen; the
+# whole picture must show in it.
 #
 # Usage: tests/window_smoke.sh [BINARY]   (default build/tesro2)
 
@@ -98,11 +99,13 @@ awk -v c="$cpu_percent" -v lim="$CPU_LIMIT_PERCENT" 'BEGIN {exit !(c < lim)}' ||
     fail "idle CPU ${cpu_percent} % is not under ${CPU_LIMIT_PERCENT} %: does the editor wait between frames?"
 [ "$rss_kb" -lt "$RSS_LIMIT_KB" ] || fail "resident memory ${rss_kb} kB is not under ${RSS_LIMIT_KB} kB"
 
-# Alt+Enter: full screen, as far as the display goes along with it.
+# Alt+Enter: full screen, the window covering the display.
 xdotool key alt+Return
 sleep 1
 wait_for 5 "the whole picture in full screen" "${WHOLE_PICTURE[@]}" "${PAINTED_AFTER_ALT[@]}"
-echo "full screen: window $(window_size), whole picture shown"
+geometry=$(window_size)
+[ "$geometry" = "$VIRTUAL_DISPLAY_SIZE" ] || fail "in full screen the window is $geometry, not $VIRTUAL_DISPLAY_SIZE"
+echo "full screen: window $geometry, whole picture shown"
 # Alt+Enter again: back to the window as it was.
 xdotool key alt+Return
 sleep 1
@@ -110,12 +113,24 @@ wait_for 5 "the whole picture after leaving full screen" "${WHOLE_PICTURE[@]}" "
 geometry=$(window_size)
 [ "$geometry" = "640x480" ] || fail "after leaving full screen the window is $geometry, not 640x480"
 
+# A burst of an even number of presses ends in the window as it was, and the
+# key typed after it is handled. The presses are a few milliseconds apart,
+# as closer ones are taken for the key's own repeat, which toggles nothing.
+xdotool key --delay 6 --repeat 20 --repeat-delay 6 alt+Return
+xdotool key Right
+wait_for 5 "cell (5,1) painted after a burst of Alt+Enter" "${WHOLE_PICTURE[@]}" "white:$(interior 1 1)" \
+    "white:$(interior 2 1)" "white:$(interior 3 1)" "white:$(interior 4 1)" "white:$(interior 5 1)"
+geometry=$(window_size)
+[ "$geometry" = "640x480" ] || fail "after 20 presses of Alt+Enter the window is $geometry, not 640x480"
+
 quit_editor
 
 # Started full screen without the title: the editing view shows whole at once.
 start_editor "$binary" --scale 1 --fullscreen --no-title
 wait_for 10 "the grid in full screen" "${GRID_EMPTY[@]}" "${WHOLE_PICTURE[@]}"
-echo "started full screen: window $(window_size), whole picture shown"
+geometry=$(window_size)
+[ "$geometry" = "$VIRTUAL_DISPLAY_SIZE" ] || fail "started full screen, the window is $geometry, not $VIRTUAL_DISPLAY_SIZE"
+echo "started full screen: window $geometry, whole picture shown"
 xdotool windowfocus --sync "$wid" || fail "could not give the window the keyboard focus"
 quit_editor
 

@@ -16,12 +16,14 @@
 #include "device/mode_table.h"
 #include "device/palette.h"
 #include "device/sdl/frame_convert.h"
+#include "device/sdl/display_server.h"
 #include "device/sdl/frame_pacer.h"
+#include "device/sdl/fullscreen_toggles.h"
 #include "device/sdl/key_mapping.h"
 #include "device/sdl/letterbox.h"
-#include "device/sdl/server_window_size.h"
 #include "device/sdl/window_area.h"
 #include "device/sdl/wall_clock.h"
+#include "device/sdl/window_fullscreen.h"
 
 namespace tessaro {
 
@@ -55,7 +57,9 @@ struct QueuedKey {
 
 class WindowFrontend final : public Frontend {
 public:
-    explicit WindowFrontend(SDL_Window* window);
+    // The window comes hidden; it is shown at once when show is set, else at
+    // the first graphics mode.
+    WindowFrontend(SDL_Window* window, bool fullscreen, bool show);
     ~WindowFrontend() override;
     WindowFrontend(const WindowFrontend&) = delete;
     WindowFrontend& operator=(const WindowFrontend&) = delete;
@@ -79,7 +83,7 @@ private:
     void checkWindowSize();
     PixelSize reportedSize() const;
     void forgetSurface();
-    void toggleFullscreen();
+    void switchFullscreen();
     void updateRate();
 
     SDL_Window* window_;
@@ -87,7 +91,9 @@ private:
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
     SDL_Surface* staging_ = nullptr;  // 32-bit pixels to blit from when the window's are not 32-bit
-    ServerWindowSize serverSize_;
+    DisplayServer server_;
+    WindowFullscreen fullscreen_{window_, server_};
+    FullscreenToggles toggles_;
     std::optional<PixelSize> actualSize_;
     bool actualSizeStale_ = true;
     FullscreenSizeWatch sizeWatch_;
@@ -95,7 +101,7 @@ private:
     PixelLookup lookup_{};
     int lookupMode_ = -1;
     int mode_ = 0;
-    bool visible_;
+    bool visible_ = false;
     bool repaintAll_ = true;
     // The framebuffer's changes of one frame, the window rectangles they
     // were converted into and those handed to SDL; kept between frames.
@@ -108,10 +114,15 @@ private:
     FramePacer pacer_;
 };
 
-WindowFrontend::WindowFrontend(SDL_Window* window)
-    : window_(window),
-      visible_((SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) == 0),
-      pacer_(paceRate(0), steadySeconds()) {
+WindowFrontend::WindowFrontend(SDL_Window* window, bool fullscreen, bool show)
+    : window_(window), pacer_(paceRate(0), steadySeconds()) {
+    // Full screen is set before the window is first shown, so that it shows
+    // full screen from the start.
+    if (fullscreen) fullscreen_.setFullscreen(true);
+    if (show) {
+        SDL_ShowWindow(window_);
+        visible_ = true;
+    }
     updateRate();
     // Events nobody reads would only wake the frame wait.
     for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
@@ -131,6 +142,7 @@ WindowFrontend::~WindowFrontend() {
 std::string WindowFrontend::pollKey(Framebuffer& screen) {
     drainEvents();
     if (keys_.empty()) {
+        switchFullscreen();
         present(screen);
         waitForFrame(true);
     }
@@ -167,6 +179,7 @@ void WindowFrontend::modeChanged(int mode, Framebuffer& screen) {
 
 void WindowFrontend::presentFrame(Framebuffer& screen) {
     drainEvents();
+    switchFullscreen();
     present(screen);
     waitForFrame(false);
 }
@@ -202,7 +215,7 @@ void WindowFrontend::handleEvent(const SDL_Event& event) {
         break;
     case SDL_KEYDOWN:
         if (isFullscreenToggle(event)) {
-            if (!event.key.repeat) toggleFullscreen();
+            if (!event.key.repeat) toggles_.press();
             break;
         }
         [[fallthrough]];
@@ -332,7 +345,7 @@ bool WindowFrontend::adoptSurface(SDL_Surface* surface) {
 // there. The server is asked again only after a window event, a change of
 // full screen or a new surface.
 void WindowFrontend::checkWindowSize() {
-    actualSize_ = serverSize_.of(window_);
+    actualSize_ = server_.windowSize(window_);
     actualSizeStale_ = false;
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     if (const std::optional<PixelSize> real = sizeWatch_.look(full, reportedSize(), actualSize_)) {
@@ -359,9 +372,10 @@ void WindowFrontend::forgetSurface() {
 #endif
 }
 
-void WindowFrontend::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+// Keys are taken from the event queue before and apart from the switch, so
+// a burst of presses never holds up the keys typed after it.
+void WindowFrontend::switchFullscreen() {
+    if (!toggles_.frame(fullscreen_, !keys_.empty())) return;
     actualSizeStale_ = true;
     repaintAll_ = true;
 }
@@ -415,17 +429,15 @@ std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int f
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw unavailable(SDL_GetError());
 
     const SDL_Point size = firstWindowSize(options, firstMode);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (firstMode == 0 ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                          size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw unavailable(why);
     }
     try {
-        return std::make_unique<WindowFrontend>(window);
+        return std::make_unique<WindowFrontend>(window, options.fullscreen, firstMode != 0);
     } catch (...) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

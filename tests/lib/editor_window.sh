@@ -7,6 +7,9 @@
 # python3.
 
 readonly EDITOR_WINDOW_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The virtual display's size, which a full-screen window without a window
+# manager takes.
+readonly VIRTUAL_DISPLAY_SIZE=1024x768
 
 # in_virtual_display BINARY SCRIPT ARGS...: inside the display, makes the
 # scratch folder $work and returns, with the editor stopped and $work removed
@@ -26,7 +29,7 @@ in_virtual_display() {
         command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xauth, xdotool, x11-apps, python3)"
     done
     [ -x "$binary" ] || fail "no executable at $binary (build it first: scripts/build.sh tesro2)"
-    setsid xvfb-run -a -s "-screen 0 1024x768x24" env TESSARO_WINDOW_INSIDE=1 bash "$@" </dev/null &
+    setsid xvfb-run -a -s "-screen 0 ${VIRTUAL_DISPLAY_SIZE}x24" env TESSARO_WINDOW_INSIDE=1 bash "$@" </dev/null &
     local group=$!
     trap 'kill -TERM -- "-'"$group"'" 2>/dev/null' EXIT
     trap 'exit 130' INT
