@@ -13,6 +13,7 @@
 #include "files/error_messages.h"
 #include "files/name_prompt.h"
 #include "files/shape_data.h"
+#include "files/shape_files.h"
 #include "files/shape_program.h"
 #include "model/cell_geometry.h"
 #include "model/grid_limits.h"
@@ -156,15 +157,18 @@ void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells
 
     std::string writing = programName;
     try {
-        files.openFile(programName, FileMode::Output);
-        for (const std::string& line : lines) files.printLine(line);
-        files.closeFile();
+        files.checkWritable(programName);
         writing = dataName;
-        writeShapeData(files, dataName, shapeDataRecords(shape.screenMode, shape.cols, shape.rows, image.elements));
+        files.checkWritable(dataName);
+        writing = programName;
+        holdProgramFile(files, programName, false, lines);
+        writing = dataName;
+        holdDataFile(files, dataName, shapeDataRecords(shape.screenMode, shape.cols, shape.rows, image.elements));
+        writing = programName + " and " + dataName;
+        files.commitHeld();
     } catch (const DeviceError& e) {
         files.closeAllFiles();
-        throw ExchangeWriteFailed("cannot write " + writing + ": " + errorMessage(e.number()) +
-                                  (writing == dataName ? "; " + programName + " was written" : "; nothing was written"));
+        throw ExchangeWriteFailed("cannot write " + writing + ": " + errorMessage(e.number()) + "; nothing was written");
     }
 }
 

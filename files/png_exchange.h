@@ -55,8 +55,8 @@ ShapeCells pictureCells(const PngImage& picture, int requestedMode, const std::s
 // program file: the header, block 0 with its DATA lines, and the data file's
 // records. Refused, before anything is written, when either file exists
 // with anything in it (an empty file counts as missing, as for the save).
-// Each file is written whole or not at all; when the disk refuses the data
-// file, the program file written before it stays, and the error says so.
+// The two are written as one step: when the disk refuses either, neither is
+// written, and the error says which file it refused.
 void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells& shape);
 
 }  // namespace tessaro

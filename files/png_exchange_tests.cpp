@@ -292,8 +292,8 @@ TEST(PngExchange, ExistingShapeFilesAreKept) {
     EXPECT_EQ(after.at("SHIP.VGA").size(), 2u * (elementCount(12, 0, 0, 10, 10) + 4));
 }
 
-// A refused write leaves nothing half-written: the program file is whole or
-// missing, and the message says which file failed and what stayed.
+// A refused write leaves nothing written, and the message says which file
+// the disk refused.
 TEST(PngExchange, DiskFailuresLeaveWholeFilesAndSayWhich) {
     struct Case {
         int write;  // the write call that fails
@@ -302,7 +302,7 @@ TEST(PngExchange, DiskFailuresLeaveWholeFilesAndSayWhich) {
     };
     const Case cases[] = {
         {1, "cannot write SHIP.BAS: Disk full; nothing was written", 0},
-        {2, "cannot write SHIP.VGA: Disk full; SHIP.BAS was written", 1},
+        {2, "cannot write SHIP.VGA: Disk full; nothing was written", 0},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -315,11 +315,7 @@ TEST(PngExchange, DiskFailuresLeaveWholeFilesAndSayWhich) {
         } catch (const ExchangeWriteFailed& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
-        const Listing left = testing::listing(dir.path());
-        EXPECT_EQ(left.size(), c.filesLeft);
-        if (c.filesLeft == 1) {
-            EXPECT_EQ(left.begin()->first, "SHIP.BAS");
-        }
+        EXPECT_EQ(testing::listing(dir.path()).size(), c.filesLeft);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "files/name_prompt.h"
 #include "files/program_file_scan.h"
 #include "files/shape_data.h"
+#include "files/shape_files.h"
 #include "files/shape_program.h"
 #include "model/editor.h"
 #include "ui/confirm_box.h"
@@ -71,13 +72,16 @@ bool settleProgram(Editor& ed, SavePlan& plan) {
 }
 
 // The first of base0.VGA, base1.VGA, ... that is missing or empty, the base
-// cut so that base and number keep to eight characters.
+// cut so that base and number keep to eight characters. One listing of the
+// folder serves the whole search.
 std::string freeDataName(FileLayer& files, std::string base) {
+    files.closeFile();
+    const NameListing listing = files.listNames();
     for (long k = 0;; ++k) {
         const std::string digits = std::to_string(k);
         if (base.size() + digits.size() > kShapeNameLength) base.resize(kShapeNameLength - digits.size());
         const std::string name = base + digits + ".VGA";
-        if (!holdsSomething(files, name)) return name;
+        if (!files.holdsSomething(listing, name)) return name;
     }
 }
 
@@ -91,23 +95,22 @@ void settleData(Editor& ed, SavePlan& plan) {
     messageBox(ed.target(), "Renaming into " + plan.dataName, MessageForm::Information);
 }
 
-void writeProgram(Editor& ed, const SavePlan& plan, const GraphicsArray& image) {
+// Both files as one step, once both names are known to take a write: a
+// failure anywhere leaves both as they were.
+void writeFiles(Editor& ed, const SavePlan& plan, const GraphicsArray& image) {
     FileLayer& files = *ed.files;
     files.closeFile();
+    files.checkWritable(plan.programName);
+    files.checkWritable(plan.dataName);
     // A new file names the screen whose array layout the data have: mode 7's
     // after mode 1 was asked for, so that a real PUT draws the colours shown here.
     std::vector<std::string> lines = plan.adding ? std::vector<std::string>{} : programHeader(ed.profile.screenMode);
     for (std::string& line : programBlock(plan.counter, plan.place, image.elements, ed.state.gridCols, ed.state.gridRows))
         lines.push_back(std::move(line));
-    files.openFile(plan.programName, plan.adding ? FileMode::Append : FileMode::Output);
-    for (const std::string& line : lines) files.printLine(line);
-    files.closeFile();
-}
-
-void writeData(Editor& ed, const SavePlan& plan, const GraphicsArray& image) {
-    ed.files->closeFile();
-    writeShapeData(*ed.files, plan.dataName,
-                   shapeDataRecords(ed.profile.screenMode, ed.state.gridCols, ed.state.gridRows, image.elements));
+    holdProgramFile(files, plan.programName, plan.adding, lines);
+    holdDataFile(files, plan.dataName,
+                 shapeDataRecords(ed.profile.screenMode, ed.state.gridCols, ed.state.gridRows, image.elements));
+    files.commitHeld();
 }
 
 }  // namespace
@@ -118,8 +121,7 @@ void saveImage(Editor& ed) {
     SavePlan plan;
     if (!settleProgram(ed, plan)) return;
     settleData(ed, plan);
-    writeProgram(ed, plan, image);
-    writeData(ed, plan, image);
+    writeFiles(ed, plan, image);
     ed.imageCounter = plan.counter;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -465,11 +466,16 @@ TEST(LoadImage, CutShortFilesLoadOnlyWithTheWholeImage) {
 // resumes as after any error, no channel stays open, and every file on the
 // disk is either as it was or complete.
 TEST(SaveImage, DiskFailuresLeaveNoBrokenFile) {
+    // A refusal is a refused write or, where the save reads a file, a
+    // refused read.
     struct Failure {
-        int error, number;
+        int error;
+        std::vector<int> numbers;
     };
-    const std::vector<Failure> failures{
-        {ENOSPC, kDiskFull}, {EROFS, kWriteProtected}, {EACCES, kWriteProtected}, {EIO, kDiskNotReady}};
+    const std::vector<Failure> failures{{ENOSPC, {kDiskFull}},
+                                        {EROFS, {kWriteProtected}},
+                                        {EACCES, {kWriteProtected, kPathFileAccess}},
+                                        {EIO, {kDiskNotReady}}};
     // The files a save that succeeds writes over SHIP.BAS with one block.
     TempDir reference;
     testing::make(reference.path(), {{"SHIP.BAS", "Rem old\r\n"}});
@@ -506,7 +512,9 @@ TEST(SaveImage, DiskFailuresLeaveNoBrokenFile) {
                 };
                 f.e.loopWithTrap();
                 if (!box.pixels.empty()) {
-                    EXPECT_TRUE(testing::sameIn(box, errorBox(fail.number), kMessageBox)) << errorMessage(fail.number);
+                    bool named = false;
+                    for (const int number : fail.numbers) named = named || testing::sameIn(box, errorBox(number), kMessageBox);
+                    EXPECT_TRUE(named) << "the box names " << errorMessage(fail.numbers[0]);
                     ++failuresShown;
                 }
                 EXPECT_FALSE(f.e.ed.files->isOpen());
@@ -516,6 +524,7 @@ TEST(SaveImage, DiskFailuresLeaveNoBrokenFile) {
                     const bool asComplete = complete.count(name) && complete.at(name) == content;
                     EXPECT_TRUE(asBefore || asComplete) << name << " is broken";
                 }
+                EXPECT_TRUE(after == before || after == complete) << "the two files are one step";
                 EXPECT_EQ(f.e.ed.state.currentBuffer, 1);
                 EXPECT_EQ(f.e.ed.buffers->cell(3, 4, 4), 5);
             }
@@ -533,6 +542,42 @@ TEST(SaveImage, DrivePrefixIsDiskNotReady) {
     f.e.loopWithTrap();
     EXPECT_TRUE(testing::listing(dir.path()).empty());
     EXPECT_TRUE(testing::sameIn(shown, errorBox(kDiskNotReady), kMessageBox));
+}
+
+// A data file that cannot be written (its name taken by a folder) stops the
+// save before anything is written, however often it is tried: the program
+// file never gains a block without its data.
+TEST(SaveImage, ADataFileThatCannotBeWrittenLeavesTheProgramFileAsItWas) {
+    TempDir dir;
+    testing::make(dir.path(), {{"SHIP.BAS", "Rem old\r\n"}});
+    std::filesystem::create_directory(dir.path() / "SHIP.VGA");
+    const std::string again = saveKeys("ship") + "Space Enter Space ";
+    FileEditor f(again + again, 12, 25, 25, dir);
+    Picture shown;
+    watchBoxes(f.e, 4, shown);
+    f.e.loopWithTrap();
+    EXPECT_EQ(testing::listing(dir.path()), (Listing{{"SHIP.BAS", "Rem old\r\n"}, {"SHIP.VGA", "<dir>"}}));
+    EXPECT_TRUE(testing::sameIn(shown, errorBox(kPathFileAccess), kMessageBox));
+    EXPECT_FALSE(f.e.ed.files->isOpen());
+}
+
+// The search for a free numbered name lists the folder once, not once for
+// every name it tries: 2000 numbered data files cost no more listings than
+// none.
+TEST(SaveImage, FreeNameSearchListsTheFolderOnce) {
+    const auto listingsOfASave = [](int present) {
+        TempDir dir;
+        Listing files{{"SHIP.VGA", "x"}};
+        for (int k = 0; k < present; ++k) files["ship" + std::to_string(k) + ".VGA"] = "x";
+        testing::make(dir.path(), files);
+        testing::FaultyFileSystem fs;
+        FileEditor f(saveKeys("ship") + "Space Space", 12, 25, 25, dir);
+        f.e.ed.keepFilesIn(dir.path(), fs);
+        f.e.loop();
+        EXPECT_EQ(testing::listing(dir.path()).count("ship" + std::to_string(present) + ".VGA"), 1u);
+        return fs.count(testing::Call::List);
+    };
+    EXPECT_EQ(listingsOfASave(2000), listingsOfASave(0));
 }
 
 }  // namespace

@@ -38,16 +38,6 @@ std::vector<int16_t> shapeDataRecords(int screenMode, int gridCols, int gridRows
     return records;
 }
 
-void writeShapeData(FileLayer& files, const std::string& name, std::span<const int16_t> records) {
-    files.openFile(name, FileMode::Random, 2);
-    for (const int16_t r : records) {
-        const auto u = static_cast<uint16_t>(r);
-        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>(u >> 8)};
-        files.writeRecord(bytes);
-    }
-    files.closeFile();
-}
-
 std::optional<ShapeData> readShapeData(FileLayer& files) {
     const std::uint64_t length = files.fileLength();
     if (length < 10) return std::nullopt;  // the header and the image's size elements

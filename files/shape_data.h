@@ -22,10 +22,6 @@ inline constexpr int kShapeDataMark = 17152;
 // The records of a data file, from record 1 on.
 std::vector<int16_t> shapeDataRecords(int screenMode, int gridCols, int gridRows, std::span<const int16_t> elements);
 
-// Writes the records as the data file of that name on the channel, which
-// must have nothing open; the file is replaced whole.
-void writeShapeData(FileLayer& files, const std::string& name, std::span<const int16_t> records);
-
 // A data file that the editor can show.
 struct ShapeData {
     int16_t requestedMode = 12;

@@ -1,0 +1,23 @@
+#include "files/shape_files.h"
+
+#include "device/file_layer.h"
+
+namespace tessaro {
+
+void holdProgramFile(FileLayer& files, const std::string& name, bool adding, const std::vector<std::string>& lines) {
+    files.openFile(name, adding ? FileMode::Append : FileMode::Output);
+    for (const std::string& line : lines) files.printLine(line);
+    files.holdFile();
+}
+
+void holdDataFile(FileLayer& files, const std::string& name, std::span<const int16_t> records) {
+    files.openFile(name, FileMode::Random, 2);
+    for (const int16_t r : records) {
+        const auto u = static_cast<uint16_t>(r);
+        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>(u >> 8)};
+        files.writeRecord(bytes);
+    }
+    files.holdFile();
+}
+
+}  // namespace tessaro

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tessaro {
+
+class FileLayer;
+
+// The two files of a shape are written as one step: each is written whole
+// and held on the channel, and the channel's commitHeld publishes both, so
+// that either both are as they should be or neither changed. The channel
+// must have nothing open.
+
+// Writes the lines as the program file of that name, new or added at its
+// end, and holds it.
+void holdProgramFile(FileLayer& files, const std::string& name, bool adding, const std::vector<std::string>& lines);
+
+// Writes the records as the data file of that name and holds it.
+void holdDataFile(FileLayer& files, const std::string& name, std::span<const int16_t> records);
+
+}  // namespace tessaro
