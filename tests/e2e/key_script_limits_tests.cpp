@@ -74,6 +74,20 @@ TEST_F(KeyScriptLimits, WhatIsNoScriptOrTooLargeIsRefused) {
     }
 }
 
+// A script saved with a UTF-8 byte-order mark runs, from a file and from
+// standard input.
+TEST_F(KeyScriptLimits, AByteOrderMarkAtTheStartIsNoKey) {
+    script("\xEF\xBB\xBF" "Esc Enter\n");
+    for (const std::string keys : {"keys.txt", "- <keys.txt"}) {
+        SCOPED_TRACE(keys);
+        const Outcome r = run(keys);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("This TESRO is used"), std::string::npos) << "Esc Enter reached the exit screen";
+    }
+}
+
 TEST_F(KeyScriptLimits, IdleCountsPastTheBoundAreRefused) {
     for (const std::string count : {"10000001", "99999999999999999999999"}) {
         SCOPED_TRACE(count);
