@@ -1,10 +1,11 @@
 #include "device/png_image.h"
 
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,11 @@ constexpr png_uint_32 kPngMaxSide = 0x7FFFFFFF;
 
 std::string shown(const std::filesystem::path& path) {
     return quotedForMessage(path.string(), kShownPathChars);
+}
+
+std::string fileTooLarge(const std::filesystem::path& path) {
+    return shown(path) + " is larger than " + std::to_string(kMaxPngFileBytes >> 20) +
+           " MiB, the most a picture file may hold";
 }
 
 // libpng's message of its last error, kept where its error handler can write
@@ -61,6 +67,46 @@ public:
     png_infop info = nullptr;
 };
 
+// Where libpng takes the file's bytes from. It is asked for nothing once the
+// rows the header promises are read: what follows them, however much
+// compressed data it holds, is never unpacked. The bytes taken are counted,
+// so that a pipe gives no more than a file may hold.
+struct Source {
+    FILE* file = nullptr;
+    std::size_t taken = 0;
+    bool readingRows = false;
+    bool rowsRead = false;
+    bool tooLarge = false;
+};
+
+bool allRowsRead(png_structp png, png_infop info) {
+    // libpng counts the passes of an interlaced picture to 7 when its last
+    // row is read, and the rows of any other up to its height.
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return png_get_current_pass_number(png) >= 7;
+    return png_get_current_row_number(png) >= png_get_image_height(png, info);
+}
+
+struct ReadContext {
+    Source* source;
+    png_infop info;
+};
+
+void readFromSource(png_structp png, png_bytep data, png_size_t length) {
+    auto* context = static_cast<ReadContext*>(png_get_io_ptr(png));
+    Source& source = *context->source;
+    if (source.readingRows && allRowsRead(png, context->info)) {
+        source.rowsRead = true;
+        png_longjmp(png, 1);
+    }
+    if (length > kMaxPngFileBytes - source.taken) {
+        source.tooLarge = true;
+        png_error(png, "too large");
+    }
+    if (std::fread(data, 1, length, source.file) != length)
+        png_error(png, std::ferror(source.file) ? "read error" : "the file ends early");
+    source.taken += length;
+}
+
 enum class Decoded { Done, Failed, TooLarge };
 
 struct Header {
@@ -70,10 +116,10 @@ struct Header {
 // libpng reports an error by a longjmp back to the setjmp here, which skips
 // destructors: everything that has one belongs to the caller, and this holds
 // only plain locals.
-Decoded decode(png_structp png, png_infop info, FILE* file, png_uint_32 maxWidth, png_uint_32 maxHeight, Header& header,
-               PngImage& out, std::vector<png_bytep>& rows) {
-    if (setjmp(png_jmpbuf(png))) return Decoded::Failed;
-    png_init_io(png, file);
+Decoded decode(png_structp png, png_infop info, ReadContext& context, png_uint_32 maxWidth, png_uint_32 maxHeight,
+               Header& header, PngImage& out, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(png))) return context.source->rowsRead ? Decoded::Done : Decoded::Failed;
+    png_set_read_fn(png, &context, readFromSource);
     png_set_sig_bytes(png, 8);
     // The size is checked here, with the number the header states, rather
     // than by libpng's own limit, which names no size.
@@ -104,9 +150,7 @@ Decoded decode(png_structp png, png_infop info, FILE* file, png_uint_32 maxWidth
     pixels.resize(rowBytes * header.height);
     rows.resize(header.height);
     for (png_uint_32 y = 0; y < header.height; ++y) rows[y] = pixels.data() + rowBytes * y;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-
+    // The palette comes before the pixels, so it is known before they are read.
     if (out.indexed) {
         png_colorp plte = nullptr;
         int entries = 0;
@@ -119,6 +163,8 @@ Decoded decode(png_structp png, png_infop info, FILE* file, png_uint_32 maxWidth
             for (int i = 0; i < alphas && i < entries; ++i) out.paletteAlpha[i] = alpha[i];
         }
     }
+    context.source->readingRows = true;
+    png_read_image(png, rows.data());
     return Decoded::Done;
 }
 
@@ -180,14 +226,22 @@ PngImage readPngFile(const std::filesystem::path& path, int maxWidth, int maxHei
     if (got != sizeof signature || png_sig_cmp(signature, 0, sizeof signature) != 0)
         throw PngReadError(shown(path) + " is not a PNG file");
 
+    struct stat facts {};
+    if (::fstat(::fileno(file.get()), &facts) == 0 && S_ISREG(facts.st_mode) &&
+        static_cast<std::uintmax_t>(facts.st_size) > kMaxPngFileBytes)
+        throw PngReadError(fileTooLarge(path));
+
     PngMessage message;
     ReadStructs structs(message);
     if (!structs.info) throw PngReadError("out of memory reading " + shown(path));
     PngImage image;
     std::vector<png_bytep> rows;
     Header header;
-    const Decoded result = decode(structs.png, structs.info, file.get(), static_cast<png_uint_32>(std::max(maxWidth, 0)),
+    Source source{file.get(), sizeof signature};
+    ReadContext context{&source, structs.info};
+    const Decoded result = decode(structs.png, structs.info, context, static_cast<png_uint_32>(std::max(maxWidth, 0)),
                                   static_cast<png_uint_32>(std::max(maxHeight, 0)), header, image, rows);
+    if (source.tooLarge) throw PngReadError(fileTooLarge(path));
     if (result == Decoded::TooLarge) throw PngTooLarge(header.width, header.height);
     if (result == Decoded::Failed) throw PngReadError(shown(path) + " is a damaged PNG file (" + message.text + ")");
     image.width = static_cast<int>(header.width);

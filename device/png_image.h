@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -53,11 +54,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The most a PNG file may hold: far above what a picture of the largest grid
+// needs, whatever its colour type and extra chunks, and small enough to read
+// at once. A larger file is refused before anything of it is decoded.
+inline constexpr std::size_t kMaxPngFileBytes = std::size_t{4} << 20;
+
 // Reads a PNG of any colour type and bit depth (grey, RGB, indexed, with or
 // without alpha or tRNS, 1 to 16 bits, interlaced or not) through libpng's
 // transformations; 16-bit channels are scaled to 8 with rounding. The size
 // in the header is checked against the limits before any pixel memory is
-// taken.
+// taken. Reading ends with the last row: what follows it in the file is
+// neither unpacked nor checked.
 PngImage readPngFile(const std::filesystem::path& path, int maxWidth, int maxHeight);
 
 // The picture as an 8-bit indexed PNG file's bytes.

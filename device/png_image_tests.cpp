@@ -135,6 +135,17 @@ TEST(PngImage, RefusesAPictureLargerThanAllowedFromItsHeader) {
     }
 }
 
+// Where the compressed pixels of a PNG written in one IDAT chunk begin, and
+// where they end.
+std::size_t pixelDataAt(const std::vector<uint8_t>& png, bool end = false) {
+    std::size_t at = 8;
+    for (const testing::PngChunk& c : testing::chunksOf(png)) {
+        if (c.type == "IDAT") return at + 8 + (end ? c.data.size() : 0);
+        at += 12 + c.data.size();
+    }
+    return 0;
+}
+
 // Every way a file can fail to be a PNG ends in PngReadError, one line.
 TEST(PngImage, RefusesWhatIsNoWholePng) {
     const std::vector<uint8_t> png = smallRgb(12, 12);
@@ -143,11 +154,10 @@ TEST(PngImage, RefusesWhatIsNoWholePng) {
         {"text", testing::bytes("just some text\n")},
         {"zero size", testing::withStatedSize(png, 0, 0)},
     };
-    // Cut at every length: inside the signature, the header, the data and
-    // the end chunk.
-    for (std::size_t cut = 1; cut < png.size(); cut += cut < 40 ? 1 : 7)
+    // Cut at every length inside the signature, the header and the start of
+    // the compressed data.
+    for (std::size_t cut = 1; cut < pixelDataAt(png) + 2; ++cut)
         cases.push_back({"cut at " + std::to_string(cut), std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(cut))});
-    cases.push_back({"cut before the end", std::vector<uint8_t>(png.begin(), png.end() - 1)});
     std::vector<uint8_t> badCrc = png;
     badCrc[30] ^= 0xFF;
     cases.push_back({"damaged header", badCrc});
@@ -180,6 +190,29 @@ TEST(PngImage, RefusesWhatIsNoWholePng) {
     EXPECT_THROW(readPngFile("/nonexistent/p.png", 80, 80), PngReadError);
     TempDir dir;
     EXPECT_THROW(readPngFile(dir.path(), 80, 80), PngReadError) << "a directory";
+}
+
+// A file cut short is refused until its last row can be read, and once it
+// can, it is read whole: what follows the rows is not read.
+TEST(PngImage, ACutFileIsReadWhenItsRowsAreWhole) {
+    for (const bool interlaced : {false, true}) {
+        PngRecipe recipe{12, 12, PNG_COLOR_TYPE_GRAY, 8, interlaced, {}, {}, {}, {}};
+        for (unsigned i = 0; i < 144; ++i) recipe.samples.push_back(i * 97 % 256);
+        const std::vector<uint8_t> png = testing::pngBytes(recipe);
+        const std::vector<uint8_t> whole = readBack(png).rgba;
+        const std::size_t rowsEnd = pixelDataAt(png, true);
+        ASSERT_GT(rowsEnd, 0u);
+        for (std::size_t cut = pixelDataAt(png); cut < png.size(); ++cut) {
+            SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(png.size()) +
+                         (interlaced ? ", interlaced" : ""));
+            try {
+                const PngImage image = readBack(std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(cut)));
+                EXPECT_EQ(image.rgba, whole);
+            } catch (const PngReadError& e) {
+                EXPECT_LT(cut, rowsEnd) << "refused with all of its rows: " << e.what();
+            }
+        }
+    }
 }
 
 IndexedImage sample(int mode) {
