@@ -1,5 +1,6 @@
 #include "files/png_exchange.h"
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -36,14 +37,20 @@ int paletteEntries(int screenMode) {
     return modeFacts(screenMode)->colours;
 }
 
-// The colours a picture may take in a requested mode: those the colour
-// picker offers, the first four of mode 7's palette in mode 1.
-int offeredColours(const ScreenProfile& p) {
-    return p.colourCount == 255 ? 256 : p.colourCount;
+// The colour numbers a shape of the requested mode can hold: those the
+// colour picker offers, and white, the colour drawing starts with after
+// every full redraw. Only mode 1, with its four colours, lacks white among
+// them. In order, so that a tie goes to the lower number.
+std::vector<uint8_t> shapeColours(const ScreenProfile& p) {
+    const int offered = p.colourCount == 255 ? 256 : p.colourCount;
+    std::vector<uint8_t> colours;
+    for (int c = 0; c < offered; ++c) colours.push_back(static_cast<uint8_t>(c));
+    if (offered <= 15) colours.push_back(15);
+    return colours;
 }
 
-bool hasModePalette(const PngImage& picture, int screenMode, int entries) {
-    if (!picture.indexed || picture.palette.size() > static_cast<std::size_t>(entries)) return false;
+bool hasModePalette(const PngImage& picture, int screenMode) {
+    if (!picture.indexed || picture.palette.size() > static_cast<std::size_t>(paletteEntries(screenMode))) return false;
     const Palette& mode = modePalette(screenMode);
     for (std::size_t i = 0; i < picture.palette.size(); ++i) {
         if (picture.palette[i] != mode[i]) return false;
@@ -51,19 +58,19 @@ bool hasModePalette(const PngImage& picture, int screenMode, int entries) {
     return true;
 }
 
-// The colour of the mode nearest to a pixel's; pictures come in runs of one
-// colour, so the last answer is kept.
+// The colour of the shape's colours nearest to a pixel's; pictures come in
+// runs of one colour, so the last answer is kept.
 class NearestColour {
 public:
-    NearestColour(int screenMode, int entries) : palette_(modePalette(screenMode)), entries_(entries) {}
+    NearestColour(int screenMode, const std::vector<uint8_t>& colours) : palette_(modePalette(screenMode)), colours_(colours) {}
 
     uint8_t operator()(Rgb c) {
         if (known_ && c == last_) return answer_;
         long best = std::numeric_limits<long>::max();
-        for (int i = 0; i < entries_; ++i) {
+        for (const uint8_t i : colours_) {
             const long dr = c.r - palette_[i].r, dg = c.g - palette_[i].g, db = c.b - palette_[i].b;
             const long d = dr * dr + dg * dg + db * db;
-            if (d < best) best = d, answer_ = static_cast<uint8_t>(i);
+            if (d < best) best = d, answer_ = i;
         }
         last_ = c, known_ = true;
         return answer_;
@@ -71,7 +78,7 @@ public:
 
 private:
     const Palette& palette_;
-    int entries_;
+    const std::vector<uint8_t>& colours_;
     bool known_ = false;
     Rgb last_;
     uint8_t answer_ = 0;
@@ -124,16 +131,19 @@ IndexedImage shapePicture(const ShapeCells& shape, int scale) {
 ShapeCells pictureCells(const PngImage& picture, int requestedMode, const std::string& what) {
     requireGridFits(picture.width, picture.height, requestedMode, what);
     const ScreenProfile profile = profileOf(requestedMode);
-    const int screenMode = profile.screenMode, entries = offeredColours(profile);
+    const int screenMode = profile.screenMode;
     ShapeCells shape{screenMode, picture.width, picture.height, {}};
     const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
     shape.cells.resize(count);
-    const bool keepNumbers = hasModePalette(picture, screenMode, entries);
-    NearestColour nearestColour(screenMode, entries);
+    const std::vector<uint8_t> colours = shapeColours(profile);
+    std::array<bool, 256> holdable{};
+    for (const uint8_t c : colours) holdable[c] = true;
+    const bool modeNumbers = hasModePalette(picture, screenMode);
+    NearestColour nearestColour(screenMode, colours);
     for (std::size_t i = 0; i < count; ++i) {
         const uint8_t* p = &picture.rgba[i * 4];
         if (p[3] == 0) shape.cells[i] = 0;
-        else if (keepNumbers) shape.cells[i] = picture.indices[i];
+        else if (modeNumbers && holdable[picture.indices[i]]) shape.cells[i] = picture.indices[i];
         else shape.cells[i] = nearestColour(Rgb{p[0], p[1], p[2]});
     }
     return shape;

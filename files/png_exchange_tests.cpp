@@ -208,9 +208,10 @@ TEST(PngExchange, OtherColoursGoToTheNearest) {
     for (int i = 0; i < 100; ++i) EXPECT_EQ(kept.cells[i], i % 4 == 2 ? 0 : i % 4) << i;
 }
 
-// Mode 1 offers four colours: a picture takes the nearest of them, and only
-// a palette of those four (or fewer) keeps its numbers.
-TEST(PngExchange, Mode1PicturesTakeItsFourColours) {
+// A shape of mode 1 holds the four colours its picker offers and the white
+// drawing starts with: a picture takes the nearest of those, and an indexed
+// one in the mode's palette keeps those numbers only.
+TEST(PngExchange, Mode1PicturesTakeTheColoursOfItsShapes) {
     const Palette& standard = modePalette(7);
     PngRecipe rgb{16, 10, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}, {}};
     PngRecipe indexed{16, 10, PNG_COLOR_TYPE_PALETTE, 8, false, {}, {}, {}, {}};
@@ -220,17 +221,12 @@ TEST(PngExchange, Mode1PicturesTakeItsFourColours) {
         rgb.samples.insert(rgb.samples.end(), {c.r, c.g, c.b});
         indexed.samples.push_back(static_cast<unsigned>(i % 16));
     }
-    const std::vector<int> nearest{0, 1, 2, 3, 0, 1, 0, 3, 0, 1, 2, 3, 0, 1, 2, 3};
+    const std::vector<int> nearest{0, 1, 2, 3, 0, 1, 0, 15, 0, 1, 2, 3, 15, 15, 15, 15};
     for (const PngRecipe& recipe : {rgb, indexed}) {
         const ShapeCells cells = pictureCells(throughFile(testing::pngBytes(recipe)), 1, "p");
         EXPECT_EQ(cells.screenMode, 7);
         for (int i = 0; i < 160; ++i) ASSERT_EQ(cells.cells[i], nearest[i % 16]) << i;
     }
-    PngRecipe four{10, 10, PNG_COLOR_TYPE_PALETTE, 2, false, {}, {}, {}, {}};
-    for (int n = 0; n < 4; ++n) four.palette.push_back(png_color{standard[n].r, standard[n].g, standard[n].b});
-    for (int i = 0; i < 100; ++i) four.samples.push_back(static_cast<unsigned>(i % 4));
-    const ShapeCells kept = pictureCells(throughFile(testing::pngBytes(four)), 1, "p");
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(kept.cells[i], i % 4) << i;
 }
 
 TEST(PngExchange, GridLimitsOfEachMode) {
