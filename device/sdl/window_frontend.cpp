@@ -339,11 +339,12 @@ bool WindowFrontend::adoptSurface(SDL_Surface* surface) {
     return true;
 }
 
-// SDL sizes the surface for the window it believes in. Without a window
-// manager full screen changes that belief but not the window, so the surface
-// overhangs the window and only its top-left part shows; the picture goes
-// there. The server is asked again only after a window event, a change of
-// full screen or a new surface.
+// SDL sizes the surface for the window it believes in. Where nothing carries
+// out SDL's full screen (a window manager that ignores the request, or one
+// that has quit since) full screen changes that belief but not the window, so
+// the surface overhangs the window and only its top-left part shows; the
+// picture goes there. The server is asked again only after a window event, a
+// change of full screen or a new surface.
 void WindowFrontend::checkWindowSize() {
     actualSize_ = server_.windowSize(window_);
     actualSizeStale_ = false;
