@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -123,6 +128,7 @@ TEST_F(ExchangeBinary, RefusedPicturesWriteNothing) {
         {"text", testing::bytes("P3 not a picture\n"), "", "not a PNG"},
         {"257 palette entries", testing::pngOf(chunks), "", "damaged"},
         {"mode 14", good, "14", "screen mode '14'"},
+        {"a file past 4 MiB", [&good] { auto b = good; b.resize(std::size_t{4} << 20 | 1); return b; }(), "", "larger than 4 MiB"},
         {"a mode of 100000 digits", good, std::string(100000, '7'), "screen mode '7777"},
     };
     for (const Case& c : cases) {
@@ -180,6 +186,75 @@ TEST_F(ExchangeBinary, ExportRefusalsAndFailures) {
     const RunResult options = run("--export rocket out.png 13");
     EXPECT_EQ(options.status, 2);
     EXPECT_TRUE(oneLine(options.err));
+}
+
+// The export writes only a regular file: a new one, one that exists, or the
+// one a symbolic link names, the link staying a link. Whatever else stands at
+// the path is refused in one line with status 1 and left as it was, and no
+// temporary file stays behind.
+TEST_F(ExchangeBinary, ExportWritesOnlyARegularFile) {
+    saveRocket("rocket", 12);
+    const fs::path out = path("out.png");
+    const auto isPng = [](const fs::path& p) { return testing::readPng(p.string()).has_value(); };
+    struct Case {
+        const char* what;
+        std::function<bool()> make;  // false: this system cannot make it
+        int status;
+        std::function<bool()> standsAfter;
+    };
+    const std::vector<Case> cases{
+        {"a new file", [] { return true; }, 0, [&] { return fs::is_regular_file(fs::symlink_status(out)) && isPng(out); }},
+        {"an existing file", [&] { testing::put(path(""), "out.png", "old"); return true; }, 0,
+         [&] { return fs::is_regular_file(fs::symlink_status(out)) && isPng(out); }},
+        {"a symbolic link to a file",
+         [&] {
+             testing::put(path(""), "kept.png", "old");
+             fs::create_symlink("kept.png", out);
+             return true;
+         },
+         0, [&] { return fs::is_symlink(fs::symlink_status(out)) && isPng(path("kept.png")); }},
+        {"a directory", [&] { return fs::create_directory(out); }, 1,
+         [&] { return fs::is_directory(fs::symlink_status(out)) && fs::is_empty(out); }},
+        {"a FIFO", [&] { return ::mkfifo(out.c_str(), 0600) == 0; }, 1,
+         [&] { return fs::is_fifo(fs::symlink_status(out)); }},
+        {"a device like /dev/null", [&] { return ::mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }, 1,
+         [&] { return fs::is_character_file(fs::symlink_status(out)); }},
+        {"a symbolic link to nothing", [&] { fs::create_symlink("nowhere.png", out); return true; }, 1,
+         [&] { return fs::is_symlink(fs::symlink_status(out)) && !fs::exists(fs::symlink_status(path("nowhere.png"))); }},
+        {"a symbolic link to a directory",
+         [&] {
+             fs::create_directory(path("sub"));
+             fs::create_directory_symlink("sub", out);
+             return true;
+         },
+         1, [&] { return fs::is_symlink(fs::symlink_status(out)) && fs::is_empty(path("sub")); }},
+        {"a symbolic link to a FIFO",
+         [&] {
+             fs::create_symlink("pipe", out);
+             return ::mkfifo(path("pipe").c_str(), 0600) == 0;
+         },
+         1, [&] { return fs::is_symlink(fs::symlink_status(out)) && fs::is_fifo(path("pipe")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"out.png", "kept.png", "nowhere.png", "sub", "pipe"}) fs::remove_all(path(name));
+        if (!c.make()) {
+            std::cout << "skipped: " << c.what << " cannot be made here\n";
+            continue;
+        }
+        const RunResult r = run("--export rocket out.png");
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_TRUE(oneLine(r.err));
+            EXPECT_NE(r.err.find("cannot write 'out.png'"), std::string::npos) << r.err;
+        }
+        EXPECT_TRUE(c.standsAfter());
+        for (const auto& entry : fs::directory_iterator(path("")))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
 }
 
 }  // namespace
