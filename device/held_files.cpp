@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <utility>
 
 #include "device/device_error.h"
@@ -19,9 +18,14 @@ void FileLayer::holdFile() {
 }
 
 void FileLayer::commitHeld() {
-    std::vector<HeldFile> files = std::move(held_);
+    std::vector<HeldFile> files;
+    files.reserve(held_.size());
+    for (const bool replacing : {false, true}) {
+        for (HeldFile& f : held_) {
+            if (f.replacesContent == replacing) files.push_back(std::move(f));
+        }
+    }
     held_.clear();
-    std::stable_partition(files.begin(), files.end(), [](const HeldFile& f) { return !f.replacesContent; });
     for (std::size_t i = 0; i < files.size(); ++i) {
         const int error = fs_.rename(files[i].temp, files[i].target);
         if (error == 0) continue;
