@@ -64,11 +64,12 @@ TEST(UsageScreen, HeaderBlockParametersAndModes) {
     EXPECT_EQ(e.screen.textScreen().usedRows(), 18);
 }
 
-// The exit screen and the header block name the same authors.
+// The exit screen's credit line names the header block's authors and their
+// contact, in one line.
 TEST(UsageScreen, CreditLineIsTheExitScreens) {
     ScriptedEditor e("Esc Enter");
     ASSERT_TRUE(e.run());
-    EXPECT_EQ(e.textLine(2), kHeader[2]);
+    EXPECT_EQ(e.textLine(2), kHeader[2] + ". " + kHeader[3]);
 }
 
 // A front end whose clock stands where the test puts it.
