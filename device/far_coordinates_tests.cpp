@@ -6,6 +6,7 @@
 #include "device/device_error.h"
 #include "device/graphics_array.h"
 #include "device/headless/headless_frontend.h"
+#include "tests/support/device/screen_fixture.h"
 #include "device/screen_device.h"
 
 namespace tessaro {
@@ -17,18 +18,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Coordinates no int can hold, or just past the int range after rounding.
 const std::vector<double> kFar{kInf, 1e300, 3e9, 2147483647.5};
 
-struct FarCoordinates : ::testing::Test {
-    HeadlessFrontend frontend{KeyScript{}};
-    ScreenDevice s{frontend};
-    void SetUp() override { s.setMode(12); }
-
-    int count(int colour) const {
-        int n = 0;
-        for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x) n += s.getPixel(x, y) == colour;
-        return n;
-    }
-};
+struct FarCoordinates : testing::ScreenFixture {};
 
 // Far corners and ends are clipped to the screen like near ones.
 TEST_F(FarCoordinates, ShapesAcrossTheScreenAreClipped) {

@@ -4,22 +4,12 @@
 
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
+#include "tests/support/device/screen_fixture.h"
 
 namespace tessaro {
 namespace {
 
-struct Screen : ::testing::Test {
-    HeadlessFrontend frontend{KeyScript{}};
-    ScreenDevice s{frontend};
-    void SetUp() override { s.setMode(12); }
-
-    int count(int colour) const {
-        int n = 0;
-        for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x) n += s.getPixel(x, y) == colour;
-        return n;
-    }
-};
+struct Screen : testing::ScreenFixture {};
 
 TEST_F(Screen, ModesHaveTheirSizesAndOthersAreRefused) {
     struct Case { int mode, w, h; };

@@ -65,6 +65,15 @@ const std::vector<Grid> kGrids{
     {7, 25, 25},  {7, 80, 50},  {7, 80, 80},  {1, 80, 80}, {1, 30, 60}, {13, 80, 80}, {13, 11, 70}, {13, 10, 10},
 };
 
+// The cells of a grid painted in every colour its screen shows.
+ShapeCells patternShape(const Grid& g) {
+    const int screenMode = g.mode == 1 ? 7 : g.mode;
+    ShapeCells shape{screenMode, g.cols, g.rows, {}};
+    for (int y = 1; y <= g.rows; ++y)
+        for (int x = 1; x <= g.cols; ++x) shape.cells.push_back(static_cast<uint8_t>(cellColour(x, y, modeFacts(screenMode)->colours)));
+    return shape;
+}
+
 // The saved image holds exactly the cells, with a margin of colour 0, both
 // in the data file and in the program's data lines, whatever the screen
 // shows around the preview.
@@ -105,10 +114,8 @@ TEST(SavedImage, HoldsTheCellsAndABlackMargin) {
 TEST(SavedImage, AcceptedFilesLoadAndSaveAgainToTheSameBytes) {
     for (const Grid& g : kGrids) {
         SCOPED_TRACE("mode " + std::to_string(g.mode) + ", " + std::to_string(g.cols) + " x " + std::to_string(g.rows));
-        const int screenMode = g.mode == 1 ? 7 : g.mode;
-        ShapeCells shape{screenMode, g.cols, g.rows, {}};
-        for (int y = 1; y <= g.rows; ++y)
-            for (int x = 1; x <= g.cols; ++x) shape.cells.push_back(static_cast<uint8_t>(cellColour(x, y, modeFacts(screenMode)->colours)));
+        const ShapeCells shape = patternShape(g);
+        const int screenMode = shape.screenMode;
         const std::string file = bytesOf(shapeDataRecords(screenMode, g.cols, g.rows, savedImage(shape).elements));
         TempDir dir;
         testing::make(dir.path(), {{"GIVEN.VGA", file}});
@@ -127,10 +134,8 @@ TEST(SavedImage, AcceptedFilesLoadAndSaveAgainToTheSameBytes) {
 TEST(SavedImage, AnimateBlockIsTheSavedImageWithoutItsRightMargin) {
     for (const Grid& g : kGrids) {
         SCOPED_TRACE("mode " + std::to_string(g.mode) + ", " + std::to_string(g.cols) + " x " + std::to_string(g.rows));
-        const int screenMode = g.mode == 1 ? 7 : g.mode;
-        ShapeCells shape{screenMode, g.cols, g.rows, {}};
-        for (int y = 1; y <= g.rows; ++y)
-            for (int x = 1; x <= g.cols; ++x) shape.cells.push_back(static_cast<uint8_t>(cellColour(x, y, modeFacts(screenMode)->colours)));
+        const ShapeCells shape = patternShape(g);
+        const int screenMode = shape.screenMode;
         const std::vector<int16_t> block = animateBlock(shape).elements, saved = savedImage(shape).elements;
         ASSERT_EQ(block[0], (g.cols + 1) * (screenMode == 13 ? 8 : 1));
         ASSERT_EQ(block[1], g.rows + 2);
