@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "device/draw_macro.h"
+#include "ui/draw_macro.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
 #include "device/sdl/frame_convert.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "device/file_layer.h"
-#include "device/file_system.h"
-#include "device/png_image.h"
-#include "files/png_exchange.h"
+#include "disk/file_layer.h"
+#include "disk/file_system.h"
+#include "png/png_image.h"
+#include "files/exchange/png_exchange.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/device/png_writer.h"
 

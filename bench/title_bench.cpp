@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "device/draw_macro.h"
+#include "ui/draw_macro.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
 #include "screens/title_screen.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "device/ascii.h"
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 #include "files/name_prompt.h"
 #include "files/shape_data.h"
 #include "model/editor.h"

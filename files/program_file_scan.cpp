@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "device/ascii.h"
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 
 namespace tessaro {
 

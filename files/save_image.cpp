@@ -5,7 +5,7 @@
 #include <string>
 
 #include "device/ascii.h"
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 #include "device/mode_table.h"
 #include "files/name_prompt.h"
 #include "files/program_file_scan.h"

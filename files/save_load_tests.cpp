@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/error_numbers.h"
+#include "disk/error_numbers.h"
 #include "files/error_messages.h"
 #include "files/load_image.h"
 #include "files/save_image.h"

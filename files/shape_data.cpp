@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 #include "device/mode_table.h"
 #include "device/screen_device.h"
 #include "model/cell_geometry.h"

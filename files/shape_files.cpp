@@ -1,6 +1,6 @@
 #include "files/shape_files.h"
 
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 
 namespace tessaro {
 

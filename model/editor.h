@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "device/file_layer.h"
-#include "device/file_system.h"
+#include "disk/file_layer.h"
+#include "disk/file_system.h"
 #include "device/screen_device.h"
 #include "model/draw_target.h"
 #include "model/screen_profile.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "device/draw_macro.h"
+#include "ui/draw_macro.h"
 
 namespace tessaro {
 

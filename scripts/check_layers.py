@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks the folder rule on the sources: each folder includes only itself and
-the folders below it, and only app/ uses the front ends. Tests of the device
-see no header above it. Prints every wrong include and fails when there is one.
+the folders below it, and only app/ uses the front ends. The screen (device/)
+includes neither the file channel (disk/) nor the codec (png/); png/ is seen
+only by the snapshots, the picture exchange and app/. Tests of the device,
+the disk and the codec see no header above them. Prints every wrong include and fails when there is one.
 
 Usage: scripts/check_layers.py [SOURCE_ROOT]
 """
@@ -13,17 +15,23 @@ import sys
 # Who may include whom, from the bottom up.
 ALLOWED = {
     "device": {"device"},
-    "device/headless": {"device", "device/headless"},
+    "disk": {"device", "disk"},
+    "png": {"device", "disk", "png"},
+    "device/headless": {"device", "disk", "png", "device/headless"},
     "device/sdl": {"device", "device/sdl"},
     "device/terminal": {"device", "device/terminal"},
-    "model": {"device", "model"},
-    "ui": {"device", "model", "ui"},
-    "files": {"device", "model", "ui", "files"},
-    "image": {"device", "model", "ui", "image"},
-    "screens": {"device", "model", "ui", "screens"},
-    "editor": {"device", "model", "ui", "files", "image", "screens", "editor"},
-    "app": {"device", "device/headless", "device/sdl", "device/terminal", "model", "ui", "files", "image", "screens", "editor", "app"},
+    "model": {"device", "disk", "model"},
+    "ui": {"device", "disk", "model", "ui"},
+    "files": {"device", "disk", "model", "ui", "files"},
+    "files/exchange": {"device", "disk", "png", "model", "ui", "files", "files/exchange"},
+    "image": {"device", "disk", "model", "ui", "image"},
+    "screens": {"device", "disk", "model", "ui", "screens"},
+    "editor": {"device", "disk", "model", "ui", "files", "image", "screens", "editor"},
+    "app": {"device", "disk", "png", "device/headless", "device/sdl", "device/terminal", "model", "ui", "files",
+            "files/exchange", "image", "screens", "editor", "app"},
 }
+# The folders whose tests are the device's own: they see nothing above it.
+DEVICE_FOLDERS = ("device", "disk", "png")
 # The test support a device test may use: nothing that knows of the editor.
 DEVICE_TEST_SUPPORT = "tests/support/device"
 
@@ -36,6 +44,8 @@ def folder_of_include(path):
         return "/".join(parts[:2])
     if len(parts) >= 3 and parts[0] == "tests" and parts[1] == "support" and parts[2] == "device":
         return DEVICE_TEST_SUPPORT
+    if len(parts) >= 3 and parts[0] == "files" and parts[1] == "exchange":
+        return "files/exchange"
     return parts[0] if len(parts) > 1 else None
 
 
@@ -48,8 +58,8 @@ def main():
                 continue
             is_test = source.name.endswith("_tests.cpp")
             may = set(allowed)
-            if is_test and folder.startswith("device"):
-                may |= {"device/headless", "device/sdl", "device/terminal", DEVICE_TEST_SUPPORT}
+            if is_test and folder.split("/")[0] in DEVICE_FOLDERS:
+                may |= {"device", "disk", "png", "device/headless", "device/sdl", "device/terminal", DEVICE_TEST_SUPPORT}
             elif is_test:
                 continue  # tests above the device may use any folder
             for included in INCLUDE.findall(source.read_text(encoding="utf-8")):
@@ -60,7 +70,7 @@ def main():
     for source in sorted(support.glob("*.h")):
         for included in INCLUDE.findall(source.read_text(encoding="utf-8")):
             target = folder_of_include(included)
-            if target not in ("device", "device/headless", DEVICE_TEST_SUPPORT):
+            if target not in ("device", "disk", "png", "device/headless", DEVICE_TEST_SUPPORT):
                 problems.append(f"{source.relative_to(root)}: includes {included}")
     for p in problems:
         print(p)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "device/device_error.h"
-#include "device/draw_macro.h"
+#include "ui/draw_macro.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
 

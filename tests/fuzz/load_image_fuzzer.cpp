@@ -8,7 +8,7 @@
 #include <string>
 
 #include "device/device_error.h"
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/key_script.h"
 #include "device/screen_device.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "device/png_image.h"
-#include "files/png_exchange.h"
+#include "png/png_image.h"
+#include "files/exchange/png_exchange.h"
 
 using namespace tessaro;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "device/device_error.h"
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 #include "files/shape_data.h"
 #include "device/mode_table.h"
 #include "device/nearest.h"

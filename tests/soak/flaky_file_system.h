@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "device/file_system.h"
+#include "disk/file_system.h"
 #include "tests/soak/random.h"
 
 namespace tessaro::soak {

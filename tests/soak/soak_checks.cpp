@@ -4,7 +4,7 @@
 #include <optional>
 #include <sstream>
 
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 #include "device/mode_table.h"
 #include "device/nearest.h"
 #include "files/shape_data.h"

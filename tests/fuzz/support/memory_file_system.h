@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "device/file_system.h"
+#include "disk/file_system.h"
 
 namespace tessaro::fuzz {
 

@@ -1,4 +1,4 @@
-#include "device/png_image.h"
+#include "png/png_image.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "device/png_image.h"
+#include "png/png_image.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/device/png_writer.h"
 

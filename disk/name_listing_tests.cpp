@@ -1,12 +1,12 @@
-#include "device/name_listing.h"
+#include "disk/name_listing.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 
-#include "device/error_numbers.h"
-#include "device/file_layer.h"
+#include "disk/error_numbers.h"
+#include "disk/file_layer.h"
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "device/temp_names.h"
+#include "disk/temp_names.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <string>
 
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 #include "tests/support/device/file_fixtures.h"
 
 namespace tessaro {

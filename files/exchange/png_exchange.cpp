@@ -1,4 +1,4 @@
-#include "files/png_exchange.h"
+#include "files/exchange/png_exchange.h"
 
 #include <array>
 #include <limits>
@@ -6,7 +6,7 @@
 
 #include "device/ascii.h"
 #include "device/device_error.h"
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 #include "device/off_screen.h"
 #include "device/mode_table.h"
 #include "device/palette.h"

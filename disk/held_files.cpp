@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "device/device_error.h"
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 
 namespace tessaro {
 

@@ -1,9 +1,9 @@
-#include "device/file_errors.h"
+#include "disk/file_errors.h"
 
 #include <array>
 #include <cerrno>
 
-#include "device/error_numbers.h"
+#include "disk/error_numbers.h"
 
 namespace tessaro {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "device/file_errors.h"
-#include "device/file_system.h"
-#include "device/name_listing.h"
+#include "disk/file_errors.h"
+#include "disk/file_system.h"
+#include "disk/name_listing.h"
 
 namespace tessaro {
 

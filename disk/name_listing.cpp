@@ -1,6 +1,6 @@
-#include "device/name_listing.h"
+#include "disk/name_listing.h"
 
-#include "device/file_names.h"
+#include "disk/file_names.h"
 
 namespace tessaro {
 

@@ -1,9 +1,9 @@
 #include <cerrno>
 
-#include "device/error_numbers.h"
-#include "device/file_layer.h"
-#include "device/file_names.h"
-#include "device/temp_names.h"
+#include "disk/error_numbers.h"
+#include "disk/file_layer.h"
+#include "disk/file_names.h"
+#include "disk/temp_names.h"
 
 namespace tessaro {
 

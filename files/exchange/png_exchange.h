@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "device/graphics_array.h"
-#include "device/png_image.h"
+#include "png/png_image.h"
 #include "model/shape_cells.h"
 
 namespace tessaro {

@@ -1,4 +1,4 @@
-#include "device/draw_macro.h"
+#include "ui/draw_macro.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "device/file_system.h"
+#include "disk/file_system.h"
 
 namespace tessaro {
 

@@ -1,4 +1,4 @@
-#include "device/file_system.h"
+#include "disk/file_system.h"
 
 #include <dirent.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "device/error_numbers.h"
+#include "disk/error_numbers.h"
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
 

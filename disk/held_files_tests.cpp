@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "device/error_numbers.h"
-#include "device/file_layer.h"
+#include "disk/error_numbers.h"
+#include "disk/file_layer.h"
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/device/unprivileged_run.h"

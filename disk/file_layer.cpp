@@ -1,12 +1,12 @@
-#include "device/file_layer.h"
+#include "disk/file_layer.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
-#include "device/error_numbers.h"
-#include "device/file_names.h"
-#include "device/temp_names.h"
+#include "disk/error_numbers.h"
+#include "disk/file_names.h"
+#include "disk/temp_names.h"
 
 namespace tessaro {
 

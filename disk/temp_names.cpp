@@ -1,9 +1,9 @@
-#include "device/temp_names.h"
+#include "disk/temp_names.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "device/file_names.h"
+#include "disk/file_names.h"
 
 namespace tessaro {
 

@@ -1,4 +1,4 @@
-#include "files/png_exchange.h"
+#include "files/exchange/png_exchange.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "device/error_numbers.h"
-#include "device/file_layer.h"
+#include "disk/error_numbers.h"
+#include "disk/file_layer.h"
 #include "device/palette.h"
 #include "model/editor.h"
 #include "tests/support/device/faulty_file_system.h"

@@ -1,8 +1,8 @@
-#include "device/file_names.h"
+#include "disk/file_names.h"
 
 #include <algorithm>
 
-#include "device/error_numbers.h"
+#include "disk/error_numbers.h"
 
 namespace tessaro {
 

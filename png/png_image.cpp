@@ -1,4 +1,4 @@
-#include "device/png_image.h"
+#include "png/png_image.h"
 
 #include <png.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <new>
 
 #include "device/ascii.h"
-#include "device/file_system.h"
+#include "disk/file_system.h"
 
 namespace tessaro {
 

@@ -1,0 +1,78 @@
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "device/ascii.h"
+#include "device/bitmap_font.h"
+#include "device/headless/snapshot_png.h"
+#include "device/mode_table.h"
+#include "device/palette.h"
+#include "device/screen_device.h"
+#include "png/png_image.h"
+
+namespace tessaro {
+
+namespace {
+
+struct IndexedPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// The text screen as the 8 x 16 cells of a 640 x 400 picture.
+IndexedPicture renderTextScreen(const TextScreen& text) {
+    constexpr int kCellHeight = kTextScreenCellHeight;
+    IndexedPicture pic{TextScreen::kColumns * 8, TextScreen::kRows * kCellHeight, {}};
+    pic.pixels.assign(static_cast<size_t>(pic.width) * pic.height, 0);
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+        for (int col = 1; col <= TextScreen::kColumns; ++col) {
+            const auto& cell = text.cell(row, col);
+            const auto glyph = bitmapGlyph(cell.ch, kCellHeight);
+            for (int r = 0; r < kCellHeight; ++r) {
+                for (int b = 0; b < 8; ++b) {
+                    if (glyph[r] & (0x80 >> b))
+                        pic.pixels[static_cast<size_t>((row - 1) * kCellHeight + r) * pic.width + (col - 1) * 8 + b] = cell.colour;
+                }
+            }
+        }
+    }
+    return pic;
+}
+
+IndexedPicture pictureOf(const ScreenDevice& device) {
+    if (device.mode() == 0) return renderTextScreen(device.textScreen());
+    const Framebuffer& fb = device.framebuffer();
+    IndexedPicture pic{fb.width(), fb.height(), {}};
+    for (int y = 0; y < fb.height(); ++y) pic.pixels.insert(pic.pixels.end(), fb.row(y), fb.row(y) + fb.width());
+    return pic;
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+void writePngSnapshot(const ScreenDevice& device, const std::string& path) {
+    const IndexedPicture pic = pictureOf(device);
+    const int mode = device.mode();
+    const Palette& palette = modePalette(mode);
+    const int entries = modeFacts(mode)->colours;
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) throw std::runtime_error(cannotWriteSnapshot(path));
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = encodeIndexedPng(IndexedImage{pic.width, pic.height, pic.pixels,
+                                              std::vector<Rgb>(palette.begin(), palette.begin() + entries)});
+    } catch (const PngWriteError&) {
+        throw std::runtime_error(cannotWriteSnapshot(path) + ": out of memory");
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    // Closing writes what stdio still holds: its failure is a failed write too.
+    const bool flushed = std::fflush(file.get()) == 0;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !flushed || !closed) throw std::runtime_error(cannotWriteSnapshot(path));
+}
+
+}  // namespace tessaro
