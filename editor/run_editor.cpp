@@ -6,6 +6,7 @@
 #include "editor/main_loop.h"
 #include "model/editor.h"
 #include "screens/title_screen.h"
+#include "ui/editing_reset.h"
 #include "ui/editing_view.h"
 #include "ui/status_panel.h"
 
@@ -34,6 +35,7 @@ void startEditing(Editor& ed, int16_t requestedMode) {
     ed.histories.clear();
     ed.clipboard->cells = CellGrid{};
     setupScreen(ed, ed.profile.requestedMode);
+    markClipboardEmpty(ed);
     restartEditing(ed);
 }
 
@@ -65,6 +67,7 @@ void trapped(Editor& ed, FirstStep firstStep) {
 }  // namespace
 
 void restartEditing(Editor& ed) {
+    resetEditingState(ed);
     drawStatusPanel(ed);
     drawEditingView(ed);
     ed.state.startSeconds = ed.screen.secondsToday();

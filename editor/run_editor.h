@@ -15,7 +15,8 @@ void runEditor(Editor& ed, const StartOptions& options);
 // error trap.
 void editUnderTrap(Editor& ed);
 
-// The editing point the error trap re-enters: panel, view, timer.
+// The editing point the error trap re-enters: start values, panel, view,
+// timer.
 void restartEditing(Editor& ed);
 
 }  // namespace tessaro

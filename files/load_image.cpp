@@ -9,6 +9,7 @@
 #include "files/shape_data.h"
 #include "model/editor.h"
 #include "ui/confirm_box.h"
+#include "ui/editing_reset.h"
 #include "ui/editing_view.h"
 #include "ui/message_box.h"
 #include "ui/prompt_panel.h"
@@ -45,6 +46,8 @@ void loadImage(Editor& ed) {
     ed.state.gridCols = shape->gridCols;
     ed.state.gridRows = shape->gridRows;
     setupScreen(ed, ed.profile.requestedMode);
+    markClipboardEmpty(ed);
+    resetEditingState(ed);
     drawStatusPanel(ed);
     decodeIntoBuffer1(ed, shape->image);
     const Rect r = PromptPanel::rectangle(ed.profile);

@@ -7,6 +7,7 @@
 #include "model/editor.h"
 #include "ui/cell_view.h"
 #include "ui/cursor_readout.h"
+#include "ui/editing_reset.h"
 #include "ui/status_panel.h"
 #include "ui/stroke_font.h"
 
@@ -83,6 +84,8 @@ void drawEditingView(Editor& ed) {
 
 void redrawAll(Editor& ed) {
     setupScreen(ed, ed.profile.requestedMode);
+    markClipboardEmpty(ed);
+    resetEditingState(ed);
     drawStatusPanel(ed);
     drawEditingView(ed);
     showCursorX(ed);

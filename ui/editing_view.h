@@ -11,7 +11,8 @@ struct Editor;
 void setupScreen(Editor& ed, int16_t& requestedMode);
 // Lays out and draws the grid, the preview and the cells of the current buffer.
 void drawEditingView(Editor& ed);
-// The full redraw every full-screen view ends with.
+// The full redraw every full-screen view ends with: editing starts afresh,
+// with the start values and the clipboard counted as empty.
 void redrawAll(Editor& ed);
 
 }  // namespace tessaro

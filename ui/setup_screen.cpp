@@ -34,7 +34,6 @@ void setupScreen(Editor& ed, int16_t& requestedMode) {
     ed.state.shadowText = true;
     drawCentredText(ed.target(), 0, ed.profile.screenWidth, nearest(4 * sy), kTitleBar.name, 3 * ed.profile.scaleX, 10);
     drawCentredText(ed.target(), 0, ed.profile.screenWidth, nearest(16 * sy), kTitleBar.credit, 2 * ed.profile.scaleX, 14);
-    ed.clipboard->holdsImage = false;
 }
 
 }  // namespace tessaro

@@ -47,16 +47,9 @@ void drawStatusPanel(Editor& ed) {
     s.drawLine(0, 185 * sy, 90 * sx, 185 * sy, 11);
     for (const LegendLine& line : kLegend) drawText(ed.target(), 5, nearest(line.y * sy), line.text, 2 * ed.profile.scaleX, 10);
 
-    EditorState& st = ed.state;
-    st.cursorX = st.cursorY = 1;
-    st.editStatus = EditStatus::Move;
-    st.currentColour = 15;
-    st.currentBuffer = 1;
     drawIndicators(ed);
     showCursorX(ed);
     showCursorY(ed);
-    st.lastKey.clear();
-    st.quitRequested = false;
 }
 
 void drawIndicators(Editor& ed) {

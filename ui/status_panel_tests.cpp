@@ -8,6 +8,7 @@
 #include "model/editor.h"
 #include "tests/support/panel_picture.h"
 #include "tests/support/scripted_editor.h"
+#include "ui/editing_reset.h"
 
 namespace tessaro {
 namespace {
@@ -108,7 +109,10 @@ TEST(StatusPanel, SwatchShowsTheCurrentColour) {
     }
 }
 
-TEST(StatusPanel, PanelPutsTheEditingStateBackAndIndicatorsChangeNone) {
+// The reset puts the editing back to its start values; the drawing changes
+// no state, and the panel drawn after the reset over the old one shows what
+// a new one shows.
+TEST(StatusPanel, ResetPutsTheEditingStateBackAndDrawingChangesNone) {
     ScriptedEditor e;
     e.open(12);
     EditorState& st = e.ed.state;
@@ -121,14 +125,20 @@ TEST(StatusPanel, PanelPutsTheEditingStateBackAndIndicatorsChangeNone) {
     st.quitRequested = true;
 
     drawIndicators(e.ed);
+    drawStatusPanel(e.ed);
     EXPECT_EQ(st.cursorX, 9);
+    EXPECT_EQ(st.cursorY, 4);
     EXPECT_EQ(st.editStatus, EditStatus::Delete);
     EXPECT_EQ(st.currentColour, 4);
     EXPECT_EQ(st.currentBuffer, 2);
     EXPECT_EQ(st.lastKey, "q");
     EXPECT_TRUE(st.quitRequested);
+    // Except the frame that only the editing view draws last.
+    const PanelGeometry& g = testing::kPanel12;
+    const Rect inside{g.frame.x0 + 1, g.frame.y0 + 1, g.frame.x1 - 1, g.frame.y1 - 1};
+    EXPECT_TRUE(testing::sameIn(e.picture(), testing::expectedPanel(g, {"Deleting", 4, 2, 9, 4}), inside));
 
-    drawStatusPanel(e.ed);
+    resetEditingState(e.ed);
     EXPECT_EQ(st.cursorX, 1);
     EXPECT_EQ(st.cursorY, 1);
     EXPECT_EQ(st.editStatus, EditStatus::Move);
@@ -136,10 +146,7 @@ TEST(StatusPanel, PanelPutsTheEditingStateBackAndIndicatorsChangeNone) {
     EXPECT_EQ(st.currentBuffer, 1);
     EXPECT_TRUE(st.lastKey.empty());
     EXPECT_FALSE(st.quitRequested);
-    // Drawn over the old panel, it shows what a new one shows, except the
-    // frame that only the editing view draws last.
-    const PanelGeometry& g = testing::kPanel12;
-    const Rect inside{g.frame.x0 + 1, g.frame.y0 + 1, g.frame.x1 - 1, g.frame.y1 - 1};
+    drawStatusPanel(e.ed);
     EXPECT_TRUE(testing::sameIn(e.picture(), testing::expectedPanel(g), inside));
 }
 

@@ -1,0 +1,21 @@
+#include "ui/editing_reset.h"
+
+#include "model/editor.h"
+
+namespace tessaro {
+
+void resetEditingState(Editor& ed) {
+    EditorState& st = ed.state;
+    st.cursorX = st.cursorY = 1;
+    st.editStatus = EditStatus::Move;
+    st.currentColour = 15;
+    st.currentBuffer = 1;
+    st.lastKey.clear();
+    st.quitRequested = false;
+}
+
+void markClipboardEmpty(Editor& ed) {
+    ed.clipboard->holdsImage = false;
+}
+
+}  // namespace tessaro
