@@ -6,7 +6,6 @@
 
 #include "disk/error_numbers.h"
 #include "disk/file_names.h"
-#include "disk/temp_names.h"
 
 namespace tessaro {
 
@@ -87,10 +86,9 @@ void FileLayer::printLine(const std::string& text) {
 void FileLayer::closeFile() {
     if (!channel_) return;
     Channel& ch = *channel_;
-    if (ch.temp) {
-        finishTemp(ch);
-        if (const int error = fs_.rename(ch.tempPath, ch.target)) failErrno(error, FileStep::Writing);
-        ch.tempPath.clear();
+    if (ch.replacement.exists()) {
+        flush(ch);
+        if (const int error = ch.replacement.publish()) failErrno(error, FileStep::Writing);
     }
     if (ch.source) fs_.close(*ch.source);  // nothing was written through it
     channel_.reset();
@@ -105,8 +103,7 @@ void FileLayer::abandonChannel() noexcept {
     if (!channel_) return;
     Channel& ch = *channel_;
     if (ch.source) fs_.close(*ch.source);
-    if (ch.temp) fs_.close(*ch.temp);
-    if (!ch.tempPath.empty()) fs_.unlink(ch.tempPath);
+    ch.replacement.discard();
     channel_.reset();
 }
 
@@ -149,34 +146,17 @@ void FileLayer::probeWritable(Channel& ch) {
     ch.permissions = facts.permissions;
 }
 
-// A name taken since the listing, by another editor or another channel of
-// this one, passes to the next count; the names never run out.
+// The file that replaces the target keeps the permissions of the one it
+// replaces.
 void FileLayer::startTemp(Channel& ch) {
-    const std::string target = ch.target.filename().string();
-    const ProcessName writer = fs_.self();
-    for (;;) {
-        const std::filesystem::path path = directory_ / tempName(target, writer, tempCounter_++);
-        int fd = -1;
-        const int error = fs_.open(path, OpenIntent::CreateNew, fd);
-        if (error == EEXIST) continue;
-        if (error != 0) failErrno(error, FileStep::Writing);
-        ch.temp = fd;
-        ch.tempPath = path;
-        break;
-    }
-    if (ch.existed) {
-        if (const int error = fs_.setPermissions(*ch.temp, ch.permissions & 0777))
-            failErrno(error, FileStep::Writing);
-    }
+    const std::optional<unsigned> permissions = ch.existed ? std::optional<unsigned>(ch.permissions) : std::nullopt;
+    if (const int error = ch.replacement.create(fs_, ch.target, permissions)) failErrno(error, FileStep::Writing);
 }
 
 // Flushes, syncs and closes the temporary file; its name stays.
 void FileLayer::finishTemp(Channel& ch) {
     flush(ch);
-    if (const int error = fs_.sync(*ch.temp)) failErrno(error, FileStep::Writing);
-    const int fd = *ch.temp;
-    ch.temp.reset();  // released even when close reports a failure
-    if (const int error = fs_.close(fd)) failErrno(error, FileStep::Writing);
+    if (const int error = ch.replacement.finish()) failErrno(error, FileStep::Writing);
 }
 
 // Copies the existing file into the temporary one a buffer at a time, and
@@ -189,7 +169,7 @@ void FileLayer::copySource(Channel& ch) {
         std::size_t got = 0;
         if (const int error = fs_.read(*ch.source, offset, buffer, got)) failErrno(error, FileStep::Reading);
         if (got == 0) break;
-        if (const int error = fs_.write(*ch.temp, offset, std::span(buffer).first(got)))
+        if (const int error = ch.replacement.write(offset, std::span(buffer).first(got)))
             failErrno(error, FileStep::Writing);
         offset += got;
         if (got < buffer.size()) break;
@@ -201,7 +181,7 @@ void FileLayer::copySource(Channel& ch) {
 }
 
 void FileLayer::write(Channel& ch, std::span<const std::uint8_t> bytes) {
-    if (!ch.temp) {  // the first write of a random channel
+    if (!ch.replacement.isOpen()) {  // the first write of a random channel
         if (ch.existed) probeWritable(ch);
         startTemp(ch);
         if (ch.source) copySource(ch);
@@ -212,7 +192,7 @@ void FileLayer::write(Channel& ch, std::span<const std::uint8_t> bytes) {
         (ch.pendingOffset + ch.pending.size() != ch.position || ch.pending.size() + bytes.size() > room))
         flush(ch);
     if (bytes.size() >= room) {
-        if (const int error = fs_.write(*ch.temp, ch.position, bytes)) failErrno(error, FileStep::Writing);
+        if (const int error = ch.replacement.write(ch.position, bytes)) failErrno(error, FileStep::Writing);
         ch.size = std::max(ch.size, ch.position + bytes.size());
     } else {
         if (ch.pending.empty()) ch.pendingOffset = ch.position;
@@ -223,7 +203,7 @@ void FileLayer::write(Channel& ch, std::span<const std::uint8_t> bytes) {
 
 void FileLayer::flush(Channel& ch) {
     if (ch.pending.empty()) return;
-    if (const int error = fs_.write(*ch.temp, ch.pendingOffset, ch.pending)) failErrno(error, FileStep::Writing);
+    if (const int error = ch.replacement.write(ch.pendingOffset, ch.pending)) failErrno(error, FileStep::Writing);
     ch.size = std::max(ch.size, ch.pendingOffset + ch.pending.size());
     ch.pending.clear();
 }
@@ -234,7 +214,7 @@ void FileLayer::readAt(Channel& ch, std::uint64_t offset, std::span<std::uint8_t
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), ch.size - offset));
     const bool cached = offset >= ch.cacheOffset && offset - ch.cacheOffset + wanted <= ch.cache.size();
     if (!cached) {
-        const int fd = ch.temp ? *ch.temp : *ch.source;
+        const int fd = ch.replacement.isOpen() ? ch.replacement.fd() : *ch.source;
         ch.cache.resize(capacity(ch));
         std::size_t got = 0;
         if (const int error = fs_.read(fd, offset, ch.cache, got)) failErrno(error, FileStep::Reading);

@@ -10,6 +10,7 @@
 
 #include "disk/file_errors.h"
 #include "disk/file_system.h"
+#include "disk/replacing_file.h"
 #include "disk/name_listing.h"
 
 namespace tessaro {
@@ -118,8 +119,7 @@ private:
         std::size_t recordLength = 0;
         std::filesystem::path target;
         std::optional<int> source;  // the existing file, while reads come from it
-        std::optional<int> temp;    // the file being written
-        std::filesystem::path tempPath;
+        ReplacingFile replacement;  // the file being written
         unsigned permissions = 0666;
         bool existed = false;
         bool replacesContent = false;  // the file had bytes when the channel opened
@@ -131,8 +131,7 @@ private:
         std::uint64_t cacheOffset = 0;
     };
     struct HeldFile {
-        std::filesystem::path temp;
-        std::filesystem::path target;
+        ReplacingFile file;  // finished, not yet published
         bool replacesContent = false;
     };
 
@@ -156,7 +155,6 @@ private:
     std::size_t bufferBytes_;
     std::optional<Channel> channel_;
     std::vector<HeldFile> held_;
-    unsigned long tempCounter_ = 0;
 };
 
 }  // namespace tessaro

@@ -194,8 +194,9 @@ TEST(FileLayerFailures, EveryFailingCallOfASaveLeavesTheDirectoryAsItWas) {
                     const std::string where = std::string(s.what) + ", " + callName(call) + " " +
                                               std::to_string(k) + ", errno " + std::to_string(m.error);
                     EXPECT_FALSE(layer.isOpen()) << where;
-                    if (number == 0 && call == Call::Close) {
-                        // Closing a file that was only read loses nothing.
+                    if (number == 0 && (call == Call::Close || call == Call::SyncDirectory)) {
+                        // Closing a file that was only read loses nothing, and
+                        // the folder is synced only once the file is in place.
                         EXPECT_EQ(listing(dir.path()), s.after) << where;
                         continue;
                     }

@@ -100,12 +100,20 @@ int PosixFileSystem::setPermissions(int fd, unsigned permissions) {
     return ::fchmod(fd, static_cast<mode_t>(permissions)) == 0 ? 0 : errno;
 }
 
-int PosixFileSystem::sync(int fd) {
+namespace {
+
+int syncDescriptor(int fd) {
     int result;
     do {
         result = ::fsync(fd);
     } while (result != 0 && errno == EINTR);
     return result == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int PosixFileSystem::sync(int fd) {
+    return syncDescriptor(fd);
 }
 
 int PosixFileSystem::close(int fd) {
@@ -129,7 +137,9 @@ int PosixFileSystem::syncDirectory(const std::filesystem::path& directory) {
         fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
-    const int error = sync(fd);
+    // Not through sync(): a test that fails the k-th sync of a file must not
+    // count the folder's.
+    const int error = syncDescriptor(fd);
     ::close(fd);
     return error;
 }

@@ -8,10 +8,9 @@ namespace tessaro {
 void FileLayer::holdFile() {
     if (!channel_) return;
     Channel& ch = *channel_;
-    if (ch.temp) {
+    if (ch.replacement.exists()) {
         finishTemp(ch);
-        held_.push_back({ch.tempPath, ch.target, ch.replacesContent});
-        ch.tempPath.clear();
+        held_.push_back({std::move(ch.replacement), ch.replacesContent});
     }
     if (ch.source) fs_.close(*ch.source);  // nothing was written through it
     channel_.reset();
@@ -27,12 +26,12 @@ void FileLayer::commitHeld() {
     }
     held_.clear();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const int error = fs_.rename(files[i].temp, files[i].target);
+        const int error = files[i].file.publish(false);
         if (error == 0) continue;
         for (std::size_t done = 0; done < i; ++done) {
-            if (!files[done].replacesContent) fs_.unlink(files[done].target);
+            if (!files[done].replacesContent) fs_.unlink(files[done].file.target());
         }
-        for (std::size_t left = i; left < files.size(); ++left) fs_.unlink(files[left].temp);
+        // The files not published are removed with the list.
         throw DeviceError(deviceErrorFor(error, FileStep::Writing));
     }
     // Every file is in place: a failing sync reported now would invite a
@@ -41,7 +40,6 @@ void FileLayer::commitHeld() {
 }
 
 void FileLayer::dropHeld() noexcept {
-    for (const HeldFile& f : held_) fs_.unlink(f.temp);
     held_.clear();
 }
 

@@ -14,6 +14,7 @@
 
 #include "device/ascii.h"
 #include "disk/file_system.h"
+#include "disk/replacing_file.h"
 
 namespace tessaro {
 
@@ -211,36 +212,6 @@ bool encode(png_structp png, png_infop info, const IndexedImage& image, const pn
     return true;
 }
 
-[[noreturn]] void cannotWrite(const std::filesystem::path& path, int error) {
-    throw PngWriteError("cannot write " + shown(path) + ": " + std::strerror(error));
-}
-
-[[noreturn]] void refuseTarget(const std::filesystem::path& path, const std::string& why) {
-    throw PngWriteError("cannot write " + shown(path) + ": " + why);
-}
-
-// The file a picture may replace at path: path itself when nothing or a
-// regular file stands there, the file a symbolic link names when it names a
-// regular file, so that the link stays and its file is replaced. Anything
-// else (a directory, a device, a pipe, a link to nothing) is refused rather
-// than replaced by a plain file.
-std::filesystem::path replaceableFile(const std::filesystem::path& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status standing = fs::symlink_status(path, error);
-    if (standing.type() == fs::file_type::not_found) return path;
-    if (error) cannotWrite(path, error.value());
-    if (fs::is_regular_file(standing)) return path;
-    if (!fs::is_symlink(standing)) refuseTarget(path, "not a regular file");
-    const fs::file_status named = fs::status(path, error);
-    if (named.type() == fs::file_type::not_found) refuseTarget(path, "a symbolic link to a file that does not exist");
-    if (error) cannotWrite(path, error.value());
-    if (!fs::is_regular_file(named)) refuseTarget(path, "a symbolic link to something that is not a regular file");
-    const fs::path target = fs::canonical(path, error);
-    if (error) cannotWrite(path, error.value());
-    return target;
-}
-
 }  // namespace
 
 PngImage readPngFile(const std::filesystem::path& path, int maxWidth, int maxHeight) {
@@ -294,29 +265,10 @@ std::vector<uint8_t> encodeIndexedPng(const IndexedImage& image) {
     return out;
 }
 
-void writeIndexedPngFile(const IndexedImage& image, const std::filesystem::path& given, FileSystem& fs) {
+void writeIndexedPngFile(const IndexedImage& image, const std::filesystem::path& path, FileSystem& fs) {
     const std::vector<uint8_t> bytes = encodeIndexedPng(image);
-    if (given.filename().empty()) cannotWrite(given, EISDIR);
-    const std::filesystem::path path = replaceableFile(given);
-    const std::string name = path.filename().string();
-    const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::filesystem::path temp;
-    int fd = -1;
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        temp = directory / ("." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp");
-        error = fs.open(temp, OpenIntent::CreateNew, fd);
-    }
-    if (error != 0) cannotWrite(given, error);
-    error = fs.write(fd, 0, bytes);
-    if (error == 0) error = fs.sync(fd);
-    const int closed = fs.close(fd);
-    if (error == 0) error = closed;
-    if (error == 0) error = fs.rename(temp, path);
-    if (error != 0) {
-        fs.unlink(temp);
-        cannotWrite(given, error);
-    }
+    if (const std::optional<std::string> why = replaceNamedFile(fs, path, bytes))
+        throw PngWriteError("cannot write " + shown(path) + ": " + *why);
 }
 
 }  // namespace tessaro

@@ -70,13 +70,10 @@ PngImage readPngFile(const std::filesystem::path& path, int maxWidth, int maxHei
 // The picture as an 8-bit indexed PNG file's bytes.
 std::vector<uint8_t> encodeIndexedPng(const IndexedImage& image);
 
-// Writes the picture as an 8-bit indexed PNG file, whole or not at all: the
-// bytes go to a new hidden file beside the target, which is synced and
-// renamed over it only when complete. Only a regular file is written: a new
-// one, or one that exists, which is replaced; a symbolic link to a regular
-// file has that file replaced and stays a link. Anything else at path (a
-// directory, a device, a pipe, a link to nothing or to no regular file) is
-// refused with PngWriteError and left as it is.
+// Writes the picture as an 8-bit indexed PNG file, whole or not at all, as
+// replaceNamedFile does (disk/replacing_file.h): only a regular file, or the
+// regular file a link names, is replaced; anything else at path is refused
+// with PngWriteError and left as it is.
 void writeIndexedPngFile(const IndexedImage& image, const std::filesystem::path& path, FileSystem& fs);
 
 }  // namespace tessaro

@@ -1,10 +1,12 @@
-#include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "device/ascii.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/snapshot_png.h"
 #include "device/screen_device.h"
+#include "disk/replacing_file.h"
 
 namespace tessaro {
 
@@ -13,29 +15,31 @@ namespace {
 // Paths are quoted in full up to this; the file name is at their end.
 constexpr std::size_t kShownPathChars = 200;
 
-}  // namespace
-
-std::string cannotWriteSnapshot(const std::string& path) {
-    return "cannot write " + quotedForMessage(path, kShownPathChars);
+std::vector<uint8_t> textSnapshot(const TextScreen& text) {
+    std::string lines;
+    for (int row = 1; row <= TextScreen::kRows; ++row) lines += text.lineUtf8(row) + '\n';
+    return {lines.begin(), lines.end()};
 }
 
-namespace {
-
-void writeText(const TextScreen& text, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (int row = 1; row <= TextScreen::kRows; ++row) out << text.lineUtf8(row) << '\n';
-    out.flush();
-    if (!out) throw std::runtime_error(cannotWriteSnapshot(path));
+[[noreturn]] void cannotWrite(const std::string& path, const std::string& why) {
+    throw std::runtime_error("cannot write " + quotedForMessage(path, kShownPathChars) + ": " + why);
 }
 
 }  // namespace
+
+void writeSnapshot(const ScreenDevice& device, const std::string& path, FileSystem& fs) {
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = endsWithNoCase(path, ".txt") ? textSnapshot(device.textScreen()) : pngSnapshot(device);
+    } catch (const std::runtime_error& e) {
+        cannotWrite(path, e.what());
+    }
+    if (const std::optional<std::string> why = replaceNamedFile(fs, path, bytes)) cannotWrite(path, *why);
+}
 
 void writeSnapshot(const ScreenDevice& device, const std::string& path) {
-    if (endsWithNoCase(path, ".txt")) {
-        writeText(device.textScreen(), path);
-    } else {
-        writePngSnapshot(device, path);
-    }
+    PosixFileSystem fs;
+    writeSnapshot(device, path, fs);
 }
 
 }  // namespace tessaro

@@ -1,9 +1,5 @@
-#include <cstdio>
-#include <memory>
-#include <stdexcept>
 #include <vector>
 
-#include "device/ascii.h"
 #include "device/bitmap_font.h"
 #include "device/headless/snapshot_png.h"
 #include "device/mode_table.h"
@@ -48,31 +44,14 @@ IndexedPicture pictureOf(const ScreenDevice& device) {
     return pic;
 }
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
-void writePngSnapshot(const ScreenDevice& device, const std::string& path) {
+std::vector<uint8_t> pngSnapshot(const ScreenDevice& device) {
     const IndexedPicture pic = pictureOf(device);
-    const int mode = device.mode();
-    const Palette& palette = modePalette(mode);
-    const int entries = modeFacts(mode)->colours;
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) throw std::runtime_error(cannotWriteSnapshot(path));
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = encodeIndexedPng(IndexedImage{pic.width, pic.height, pic.pixels,
-                                              std::vector<Rgb>(palette.begin(), palette.begin() + entries)});
-    } catch (const PngWriteError&) {
-        throw std::runtime_error(cannotWriteSnapshot(path) + ": out of memory");
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    // Closing writes what stdio still holds: its failure is a failed write too.
-    const bool flushed = std::fflush(file.get()) == 0;
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !flushed || !closed) throw std::runtime_error(cannotWriteSnapshot(path));
+    const Palette& palette = modePalette(device.mode());
+    const int entries = modeFacts(device.mode())->colours;
+    return encodeIndexedPng(
+        IndexedImage{pic.width, pic.height, pic.pixels, std::vector<Rgb>(palette.begin(), palette.begin() + entries)});
 }
 
 }  // namespace tessaro

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <vector>
 
 namespace tessaro {
 
 class ScreenDevice;
 
-// The message of a snapshot that could not be written.
-std::string cannotWriteSnapshot(const std::string& path);
-
-// Writes the screen as an indexed PNG file of the mode's palette, each
+// The screen as the bytes of an indexed PNG file of the mode's palette, each
 // pixel its colour number (the text screen drawn in the bitmap font).
-// Throws std::runtime_error; in a build without libpng it always does.
-void writePngSnapshot(const ScreenDevice& device, const std::string& path);
+// Throws std::runtime_error with the reason; in a build without libpng it
+// always does.
+std::vector<uint8_t> pngSnapshot(const ScreenDevice& device);
 
 }  // namespace tessaro

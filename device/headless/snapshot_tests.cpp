@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
+#include "tests/support/device/faulty_file_system.h"
+#include "tests/support/device/file_fixtures.h"
 
 // Counts the blocks taken from operator new and not yet given back, so that a
 // test can see what a failed write leaves behind. Replacing these two replaces
@@ -58,6 +62,27 @@ TEST(Snapshot, AFailedPngWriteLeavesNothingBehind) {
     }
     EXPECT_TRUE(refused);
     EXPECT_EQ(liveBlocks - before, 0) << "blocks left behind";
+}
+
+// A snapshot cut short by a failing disk, at any call, leaves the old
+// snapshot whole and nothing else in the folder.
+TEST(Snapshot, AFailingDiskLeavesTheOldSnapshotWhole) {
+    HeadlessFrontend frontend{KeyScript{}};
+    ScreenDevice screen(frontend);
+    screen.setMode(12);
+    screen.fillBox(10, 10, 300, 200, 9);
+    for (const std::string name : {"shot.png", "shot.txt"}) {
+        for (const testing::Call call : {testing::Call::Open, testing::Call::Write, testing::Call::Sync,
+                                         testing::Call::Close, testing::Call::Rename}) {
+            SCOPED_TRACE(name + ", " + testing::callName(call));
+            testing::TempDir dir;
+            testing::make(dir.path(), {{name, "the old snapshot"}});
+            testing::FaultyFileSystem fs;
+            fs.failAt(call, 1, ENOSPC);
+            EXPECT_THROW(writeSnapshot(screen, (dir.path() / name).string(), fs), std::runtime_error);
+            EXPECT_EQ(testing::listing(dir.path()), (testing::Listing{{name, "the old snapshot"}}));
+        }
+    }
 }
 
 }  // namespace
