@@ -8,6 +8,7 @@
 #include "device/screen_device.h"
 #include "model/editor.h"
 #include "ui/editing_view.h"
+#include "ui/key_wait.h"
 #include "ui/preview_image.h"
 #include "ui/stroke_font.h"
 
@@ -83,7 +84,7 @@ void animateImage(Editor& ed) {
         // the black stage); PSET draws the block where it is now.
         s.putImage(previous.x, previous.y, block, PutManner::Xor);
         s.putImage(at.x, at.y, block, PutManner::Pset);
-        while (key.empty()) key = s.pollKey();
+        if (key.empty()) key = nextKey(s);
         previous = at;
         if (isExtendedKey(key)) at = moved(at, scanCodeOf(key), b, ed.state.gridCols, ed.state.gridRows);
         if (isOrdinaryKey(key, kKeyEnter) || isOrdinaryKey(key, kKeyEsc)) break;

@@ -4,6 +4,7 @@
 #include "device/keys.h"
 #include "device/screen_device.h"
 #include "screens/info_screens.h"
+#include "ui/key_wait.h"
 
 namespace tessaro {
 
@@ -125,8 +126,7 @@ void showKeysList(ScreenDevice& screen) {
             screen.setTextCursor(screenRow, 1);
             screen.printText(row(i));
         }
-        std::string key;
-        while (key.empty()) key = screen.pollKey();
+        const std::string key = nextKey(screen);
         if (isExtendedKey(key, kScanUp) && top > 1) --top;
         if (isExtendedKey(key, kScanDown) && top < kLastTop) ++top;
         if (isOrdinaryKey(key, kKeyEsc) || isOrdinaryKey(key, kKeyEnter)) return;

@@ -5,7 +5,7 @@
 #include "device/keys.h"
 #include "device/nearest.h"
 #include "device/screen_device.h"
-#include "ui/message_box.h"
+#include "ui/key_wait.h"
 #include "ui/screen_under.h"
 #include "ui/stroke_font.h"
 

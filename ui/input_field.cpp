@@ -4,7 +4,7 @@
 
 #include "device/keys.h"
 #include "device/screen_device.h"
-#include "ui/message_box.h"
+#include "ui/key_wait.h"
 
 namespace tessaro {
 

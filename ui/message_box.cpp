@@ -2,6 +2,7 @@
 
 #include "device/nearest.h"
 #include "device/screen_device.h"
+#include "ui/key_wait.h"
 #include "ui/screen_under.h"
 #include "ui/stroke_font.h"
 
@@ -37,16 +38,6 @@ void messageBox(const DrawTarget& target, std::string_view text, MessageForm for
     drawCentredText(s, 0, w, textY, text, {textSize, 15, target.shadowText});
     waitAnyKey(s);
     s.putImage(saved.x0, saved.y0, under, PutManner::Pset);
-}
-
-void waitAnyKey(ScreenDevice& screen) {
-    nextKey(screen);
-}
-
-std::string nextKey(ScreenDevice& screen) {
-    std::string key;
-    while (key.empty()) key = screen.pollKey();
-    return key;
 }
 
 }  // namespace tessaro

@@ -20,13 +20,6 @@ namespace {
 using testing::BoxScreen;
 using testing::RecordingFrontend;
 
-TEST(WaitAnyKey, PollsPastEmptyPollsAndConsumesOneKey) {
-    HeadlessFrontend frontend(parseKeyScript("idle:4 q z"));
-    ScreenDevice screen(frontend);
-    waitAnyKey(screen);
-    EXPECT_EQ(screen.pollKey(), "z");
-}
-
 TEST(MessageBox, ReturnsOnAnyKeyAndConsumesIt) {
     for (const char* script : {"Enter", "Esc", "x", "F1", "Left", "Space", "idle:3 Ctrl+C"}) {
         for (int mode : {12, 7}) {

@@ -1,0 +1,17 @@
+#include "ui/key_wait.h"
+
+#include "device/screen_device.h"
+
+namespace tessaro {
+
+std::string nextKey(ScreenDevice& screen) {
+    std::string key;
+    while (key.empty()) key = screen.pollKey();
+    return key;
+}
+
+void waitAnyKey(ScreenDevice& screen) {
+    nextKey(screen);
+}
+
+}  // namespace tessaro
