@@ -3,7 +3,6 @@
 #include <array>
 
 #include "device/keys.h"
-#include "editor/grid_follow_up.h"
 #include "files/load_image.h"
 #include "files/save_image.h"
 #include "image/animate.h"
@@ -59,13 +58,6 @@ void mirror(Editor& ed, void (*command)(Editor&)) {
     drawIndicators(ed);
 }
 
-// The sizes before the command decide whether the view is drawn afresh.
-void gridSize(Editor& ed) {
-    const int oldCols = ed.state.gridCols, oldRows = ed.state.gridRows;
-    changeGrid(ed);
-    followGridChange(ed, oldCols, oldRows);
-}
-
 void selectBuffer(Editor& ed, int buffer) {
     ed.state.currentBuffer = static_cast<int16_t>(buffer);
     ed.state.editStatus = EditStatus::Move;
@@ -111,7 +103,7 @@ const std::array<KeyBinding, 21> kOrdinary{{
     {'L', "loadImage", [](Editor& ed, int) { loadImage(ed); }},
     {'C', "colorPicker", [](Editor& ed, int) { pickColour(ed); }},
     {'N', "newImage", [](Editor& ed, int) { newImage(ed); }},
-    {'G', "changeGrid", [](Editor& ed, int) { gridSize(ed); }},
+    {'G', "changeGrid", [](Editor& ed, int) { changeGridAndView(ed); }},
 }};
 
 }  // namespace

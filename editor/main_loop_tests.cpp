@@ -8,7 +8,6 @@
 
 #include "model/cell_geometry.h"
 #include "model/editor.h"
-#include "editor/grid_follow_up.h"
 #include "screens/help_screens.h"
 #include "screens/status_screen.h"
 #include "tests/support/panel_picture.h"
@@ -232,72 +231,6 @@ TEST(MainLoop, EscThenOkEndsOnTheExitScreen) {
         ScriptedEditor e("Esc " + ok);
         EXPECT_TRUE(e.run()) << ok;
         EXPECT_EQ(e.screen.mode(), 0) << ok;
-    }
-}
-
-TEST(MainLoop, GridFollowUpWithTheSameSizeDrawsNothing) {
-    ScriptedEditor e;
-    e.open(12);
-    e.ed.state.cursorX = 5;
-    e.ed.state.cursorY = 7;
-    e.ed.state.editStatus = EditStatus::Draw;
-    const testing::Picture before = e.picture();
-    followGridChange(e.ed, 25, 25);
-    EXPECT_TRUE(testing::samePicture(e.picture(), before));
-    EXPECT_EQ(e.ed.state.cursorX, 5);
-    EXPECT_EQ(e.ed.state.cursorY, 7);
-    EXPECT_EQ(e.ed.state.editStatus, EditStatus::Draw);
-}
-
-struct GridChangeCase {
-    int mode, fromCols, fromRows, cols, rows;
-};
-
-const testing::PanelGeometry& panelOf(int mode) {
-    static const testing::PanelGeometry panel7 = testing::panel320(7);
-    return mode == 12 ? testing::kPanel12 : mode == 9 ? testing::kPanel9 : panel7;
-}
-
-TEST(MainLoop, GridFollowUpWithANewSizeRedrawsAndHomesTheCursor) {
-    const std::vector<GridChangeCase> cases{
-        {12, 25, 25, 30, 12}, {12, 25, 25, 10, 10}, {12, 25, 25, 80, 80}, {12, 25, 25, 25, 24},
-        {9, 25, 25, 10, 10},  // the old grid reaches below the nominal bottom
-        {7, 26, 25, 25, 25},  // and past the nominal right edge
-    };
-    for (const GridChangeCase& c : cases) {
-        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.fromCols) + " x " +
-                     std::to_string(c.fromRows) + " to " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
-        // An editor on the given grid with two painted cells.
-        const auto openOn = [&](ScriptedEditor& editor, int cols, int rows) {
-            editor.ed.state.gridCols = static_cast<int16_t>(cols);
-            editor.ed.state.gridRows = static_cast<int16_t>(rows);
-            editor.ed.buffers->cell(1, 2, 2) = 4;
-            editor.ed.buffers->cell(1, 25, 25) = 6;
-            editor.open(static_cast<int16_t>(c.mode));
-        };
-        ScriptedEditor e;
-        openOn(e, c.fromCols, c.fromRows);
-        e.ed.state.cursorX = 5;
-        e.ed.state.cursorY = 7;
-        e.ed.state.editStatus = EditStatus::Draw;
-        e.ed.state.gridCols = static_cast<int16_t>(c.cols);
-        e.ed.state.gridRows = static_cast<int16_t>(c.rows);
-        followGridChange(e.ed, c.fromCols, c.fromRows);
-        EXPECT_EQ(e.ed.state.cursorX, 1);
-        EXPECT_EQ(e.ed.state.cursorY, 1);
-        EXPECT_EQ(e.ed.state.editStatus, EditStatus::Draw) << "the status stays";
-
-        // The same picture as an editor started on the new size, but for the
-        // indicators, which show the status kept.
-        ScriptedEditor fresh;
-        openOn(fresh, c.cols, c.rows);
-        const testing::PanelGeometry& g = panelOf(c.mode);
-        const int w = e.screen.width(), h = e.screen.height();
-        const testing::Picture now = e.picture(), expected = fresh.picture();
-        EXPECT_TRUE(testing::sameIn(now, expected, {0, 0, w - 1, g.frame.y0 - 1}));
-        EXPECT_TRUE(testing::sameIn(now, expected, {g.frame.x1 + 1, g.frame.y0, w - 1, h - 1}));
-        EXPECT_TRUE(testing::sameIn(now, testing::expectedIndicators(g, {"Drawing", 15, 1}), g.indicatorArea));
-        EXPECT_TRUE(testing::sameIn(now, testing::expectedReadouts(g, {}), g.readoutArea));
     }
 }
 

@@ -3,11 +3,15 @@
 #include <string>
 
 #include "image/typed_value.h"
+#include "model/cell_geometry.h"
 #include "model/editor.h"
 #include "model/grid_limits.h"
 #include "ui/confirm_box.h"
+#include "ui/cursor_readout.h"
+#include "ui/editing_view.h"
 #include "ui/message_box.h"
 #include "ui/prompt_panel.h"
+#include "ui/status_panel.h"
 
 namespace tessaro {
 
@@ -53,6 +57,25 @@ void changeGrid(Editor& ed) {
     }
     ed.state.gridCols = static_cast<int16_t>(newCols);
     ed.state.gridRows = static_cast<int16_t>(newRows);
+}
+
+void followGridChange(Editor& ed, int oldCols, int oldRows) {
+    if (ed.state.gridCols == oldCols && ed.state.gridRows == oldRows) return;
+    const RealRect oldFrame = previewFrame(ed, oldCols, oldRows);
+    ed.screen.fillBox(oldFrame.x1, oldFrame.y1, oldFrame.x2, oldFrame.y2, 0);
+    const EditorLayout& l = ed.layout;
+    ed.screen.fillBox(l.gridLeft, l.gridTop, l.gridRight, l.gridBottom, 0);
+    drawEditingView(ed);
+    ed.state.cursorX = ed.state.cursorY = 1;
+    drawIndicators(ed);
+    showCursorX(ed);
+    showCursorY(ed);
+}
+
+void changeGridAndView(Editor& ed) {
+    const int oldCols = ed.state.gridCols, oldRows = ed.state.gridRows;
+    changeGrid(ed);
+    followGridChange(ed, oldCols, oldRows);
 }
 
 }  // namespace tessaro

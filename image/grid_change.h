@@ -11,4 +11,12 @@ struct Editor;
 // was when it returns.
 void changeGrid(Editor& ed);
 
+// After the grid size may have changed from oldCols x oldRows: when it did,
+// erases the old preview and grid, draws the new view and puts the cursor on
+// (1, 1); when it did not, draws nothing.
+void followGridChange(Editor& ed, int oldCols, int oldRows);
+
+// The G key: changeGrid, then the follow-up from the sizes it started with.
+void changeGridAndView(Editor& ed);
+
 }  // namespace tessaro

@@ -7,6 +7,7 @@
 
 #include "model/editor.h"
 #include "tests/support/command_run.h"
+#include "tests/support/panel_picture.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/cursor_readout.h"
 #include "ui/editing_view.h"
@@ -194,6 +195,72 @@ TEST(ChangeGrid, NewImageOnASmallerGridSparesTheHiddenCells) {
     for (int x = 1; x <= 80; ++x)
         for (int y = 1; y <= 80; ++y) ASSERT_EQ(ed.buffers->cell(1, x, y), x == 20 && y == 20 ? 15 : 0) << x << "," << y;
     EXPECT_TRUE(testing::samePicture(run.e.picture(), viewOf(ed)));
+}
+
+TEST(GridFollowUp, TheSameSizeDrawsNothing) {
+    ScriptedEditor e;
+    e.open(12);
+    e.ed.state.cursorX = 5;
+    e.ed.state.cursorY = 7;
+    e.ed.state.editStatus = EditStatus::Draw;
+    const testing::Picture before = e.picture();
+    followGridChange(e.ed, 25, 25);
+    EXPECT_TRUE(testing::samePicture(e.picture(), before));
+    EXPECT_EQ(e.ed.state.cursorX, 5);
+    EXPECT_EQ(e.ed.state.cursorY, 7);
+    EXPECT_EQ(e.ed.state.editStatus, EditStatus::Draw);
+}
+
+struct GridChangeCase {
+    int mode, fromCols, fromRows, cols, rows;
+};
+
+const testing::PanelGeometry& panelOf(int mode) {
+    static const testing::PanelGeometry panel7 = testing::panel320(7);
+    return mode == 12 ? testing::kPanel12 : mode == 9 ? testing::kPanel9 : panel7;
+}
+
+TEST(GridFollowUp, ANewSizeRedrawsAndHomesTheCursor) {
+    const std::vector<GridChangeCase> cases{
+        {12, 25, 25, 30, 12}, {12, 25, 25, 10, 10}, {12, 25, 25, 80, 80}, {12, 25, 25, 25, 24},
+        {9, 25, 25, 10, 10},  // the old grid reaches below the nominal bottom
+        {7, 26, 25, 25, 25},  // and past the nominal right edge
+    };
+    for (const GridChangeCase& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.fromCols) + " x " +
+                     std::to_string(c.fromRows) + " to " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
+        // An editor on the given grid with two painted cells.
+        const auto openOn = [&](ScriptedEditor& editor, int cols, int rows) {
+            editor.ed.state.gridCols = static_cast<int16_t>(cols);
+            editor.ed.state.gridRows = static_cast<int16_t>(rows);
+            editor.ed.buffers->cell(1, 2, 2) = 4;
+            editor.ed.buffers->cell(1, 25, 25) = 6;
+            editor.open(static_cast<int16_t>(c.mode));
+        };
+        ScriptedEditor e;
+        openOn(e, c.fromCols, c.fromRows);
+        e.ed.state.cursorX = 5;
+        e.ed.state.cursorY = 7;
+        e.ed.state.editStatus = EditStatus::Draw;
+        e.ed.state.gridCols = static_cast<int16_t>(c.cols);
+        e.ed.state.gridRows = static_cast<int16_t>(c.rows);
+        followGridChange(e.ed, c.fromCols, c.fromRows);
+        EXPECT_EQ(e.ed.state.cursorX, 1);
+        EXPECT_EQ(e.ed.state.cursorY, 1);
+        EXPECT_EQ(e.ed.state.editStatus, EditStatus::Draw) << "the status stays";
+
+        // The same picture as an editor started on the new size, but for the
+        // indicators, which show the status kept.
+        ScriptedEditor fresh;
+        openOn(fresh, c.cols, c.rows);
+        const testing::PanelGeometry& g = panelOf(c.mode);
+        const int w = e.screen.width(), h = e.screen.height();
+        const testing::Picture now = e.picture(), expected = fresh.picture();
+        EXPECT_TRUE(testing::sameIn(now, expected, {0, 0, w - 1, g.frame.y0 - 1}));
+        EXPECT_TRUE(testing::sameIn(now, expected, {g.frame.x1 + 1, g.frame.y0, w - 1, h - 1}));
+        EXPECT_TRUE(testing::sameIn(now, testing::expectedIndicators(g, {"Drawing", 15, 1}), g.indicatorArea));
+        EXPECT_TRUE(testing::sameIn(now, testing::expectedReadouts(g, {}), g.readoutArea));
+    }
 }
 
 }  // namespace
