@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/command_tail.h"
 #include "device/sdl/window_frontend.h"
-#include "editor/command_line.h"
 #include "model/start_options.h"
 
 namespace tessaro {
