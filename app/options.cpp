@@ -52,7 +52,8 @@ bool endsWithEither(const std::string& path) {
 // --export and --import run on their own: no front end, one of them, and
 // each with only what it uses.
 void checkExchange(const Options& o) {
-    if (o.headless || o.window.fullscreen) throw OptionsError("--export and --import open no window and take no --headless or --fullscreen");
+    if (o.headless || o.window.fullscreen)
+        throw OptionsError("--export and --import open no window and take no --headless or --fullscreen");
     if (o.exchange->kind == ExchangeRequest::Kind::Import && o.window.scale != 0)
         throw OptionsError("--scale goes with --export, not --import");
     if (o.exchange->kind == ExchangeRequest::Kind::Export && !o.start.modeDigits.empty())
@@ -129,7 +130,8 @@ Options parseOptions(int argc, const char* const* argv) {
     o.window.title = kProductName;
     if (o.help || o.version || o.screen != InfoScreen::None) return o;
     if (o.exchange) checkExchange(o);
-    if (o.headless && o.keysFile.empty()) throw OptionsError("--headless needs --keys FILE (or --keys - for standard input)");
+    if (o.headless && o.keysFile.empty())
+        throw OptionsError("--headless needs --keys FILE (or --keys - for standard input)");
     if (!o.headless && !o.keysFile.empty()) throw OptionsError("--keys goes with --headless");
     if (!o.headless && !o.screenshot.empty()) throw OptionsError("--screenshot goes with --headless");
     if (!o.screenshot.empty() && !endsWithEither(o.screenshot))

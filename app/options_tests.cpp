@@ -37,7 +37,8 @@ TEST(Options, NoArgumentsStartTheWindowInTheDefaultMode) {
 
 TEST(Options, HeadlessRunWithEveryOption) {
     const std::string dir = std::filesystem::temp_directory_path().string();
-    const Options o = parse({"--headless", "--keys", "k.txt", "--screenshot=out.PNG", "--no-title", "--dir", dir, "13"});
+    const Options o =
+        parse({"--headless", "--keys", "k.txt", "--screenshot=out.PNG", "--no-title", "--dir", dir, "13"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.keysFile, "k.txt");
     EXPECT_EQ(o.screenshot, "out.PNG");

@@ -58,6 +58,10 @@ void mirror(Editor& ed, void (*command)(Editor&)) {
     drawIndicators(ed);
 }
 
+void askToQuit(Editor& ed) {
+    ed.state.quitRequested = confirmBox(ed.target(), "QUIT to DOS ?", CloseAnswer::Ok);
+}
+
 void selectBuffer(Editor& ed, int buffer) {
     ed.state.currentBuffer = static_cast<int16_t>(buffer);
     ed.state.editStatus = EditStatus::Move;
@@ -89,7 +93,7 @@ const std::array<KeyBinding, 21> kOrdinary{{
     {controlKey('X'), "cutToClipboard", [](Editor& ed, int) { cutToClipboard(ed); }},
     {controlKey('Z'), "undoChange", [](Editor& ed, int) { undoChange(ed); }},
     {controlKey('Y'), "redoChange", [](Editor& ed, int) { redoChange(ed); }},
-    {kKeyEsc, "quit", [](Editor& ed, int) { ed.state.quitRequested = confirmBox(ed.target(), "QUIT to DOS ?", CloseAnswer::Ok); }},
+    {kKeyEsc, "quit", [](Editor& ed, int) { askToQuit(ed); }},
     {kKeyEnter, "draw status", [](Editor& ed, int) { toggleStatus(ed, EditStatus::Draw); }},
     {'1', "buffer 1", [](Editor& ed, int) { selectBuffer(ed, 1); }},
     {'2', "buffer 2", [](Editor& ed, int) { selectBuffer(ed, 2); }},

@@ -41,7 +41,8 @@ void startEditing(Editor& ed, int16_t requestedMode) {
 
 // The error trap, armed from the first step of editing (the set-up of the
 // editing screen): a failure anywhere ends the running command, shows its
-// message and editing goes on from the restart point. The loop re-enters instead of recursing, however many errors come.
+// message and editing goes on from the restart point. The loop re-enters
+// instead of recursing, however many errors come.
 // Before the screen reached graphics there is no box to show the message in
 // and no editing to go back to, so the failure goes to the caller.
 template <typename FirstStep>

@@ -119,9 +119,10 @@ TEST(AnimateImage, ArrowsMoveTheBlockInStepsOfThreeWithinTheStage) {
         {s, 25, 25, "", {{startX, startY}}},
         {s, 25, 25, "Right Left", {{startX, startY}, {startX + 3, startY}}},  // x = L + 4 stays
         {s, 25, 25, "Left", {{startX, startY}}},
-        {s, 25, 25, "Up Up", {{startX, startY}, {startX, startY - 3}}},       // T + 23 and no further
-        {s, 25, 25, "Down Down Up", {{startX, startY}, {startX, startY + 3}, {startX, startY + 6}, {startX, startY + 3}}},
-        {s, 25, 25, "b", {{startX, startY}}},                                 // redrawn in place
+        {s, 25, 25, "Up Up", {{startX, startY}, {startX, startY - 3}}},  // T + 23 and no further
+        {s, 25, 25, "Down Down Up",
+         {{startX, startY}, {startX, startY + 3}, {startX, startY + 6}, {startX, startY + 3}}},
+        {s, 25, 25, "b", {{startX, startY}}},  // redrawn in place
         {s, 25, 25, "Right 7 Tab F5", {{startX, startY}, {startX + 3, startY}}},
         {kStage7, 80, 50, "Up Right", {{61, 66}, {61, 63}, {64, 63}}},
         {kStage9, 10, 10, "Down Left", {{121, 96}, {121, 99}}},
@@ -175,7 +176,8 @@ TEST(AnimateImage, HeldArrowsStopAtTheStageEdges) {
             // Every earlier position is black now, so the last one alone
             // needs to be named; the block is on the screen there.
             std::vector<Position> earlier;
-            for (Position p{s.left + 1, s.top + 26}; !(p == at); held == "Right" ? p.x += 3 : p.y += 3) earlier.push_back(p);
+            for (Position p{s.left + 1, s.top + 26}; !(p == at); held == "Right" ? p.x += 3 : p.y += 3)
+                earlier.push_back(p);
             EXPECT_TRUE(testing::samePicture(last, expectedStage(run, earlier, at)));
             EXPECT_LE(at.x + c.cols, s.right);
             EXPECT_LE(at.y + c.rows + 1, s.bottom + 25);
@@ -187,7 +189,8 @@ TEST(AnimateImage, HeldArrowsStopAtTheStageEdges) {
 // Move, colour 15, the cursor home and the clipboard empty for paste. No
 // cell has changed.
 TEST(AnimateImage, EndsWithTheFullRedraw) {
-    for (const std::string keys : {"A Enter", "2 A Esc", "Right Down Enter C Right Enter Ctrl+C Enter Space 3 a Enter"}) {
+    for (const std::string keys :
+         {"A Enter", "2 A Esc", "Right Down Enter C Right Enter Ctrl+C Enter Space 3 a Enter"}) {
         SCOPED_TRACE(keys);
         AnimateRun run(keys, kStage12);
         const ShapeBuffers before = *run.e.ed.buffers;

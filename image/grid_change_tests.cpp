@@ -176,9 +176,11 @@ TEST(ChangeGrid, PasteTakesTheClipboardsActiveAreaOfTheNewGrid) {
         const Editor& ed = run.e.ed;
         for (int x = 1; x <= 80; ++x) {
             for (int y = 1; y <= 80; ++y) {
-                const int16_t copied = inGrid(x, y, c.fromCols, c.fromCols) ? run.before.cell(1, x, y) : run.clipBefore[x][y];
+                const int16_t copied =
+                    inGrid(x, y, c.fromCols, c.fromCols) ? run.before.cell(1, x, y) : run.clipBefore[x][y];
                 ASSERT_EQ(ed.clipboard->cells[x][y], copied) << x << "," << y;
-                ASSERT_EQ(ed.buffers->cell(2, x, y), inGrid(x, y, c.toCols, c.toCols) ? copied : run.before.cell(2, x, y))
+                ASSERT_EQ(ed.buffers->cell(2, x, y),
+                          inGrid(x, y, c.toCols, c.toCols) ? copied : run.before.cell(2, x, y))
                     << x << "," << y;
             }
         }
@@ -193,7 +195,8 @@ TEST(ChangeGrid, NewImageOnASmallerGridSparesTheHiddenCells) {
     run.e.loop();
     const Editor& ed = run.e.ed;
     for (int x = 1; x <= 80; ++x)
-        for (int y = 1; y <= 80; ++y) ASSERT_EQ(ed.buffers->cell(1, x, y), x == 20 && y == 20 ? 15 : 0) << x << "," << y;
+        for (int y = 1; y <= 80; ++y)
+            ASSERT_EQ(ed.buffers->cell(1, x, y), x == 20 && y == 20 ? 15 : 0) << x << "," << y;
     EXPECT_TRUE(testing::samePicture(run.e.picture(), viewOf(ed)));
 }
 

@@ -79,9 +79,11 @@ int rowOf(const HelpGeometry& g, int rowOffset) {
 // One page with its footer over an otherwise blank screen.
 Picture expectedPage(const HelpGeometry& g, int page) {
     const Rect& p = g.panel;
-    std::vector<DrawStep> steps{testing::fillStep(p.x0, p.y0, p.x1, p.y1, 5), testing::boxStep(p.x0, p.y0, p.x1, p.y1, 13)};
+    std::vector<DrawStep> steps{testing::fillStep(p.x0, p.y0, p.x1, p.y1, 5),
+                                testing::boxStep(p.x0, p.y0, p.x1, p.y1, 13)};
     const auto centred = [&](int rowOffset, const std::string& text) {
-        steps.push_back(testing::textStep(centredTextStart(p.x0, p.x1, text, g.size), rowOf(g, rowOffset), text, g.size, 15));
+        steps.push_back(
+            testing::textStep(centredTextStart(p.x0, p.x1, text, g.size), rowOf(g, rowOffset), text, g.size, 15));
     };
     centred(5, page == 1 ? "Help Screen 1" : "Help Screen 2");
     for (const Line& l : page == 1 ? kPage1 : kPage2)

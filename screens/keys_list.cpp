@@ -29,8 +29,8 @@ constexpr Corners kSeparator{'\xC3', '\xC5', '\xB4'};  // 195 197 180
 constexpr Corners kBottom{'\xC0', '\xC1', '\xD9'};     // 192 193 217
 
 std::string rule(Corners c) {
-    return c.left + std::string(kKeyWidth + 1, kHorizontal) + c.middle + std::string(kDescriptionWidth + 1, kHorizontal) +
-           c.right;
+    return c.left + std::string(kKeyWidth + 1, kHorizontal) + c.middle +
+           std::string(kDescriptionWidth + 1, kHorizontal) + c.right;
 }
 
 // A text longer than its column is kept whole, so that it shows as a row

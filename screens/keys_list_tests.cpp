@@ -124,9 +124,12 @@ TEST(KeysList, LastWindowEndsWithTheBottomBorder) {
     ASSERT_EQ(topOf(last), 15);
     EXPECT_EQ(utf8(last[22]), "└───────────┴───────────────────────────────────────────────────────────────┘");
     EXPECT_EQ(utf8(last[21]), "│ Ctrl-P    │ Paste image from clipboard to current buffer                  │");
-    EXPECT_EQ(utf8(run.polls.front()[0]), "┌───────────┬───────────────────────────────────────────────────────────────┐");
-    EXPECT_EQ(utf8(run.polls.front()[1]), "│ Keys list │ Description                                                   │");
-    EXPECT_EQ(utf8(run.polls.front()[2]), "├───────────┼───────────────────────────────────────────────────────────────┤");
+    EXPECT_EQ(utf8(run.polls.front()[0]),
+              "┌───────────┬───────────────────────────────────────────────────────────────┐");
+    EXPECT_EQ(utf8(run.polls.front()[1]),
+              "│ Keys list │ Description                                                   │");
+    EXPECT_EQ(utf8(run.polls.front()[2]),
+              "├───────────┼───────────────────────────────────────────────────────────────┤");
 }
 
 // A key that moves nothing still draws the window again; the head above it

@@ -47,8 +47,10 @@ struct Line {
 Picture expectedStatus(const StatusGeometry& g, const std::vector<Line>& lines) {
     const Rect& p = g.panel;
     const auto row = [&](int k) { return static_cast<int>(std::nearbyint(p.y0 + k * g.scaleY)); };
-    std::vector<DrawStep> steps{testing::fillStep(p.x0, p.y0, p.x1, p.y1, 5), testing::boxStep(p.x0, p.y0, p.x1, p.y1, 13),
-                                testing::textStep(centredTextStart(p.x0, p.x1, "STATUS", g.size), row(5), "STATUS", g.size, 15)};
+    std::vector<DrawStep> steps{
+        testing::fillStep(p.x0, p.y0, p.x1, p.y1, 5),
+        testing::boxStep(p.x0, p.y0, p.x1, p.y1, 13),
+        testing::textStep(centredTextStart(p.x0, p.x1, "STATUS", g.size), row(5), "STATUS", g.size, 15)};
     for (const Line& l : lines) steps.push_back(testing::textStep(g.lineStart, row(l.rowOffset), l.text, g.size, 15));
     return testing::expectedPicture(g.mode, steps);
 }

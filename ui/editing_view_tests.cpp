@@ -41,7 +41,9 @@ void fillPattern(Editor& ed, int buffer) {
             int expected = 0;
             if (x >= left && x <= right && y >= top && y <= bottom) {
                 const bool onLine = (x - left) % cell == 0 || (y - top) % cell == 0;
-                expected = onLine ? 7 : e.ed.buffers->cell(e.ed.state.currentBuffer, (x - left) / cell + 1, (y - top) / cell + 1);
+                expected =
+                    onLine ? 7
+                           : e.ed.buffers->cell(e.ed.state.currentBuffer, (x - left) / cell + 1, (y - top) / cell + 1);
             }
             if (p.at(x, y) != expected)
                 return ::testing::AssertionFailure()
@@ -100,7 +102,8 @@ TEST(EditingView, TitleBarSpansItsRectangle) {
         int textTop;  // the first row the labels may touch
         int textBottom;
     };
-    for (Case c : {Case{12, {120, 0, 520, 60}, 10, 48}, Case{13, {60, 0, 260, 25}, 4, 22}, Case{9, {120, 0, 520, 44}, 7, 38}}) {
+    for (Case c :
+         {Case{12, {120, 0, 520, 60}, 10, 48}, Case{13, {60, 0, 260, 25}, 4, 22}, Case{9, {120, 0, 520, 44}, 7, 38}}) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         ScriptedEditor e;
         e.open(static_cast<int16_t>(c.mode));
@@ -182,7 +185,8 @@ TEST(EditingView, EveryCellTheCursorReachesIsOnTheScreen) {
                                   {10, 80}, {26, 25}, {57, 57}, {80, 54}, {50, 49}};
     for (const int mode : {1, 7, 8, 9, 12, 13}) {
         for (const Size& size : sizes) {
-            SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(size.cols) + " x " + std::to_string(size.rows));
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(size.cols) + " x " +
+                         std::to_string(size.rows));
             // Up and Left from the first cell wrap to the last one, which is painted.
             ScriptedEditor e("Up Left Enter");
             e.ed.state.gridCols = static_cast<int16_t>(size.cols);
@@ -290,7 +294,8 @@ TEST(EditingView, FullRedrawReturnsToTheStartValues) {
     fillPattern(fresh.ed, 1);
     fresh.open(12);
     EXPECT_TRUE(testing::samePicture(e.picture(), fresh.picture()));
-    EXPECT_TRUE(testing::sameIn(e.picture(), testing::expectedReadouts(testing::kPanel12, {}), testing::kPanel12.readoutArea))
+    EXPECT_TRUE(
+        testing::sameIn(e.picture(), testing::expectedReadouts(testing::kPanel12, {}), testing::kPanel12.readoutArea))
         << "the read-outs show X: 1 and Y: 1";
 }
 

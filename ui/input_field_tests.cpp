@@ -59,7 +59,8 @@ TEST(InputField, EachKeyRedrawsTheTextAndCaretAsTyped) {
         ASSERT_EQ(f.frontend.polls.size(), shownAtPoll.size());
         for (size_t i = 0; i < shownAtPoll.size(); ++i) {
             SCOPED_TRACE("poll " + std::to_string(i));
-            EXPECT_TRUE(samePicture(pictureOfFrame(f.frontend.polls[i]), patternWithText(mode, 14, 12, 10, shownAtPoll[i])));
+            EXPECT_TRUE(
+                samePicture(pictureOfFrame(f.frontend.polls[i]), patternWithText(mode, 14, 12, 10, shownAtPoll[i])));
         }
         EXPECT_TRUE(samePicture(pictureOf(f.screen), patternWithText(mode, 14, 12, 10, "55_ ")));
         EXPECT_EQ(f.screen.textColor(), 14);

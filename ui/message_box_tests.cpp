@@ -62,7 +62,9 @@ TEST(MessageBox, GeometryAndColoursOfEachScreen) {
                 frontend.keepPolls = true;
                 BoxScreen b(frontend, c.mode);
                 b.ed.state.shadowText = shadow;
-                const auto under = [&](int x, int y) { return b.before[static_cast<size_t>(y) * b.screen.width() + x]; };
+                const auto under = [&](int x, int y) {
+                    return b.before[static_cast<size_t>(y) * b.screen.width() + x];
+                };
                 messageBox(b.ed.target(), "D", f.form);
                 ASSERT_EQ(frontend.polls.size(), 3u);
                 EXPECT_EQ(b.pixels(), b.before);

@@ -33,7 +33,8 @@ void setupScreen(Editor& ed, int16_t& requestedMode) {
     s.drawBox(w / 2 - 100 * sx, 0, w / 2 + 100 * sx, 25 * sy, 9);
     ed.state.shadowText = true;
     drawCentredText(ed.target(), 0, ed.profile.screenWidth, nearest(4 * sy), kTitleBar.name, 3 * ed.profile.scaleX, 10);
-    drawCentredText(ed.target(), 0, ed.profile.screenWidth, nearest(16 * sy), kTitleBar.credit, 2 * ed.profile.scaleX, 14);
+    drawCentredText(
+        ed.target(), 0, ed.profile.screenWidth, nearest(16 * sy), kTitleBar.credit, 2 * ed.profile.scaleX, 14);
 }
 
 }  // namespace tessaro

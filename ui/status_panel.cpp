@@ -45,7 +45,8 @@ void drawStatusPanel(Editor& ed) {
     s.floodFill(1, 145 * sy + 1, 1, 15);
     s.drawLine(0, 145 * sy, 90 * sx, 145 * sy, 10);
     s.drawLine(0, 185 * sy, 90 * sx, 185 * sy, 11);
-    for (const LegendLine& line : kLegend) drawText(ed.target(), 5, nearest(line.y * sy), line.text, 2 * ed.profile.scaleX, 10);
+    for (const LegendLine& line : kLegend)
+        drawText(ed.target(), 5, nearest(line.y * sy), line.text, 2 * ed.profile.scaleX, 10);
 
     drawIndicators(ed);
     showCursorX(ed);
