@@ -8,9 +8,11 @@
 #include "device/mode_table.h"
 #include "device/nearest.h"
 #include "files/shape_data.h"
+#include "files/shape_program.h"
 #include "model/cell_geometry.h"
 #include "model/editor.h"
 #include "model/grid_limits.h"
+#include "model/number_text.h"
 
 namespace tessaro::soak {
 
@@ -204,9 +206,17 @@ Problems programFileProblems(const std::string& content) {
         const auto n = strValue(count);
         if (!lines[i].empty() || !digitsValue(number) || !n || *n < 1 ||
             lines[i + 2] != "for i = 0 to " + count + ":read image" + number + "(i):next" ||
-            !between(lines[i + 3], "put(0,", "),image" + number) || !lines[i + 4].empty()) {
+            !between(lines[i + 3], "put(", "),image" + number) || !lines[i + 4].empty()) {
             problems.push_back(where + " does not begin as a block does");
             break;
+        }
+        // Each block is put at the place of its number on the file's screen.
+        const ModeFacts* screen = modeValue ? modeFacts(static_cast<int>(*modeValue)) : nullptr;
+        if (screen && screen->graphics()) {
+            const auto place = blockPlace(*digitsValue(number), screen->width, screen->height);
+            const std::string put = place ? "put(" + std::to_string(place->x) + "," + numberText(place->y) + "),image" + number
+                                          : "no place";
+            if (lines[i + 3] != put) problems.push_back(where + " is put with " + lines[i + 3] + ", not " + put);
         }
         const auto size = between(lines[i + 5], "Rem Image size : ", "");
         const std::size_t x = size ? size->find(" x ") : std::string::npos;

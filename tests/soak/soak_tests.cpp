@@ -137,6 +137,9 @@ TEST(SoakFiles, ProgramFileCheckFindsBrokenFiles) {
     badValue.replace(badValue.find("data ") + 5, 1, "x");
     broken(badValue, "a value that is no number");
     broken(good + "\r\ndim image1( 3)\r\n", "a block cut short");
+    std::string misplaced = good;
+    misplaced.replace(misplaced.find("put(0, 0)"), 9, "put(0, 100)");
+    broken(misplaced, "a block put where its number does not place it");
     EXPECT_EQ(programFileProblems(good + good.substr(good.find("\r\n\r\ndim") + 2)), Problems{})
         << "a second block";
 }
