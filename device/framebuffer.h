@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "device/span_fill.h"
 
 namespace tessaro {
 
@@ -32,7 +35,9 @@ public:
     void reset(int width, int height) {
         width_ = width;
         height_ = height;
-        pixels_.assign(static_cast<size_t>(width) * height, 0);
+        // resize and memset: assign() fills a byte at a time.
+        pixels_.resize(static_cast<size_t>(width) * height);
+        std::memset(pixels_.data(), 0, pixels_.size());
         tileColumns_ = (width + kTileSize - 1) >> kTileShift;
         tileRows_ = (height + kTileSize - 1) >> kTileShift;
         tiles_.assign(static_cast<size_t>(tileColumns_) * tileRows_, 0);
@@ -52,8 +57,21 @@ public:
         uint8_t& p = pixels_[static_cast<size_t>(y) * width_ + x];
         if (p != colour) {
             p = colour;
-            touch(x, y, x, y);
+            touchPixel(x, y);
         }
+    }
+
+    // Writes n pixels of row y from x on, which the caller has already
+    // clipped, and records the change from the first pixel that differs to the
+    // last, so that the bounding rectangle is the one writing each pixel with
+    // put() would give.
+    void writeSpan(int x, int y, const uint8_t* colours, int n) {
+        uint8_t* p = row(y) + x;
+        const int first = firstDifference(p, colours, n);
+        if (first == n) return;
+        const int last = lastDifference(p, colours, n);
+        std::memcpy(p + first, colours + first, static_cast<size_t>(last - first + 1));
+        touch(x + first, y, x + last, y);
     }
 
     // Records a change of a span; the part of it off the screen is ignored.
@@ -72,10 +90,20 @@ public:
             dirty_.y1 = std::max(dirty_.y1, y1);
         }
         const int tx0 = x0 >> kTileShift, tx1 = x1 >> kTileShift;
-        for (int ty = y0 >> kTileShift; ty <= y1 >> kTileShift; ++ty) {
-            uint8_t* tiles = tileRow(ty);
-            std::fill(tiles + tx0, tiles + tx1 + 1, uint8_t{1});
+        for (int ty = y0 >> kTileShift; ty <= y1 >> kTileShift; ++ty)
+            fillBytes(tileRow(ty) + tx0, static_cast<size_t>(tx1 - tx0 + 1), 1);
+    }
+    // touch() of one pixel on the screen, the commonest change of all.
+    void touchPixel(int x, int y) {
+        if (dirty_.empty()) {
+            dirty_ = {x, y, x, y};
+        } else {
+            dirty_.x0 = std::min(dirty_.x0, x);
+            dirty_.y0 = std::min(dirty_.y0, y);
+            dirty_.x1 = std::max(dirty_.x1, x);
+            dirty_.y1 = std::max(dirty_.y1, y);
         }
+        tileRow(y >> kTileShift)[x >> kTileShift] = 1;
     }
     void markAllDirty() { touch(0, 0, width_ - 1, height_ - 1); }
 
@@ -140,6 +168,32 @@ public:
     }
 
 private:
+    // The index of the first of n bytes where a and b differ, n when none does.
+    static int firstDifference(const uint8_t* a, const uint8_t* b, int n) {
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t u, v;
+            std::memcpy(&u, a + i, 8);
+            std::memcpy(&v, b + i, 8);
+            if (u != v) break;
+        }
+        while (i < n && a[i] == b[i]) ++i;
+        return i;
+    }
+    // The index of the last of n bytes where a and b differ; one must.
+    static int lastDifference(const uint8_t* a, const uint8_t* b, int n) {
+        int i = n;
+        for (; i >= 8; i -= 8) {
+            uint64_t u, v;
+            std::memcpy(&u, a + i - 8, 8);
+            std::memcpy(&v, b + i - 8, 8);
+            if (u != v) break;
+        }
+        do --i;
+        while (a[i] == b[i]);
+        return i;
+    }
+
     uint8_t* tileRow(int ty) { return tiles_.data() + static_cast<size_t>(ty) * tileColumns_; }
     const uint8_t* tileRow(int ty) const { return tiles_.data() + static_cast<size_t>(ty) * tileColumns_; }
 

@@ -7,6 +7,7 @@
 #include "device/device_error.h"
 #include "device/mode_table.h"
 #include "device/nearest.h"
+#include "device/span_fill.h"
 
 namespace tessaro {
 
@@ -18,6 +19,9 @@ int pixelOf(double v) {
     constexpr double kLimit = 1 << 20;
     if (!(v > -kLimit)) return -static_cast<int>(kLimit);
     if (v > kLimit) return static_cast<int>(kLimit);
+    // Most coordinates are whole numbers already; they need no rounding.
+    const int whole = static_cast<int>(v);
+    if (whole == v) return whole;
     return nearest(v);
 }
 
@@ -29,6 +33,7 @@ void ScreenDevice::setMode(int mode) {
     facts_ = facts;
     mode_ = mode;
     screen_.reset(facts->width, facts->height);
+    rowColours_.assign(static_cast<size_t>(facts->width), 0);
     if (mode == 0) {
         text_.clear();
         textColour_ = 7;
@@ -50,8 +55,7 @@ void ScreenDevice::clearScreen() {
 }
 
 uint8_t ScreenDevice::mask(std::optional<int> colour) const {
-    const int c = colour.value_or(textColour_);
-    return static_cast<uint8_t>(c & (facts_->colours - 1));
+    return mask(colour.value_or(textColour_));
 }
 
 void ScreenDevice::fillClipped(int x0, int y0, int x1, int y1, uint8_t colour) {
@@ -62,7 +66,8 @@ void ScreenDevice::fillClipped(int x0, int y0, int x1, int y1, uint8_t colour) {
     x1 = std::min(x1, screen_.width() - 1);
     y1 = std::min(y1, screen_.height() - 1);
     if (x0 > x1 || y0 > y1) return;
-    for (int y = y0; y <= y1; ++y) std::fill(screen_.row(y) + x0, screen_.row(y) + x1 + 1, colour);
+    const auto width = static_cast<size_t>(x1 - x0 + 1);
+    for (int y = y0; y <= y1; ++y) fillBytes(screen_.row(y) + x0, width, colour);
     screen_.touch(x0, y0, x1, y1);
 }
 
@@ -111,6 +116,45 @@ void ScreenDevice::fillBox(double x1, double y1, double x2, double y2, std::opti
 
 void ScreenDevice::setPixel(double x, double y, std::optional<int> colour) {
     plot(pixelOf(x), pixelOf(y), mask(colour));
+}
+
+void ScreenDevice::fillPixelBox(int x1, int y1, int x2, int y2, int colour) {
+    fillClipped(x1, y1, x2, y2, mask(colour));
+}
+
+void ScreenDevice::setPixelAt(int x, int y, int colour) {
+    plot(x, y, mask(colour));
+}
+
+void ScreenDevice::fillBoxRow(int x1, int y1, int x2, int y2, int pitch, std::span<const int> colours) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    y1 = std::max(y1, 0);
+    y2 = std::min(y2, screen_.height() - 1);
+    if (y1 > y2) return;
+    int left = screen_.width(), right = -1;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const long shift = static_cast<long>(i) * pitch;
+        const int x0 = static_cast<int>(std::max<long>(x1 + shift, 0));
+        const int x = static_cast<int>(std::min<long>(x2 + shift, screen_.width() - 1));
+        if (x0 > x) continue;
+        const uint8_t c = mask(colours[i]);
+        const auto width = static_cast<size_t>(x - x0 + 1);
+        for (int y = y1; y <= y2; ++y) fillBytes(screen_.row(y) + x0, width, c);
+        left = std::min(left, x0);
+        right = std::max(right, x);
+    }
+    screen_.touch(left, y1, right, y2);
+}
+
+void ScreenDevice::setPixelRow(int x, int y, std::span<const int> colours) {
+    if (y < 0 || y >= screen_.height()) return;
+    const long first = std::max<long>(x, 0);
+    const long last = std::min<long>(static_cast<long>(x) + static_cast<long>(colours.size()) - 1, screen_.width() - 1);
+    if (first > last) return;
+    const auto n = static_cast<int>(last - first + 1);
+    for (int i = 0; i < n; ++i) rowColours_[i] = mask(colours[first - x + i]);
+    screen_.writeSpan(static_cast<int>(first), y, rowColours_.data(), n);
 }
 
 int ScreenDevice::getPixel(double x, double y) const {

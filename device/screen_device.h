@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ public:
     void drawBox(double x1, double y1, double x2, double y2, std::optional<int> colour = {});
     void fillBox(double x1, double y1, double x2, double y2, std::optional<int> colour = {});
     void setPixel(double x, double y, std::optional<int> colour = {});
+    // fillBox and setPixel for corners that are whole pixels already, as a
+    // grid's cells are: the same pixels, without rounding every coordinate.
+    void fillPixelBox(int x1, int y1, int x2, int y2, int colour);
+    void setPixelAt(int x, int y, int colour);
+    // A row of boxes of one size, the first from (x1, y1) to (x2, y2) and each
+    // next one pitch pixels to its right, box i in colours[i]: the pixels
+    // fillPixelBox gives box by box, with the change recorded once.
+    void fillBoxRow(int x1, int y1, int x2, int y2, int pitch, std::span<const int> colours);
+    // setPixelAt of colours[i] at (x + i, y) for each i in turn.
+    void setPixelRow(int x, int y, std::span<const int> colours);
     // Colour of a pixel; off the screen it reads 0.
     int getPixel(double x, double y) const;
     void floodFill(double x, double y, int paint, int border);
@@ -74,6 +85,7 @@ public:
 
 private:
     uint8_t mask(std::optional<int> colour) const;
+    uint8_t mask(int colour) const { return static_cast<uint8_t>(colour & (facts_->colours - 1)); }
     void plot(int x, int y, uint8_t colour) {
         if (screen_.contains(x, y)) screen_.put(x, y, colour);
     }
@@ -100,6 +112,8 @@ private:
     };
     std::vector<FillSeed> fillSeeds_;
     std::vector<FillSpan> fillSpans_;
+    // One row of pixels on their way to the screen, as wide as the screen.
+    std::vector<uint8_t> rowColours_;
 };
 
 // Text formatting of a "##.#" field: the value to one decimal place, nearest,
