@@ -1,5 +1,9 @@
 #include "device/graphics_array.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -27,19 +31,76 @@ size_t planeRowBytes(int w, int bits) {
     return (static_cast<size_t>(w) * bits + 7) / 8;
 }
 
-uint8_t byteAt(const GraphicsArray& a, size_t i) {
-    const auto e = static_cast<uint16_t>(a.elements[i / 2]);
-    return static_cast<uint8_t>(i % 2 == 0 ? e & 0xFF : e >> 8);
+// The array's bytes are its elements low byte first, which on a little-endian
+// machine is how the elements already lie in memory.
+void storeBytes(GraphicsArray& a, size_t at, const uint8_t* from, size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(reinterpret_cast<unsigned char*>(a.elements.data()) + at, from, n);
+    } else {
+        for (size_t i = 0; i < n; ++i, ++at) {
+            auto e = static_cast<uint16_t>(a.elements[at / 2]);
+            e = at % 2 == 0 ? static_cast<uint16_t>((e & 0xFF00) | from[i])
+                            : static_cast<uint16_t>((e & 0x00FF) | (from[i] << 8));
+            a.elements[at / 2] = static_cast<int16_t>(e);
+        }
+    }
 }
 
-void setByte(GraphicsArray& a, size_t i, uint8_t v) {
-    auto e = static_cast<uint16_t>(a.elements[i / 2]);
-    e = i % 2 == 0 ? static_cast<uint16_t>((e & 0xFF00) | v) : static_cast<uint16_t>((e & 0x00FF) | (v << 8));
-    a.elements[i / 2] = static_cast<int16_t>(e);
+void loadBytes(const GraphicsArray& a, size_t at, uint8_t* to, size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(to, reinterpret_cast<const unsigned char*>(a.elements.data()) + at, n);
+    } else {
+        for (size_t i = 0; i < n; ++i, ++at) {
+            const auto e = static_cast<uint16_t>(a.elements[at / 2]);
+            to[i] = static_cast<uint8_t>(at % 2 == 0 ? e & 0xFF : e >> 8);
+        }
+    }
 }
+
+// Eight pixels as one number, the first pixel in the lowest byte.
+uint64_t loadEight(const uint8_t* p) {
+    uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, 8);
+    } else {
+        for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+    }
+    return v;
+}
+void storeEight(uint8_t* p, uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, 8);
+    } else {
+        for (int i = 0; i < 8; ++i, v >>= 8) p[i] = static_cast<uint8_t>(v);
+    }
+}
+
+// The 16-colour modes keep a pixel's four bits in four planes.
+constexpr int kPlanes = 4;
+
+constexpr uint64_t kByteOnes = 0x0101010101010101ULL;
+
+// Bit `plane` of eight pixels as the byte of a plane row, the first pixel in
+// bit 7. The multiplication moves bit 0 of byte i to bit 63 - i, each to a
+// place of its own, so that the top byte collects the eight bits in order.
+uint8_t planeByte(uint64_t eight, int plane) {
+    return static_cast<uint8_t>((((eight >> plane) & kByteOnes) * 0x8040201008040201ULL) >> 56);
+}
+
+// The bits of a plane row byte spread over eight pixels, bit 7 to the first
+// pixel's bit 0: the inverse of planeByte.
+constexpr std::array<uint64_t, 256> kSpreadBits = [] {
+    std::array<uint64_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i)
+            if (b & (0x80 >> i)) table[b] |= uint64_t{1} << (8 * i);
+    return table;
+}();
 
 }  // namespace
 
+// A row at a time: the pixels of a row are packed eight at a time into every
+// plane's byte, and the row's bytes are stored in one piece.
 void ScreenDevice::captureRect(double x1, double y1, double x2, double y2, GraphicsArray& array) const {
     int left = nearest(x1), top = nearest(y1), right = nearest(x2), bottom = nearest(y2);
     if (left > right) std::swap(left, right);
@@ -54,26 +115,32 @@ void ScreenDevice::captureRect(double x1, double y1, double x2, double y2, Graph
 
     array.elements[0] = static_cast<int16_t>(w * bits);
     array.elements[1] = static_cast<int16_t>(h);
-    size_t at = 4;
-    for (int y = top; y <= bottom; ++y) {
-        const uint8_t* src = screen_.row(y) + left;
-        if (bits == 8) {
-            for (int x = 0; x < w; ++x) setByte(array, at++, src[x]);
-            continue;
-        }
-        for (int plane = 0; plane < planeCount; ++plane) {
-            for (size_t b = 0; b < rowBytes; ++b) {
-                uint8_t v = 0;
-                for (int bit = 0; bit < 8; ++bit) {
-                    const size_t x = b * 8 + bit;
-                    if (x < static_cast<size_t>(w) && (src[x] >> plane & 1)) v |= static_cast<uint8_t>(0x80 >> bit);
-                }
-                setByte(array, at++, v);
+    if (bits == 8) {
+        for (int row = 0; row < h; ++row) storeBytes(array, 4 + static_cast<size_t>(row) * w, screen_.row(top + row) + left, w);
+        return;
+    }
+    std::vector<uint8_t> packed(planeCount * rowBytes);
+    const size_t wholeBytes = static_cast<size_t>(w) / 8;
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* src = screen_.row(top + row) + left;
+        for (size_t b = 0; b < rowBytes; ++b) {
+            uint64_t eight;
+            if (b < wholeBytes) {
+                eight = loadEight(src + 8 * b);
+            } else {
+                // The last byte of a row: the bits past the width stay 0.
+                uint8_t tail[8] = {};
+                std::copy(src + 8 * b, src + w, tail);
+                eight = loadEight(tail);
             }
+            for (int plane = 0; plane < kPlanes; ++plane) packed[plane * rowBytes + b] = planeByte(eight, plane);
         }
+        storeBytes(array, 4 + static_cast<size_t>(row) * packed.size(), packed.data(), packed.size());
     }
 }
 
+// A row at a time: the row's bytes are unpacked eight pixels to a byte into
+// one row of colour numbers, which goes onto the screen as one span.
 void ScreenDevice::putImage(double x, double y, const GraphicsArray& array, PutManner manner) {
     if (mode_ == 0 || array.elements.size() < 2) throw DeviceError(kIllegalFunctionCall);
     const int bits = bitsPerPixel(), planeCount = planes();
@@ -85,27 +152,28 @@ void ScreenDevice::putImage(double x, double y, const GraphicsArray& array, PutM
     if (array.elements.size() * 2 < 4 + static_cast<size_t>(h) * planeCount * rowBytes)
         throw DeviceError(kIllegalFunctionCall);
 
-    std::vector<uint8_t> colours(static_cast<size_t>(w));
-    size_t at = 4;
+    // Whole bytes of pixels, so that the last byte of a row unpacks in full.
+    std::vector<uint8_t> colours(bits == 8 ? w : rowBytes * 8);
+    std::vector<uint8_t> packed(planeCount * rowBytes);
     for (int row = 0; row < h; ++row) {
+        const size_t at = 4 + static_cast<size_t>(row) * packed.size();
         if (bits == 8) {
-            for (int i = 0; i < w; ++i) colours[i] = byteAt(array, at++);
+            loadBytes(array, at, colours.data(), colours.size());
         } else {
-            std::fill(colours.begin(), colours.end(), 0);
-            for (int plane = 0; plane < planeCount; ++plane) {
-                for (size_t b = 0; b < rowBytes; ++b) {
-                    const uint8_t v = byteAt(array, at++);
-                    for (int bit = 0; bit < 8; ++bit) {
-                        const size_t i = b * 8 + bit;
-                        if (i < static_cast<size_t>(w) && (v & (0x80 >> bit))) colours[i] |= static_cast<uint8_t>(1 << plane);
-                    }
-                }
+            loadBytes(array, at, packed.data(), packed.size());
+            for (size_t b = 0; b < rowBytes; ++b) {
+                uint64_t eight = 0;
+                for (int plane = 0; plane < kPlanes; ++plane) eight |= kSpreadBits[packed[plane * rowBytes + b]] << plane;
+                storeEight(colours.data() + 8 * b, eight);
             }
         }
-        for (int i = 0; i < w; ++i) {
-            const uint8_t old = screen_.at(left + i, top + row);
-            screen_.put(left + i, top + row, manner == PutManner::Xor ? static_cast<uint8_t>(old ^ colours[i]) : colours[i]);
+        if (manner == PutManner::Xor) {
+            const uint8_t* under = screen_.row(top + row) + left;
+            int i = 0;
+            for (; i + 8 <= w; i += 8) storeEight(colours.data() + i, loadEight(colours.data() + i) ^ loadEight(under + i));
+            for (; i < w; ++i) colours[i] ^= under[i];
         }
+        screen_.writeSpan(left, top + row, colours.data(), w);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
@@ -151,6 +153,150 @@ TEST_F(Arrays, FailuresAreError5AndChangeNothing) {
     EXPECT_EQ(pixels(), before);
     s.putImage(630, 470, good, PutManner::Pset);  // the last fitting corner
 }
+
+// The layout as it is defined, a pixel and a bit at a time: what a capture of
+// the rectangle from (left, top), w x h, must store in an array of n
+// elements that held `before`.
+std::vector<int16_t> referenceCapture(const Framebuffer& fb, int bits, int planeCount, int left, int top, int w, int h,
+                                      std::vector<int16_t> array) {
+    auto setByte = [&](size_t i, uint8_t v) {
+        auto e = static_cast<uint16_t>(array[i / 2]);
+        e = i % 2 == 0 ? static_cast<uint16_t>((e & 0xFF00) | v) : static_cast<uint16_t>((e & 0x00FF) | (v << 8));
+        array[i / 2] = static_cast<int16_t>(e);
+    };
+    const size_t rowBytes = (static_cast<size_t>(w) * bits + 7) / 8;
+    array[0] = static_cast<int16_t>(w * bits);
+    array[1] = static_cast<int16_t>(h);
+    size_t at = 4;
+    for (int y = top; y < top + h; ++y) {
+        if (bits == 8) {
+            for (int x = 0; x < w; ++x) setByte(at++, fb.at(left + x, y));
+            continue;
+        }
+        for (int plane = 0; plane < planeCount; ++plane)
+            for (size_t b = 0; b < rowBytes; ++b) {
+                uint8_t v = 0;
+                for (int bit = 0; bit < 8; ++bit) {
+                    const size_t x = b * 8 + bit;
+                    if (x < static_cast<size_t>(w) && (fb.at(left + static_cast<int>(x), y) >> plane & 1))
+                        v |= static_cast<uint8_t>(0x80 >> bit);
+                }
+                setByte(at++, v);
+            }
+    }
+    return array;
+}
+
+// putImage as it is defined: each pixel's colour gathered bit by bit from
+// its planes and written with put(), on a copy of the screen.
+Framebuffer referencePut(Framebuffer fb, int bits, int planeCount, int left, int top, const GraphicsArray& a,
+                         PutManner manner) {
+    auto byteAt = [&](size_t i) {
+        const auto e = static_cast<uint16_t>(a.elements[i / 2]);
+        return static_cast<uint8_t>(i % 2 == 0 ? e & 0xFF : e >> 8);
+    };
+    const int w = a.elements[0] / bits, h = a.elements[1];
+    const size_t rowBytes = (static_cast<size_t>(w) * bits + 7) / 8;
+    size_t at = 4;
+    for (int row = 0; row < h; ++row) {
+        std::vector<uint8_t> colours(static_cast<size_t>(w), 0);
+        if (bits == 8) {
+            for (int i = 0; i < w; ++i) colours[i] = byteAt(at++);
+        } else {
+            for (int plane = 0; plane < planeCount; ++plane)
+                for (size_t b = 0; b < rowBytes; ++b) {
+                    const uint8_t v = byteAt(at++);
+                    for (int bit = 0; bit < 8; ++bit) {
+                        const size_t i = b * 8 + bit;
+                        if (i < static_cast<size_t>(w) && (v & (0x80 >> bit))) colours[i] |= static_cast<uint8_t>(1 << plane);
+                    }
+                }
+        }
+        for (int i = 0; i < w; ++i) {
+            const uint8_t old = fb.at(left + i, top + row);
+            fb.put(left + i, top + row, manner == PutManner::Xor ? static_cast<uint8_t>(old ^ colours[i]) : colours[i]);
+        }
+    }
+    return fb;
+}
+
+std::vector<uint8_t> pixelsOf(const Framebuffer& fb) {
+    std::vector<uint8_t> v;
+    for (int y = 0; y < fb.height(); ++y) v.insert(v.end(), fb.row(y), fb.row(y) + fb.width());
+    return v;
+}
+
+// Takes the screen's changes at every frame, as a window would.
+struct ChangeTakingFrontend : HeadlessFrontend {
+    ChangeTakingFrontend() : HeadlessFrontend(KeyScript{}) {}
+    void presentFrame(Framebuffer& screen) override { taken = screen.takeDirty(); }
+    Rect taken;
+};
+
+struct ArraysAgainstReference : ::testing::TestWithParam<int> {
+    ChangeTakingFrontend frontend;
+    ScreenDevice s{frontend};
+    std::mt19937 random{static_cast<unsigned>(GetParam())};
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+    // A random width that is often just under, at or over a multiple of 8.
+    int width() {
+        const int w = below(3) == 0 ? 8 * (1 + below(6)) + below(3) - 1 : 1 + below(70);
+        return std::min(w, s.width());
+    }
+    // Elements for a w x h image with a few to spare, all random.
+    std::vector<int16_t> noise(int w, int h) {
+        const size_t bytes = 4 + static_cast<size_t>(h) * s.planes() * ((w * s.bitsPerPixel() + 7) / 8);
+        std::vector<int16_t> v(bytes / 2 + 1 + static_cast<size_t>(below(4)));
+        for (auto& e : v) e = static_cast<int16_t>(below(65536) - 32768);
+        return v;
+    }
+};
+
+// Random rectangles of random pictures, into arrays full of noise: every
+// element the reference stores is stored, and every one past it kept.
+TEST_P(ArraysAgainstReference, CaptureStoresTheReferenceBytes) {
+    s.setMode(GetParam());
+    testing::fillPattern(s);
+    for (int y = 0; y < s.height(); y += 3)
+        for (int x = 0; x < s.width(); x += 1 + below(5)) s.setPixel(x, y, below(256));
+    for (int round = 0; round < 200; ++round) {
+        const int w = width(), h = 1 + below(20);
+        const int left = below(s.width() - w + 1), top = below(s.height() - h + 1);
+        GraphicsArray a;
+        a.elements = noise(w, h);
+        const auto expected = referenceCapture(s.framebuffer(), s.bitsPerPixel(), s.planes(), left, top, w, h, a.elements);
+        s.captureRect(left + w - 1, top, left, top + h - 1, a);
+        ASSERT_EQ(a.elements, expected) << w << " x " << h << " at " << left << "," << top;
+    }
+}
+
+// Arrays of random bytes, bits past the width included, put over a picture
+// in both manners: the pixels and the changed rectangle of the reference.
+TEST_P(ArraysAgainstReference, PutDrawsTheReferencePixels) {
+    s.setMode(GetParam());
+    testing::fillPattern(s);
+    for (int round = 0; round < 200; ++round) {
+        const int w = width(), h = 1 + below(20);
+        const int left = below(s.width() - w + 1), top = below(s.height() - h + 1);
+        GraphicsArray a;
+        a.elements = noise(w, h);
+        a.elements[0] = static_cast<int16_t>(w * s.bitsPerPixel());
+        a.elements[1] = static_cast<int16_t>(h);
+        const PutManner manner = below(2) ? PutManner::Xor : PutManner::Pset;
+        s.presentFrame();
+        Framebuffer expected = s.framebuffer();
+        expected.takeDirty();
+        expected = referencePut(expected, s.bitsPerPixel(), s.planes(), left, top, a, manner);
+        s.putImage(left, top, a, manner);
+        s.presentFrame();
+        ASSERT_EQ(testing::screenPixels(s), pixelsOf(expected)) << w << " x " << h << " at " << left << "," << top;
+        ASSERT_EQ(frontend.taken, expected.dirty()) << w << " x " << h << " at " << left << "," << top;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGraphicsMode, ArraysAgainstReference, ::testing::Values(7, 8, 9, 12, 13),
+                         [](const auto& param) { return "Mode" + std::to_string(param.param); });
 
 }  // namespace
 }  // namespace tessaro

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
+#include "tests/support/device/patterned_screen.h"
 #include "tests/support/device/screen_fixture.h"
 
 namespace tessaro {
@@ -144,6 +148,57 @@ TEST_F(Screen, RandomNumbersAreRepeatableAndInRange) {
     }
     s.seedRandom(36001);
     EXPECT_NE(s.randomUnit(), first[0]);
+}
+
+// The whole-pixel calls against the real ones on a second screen, over boxes
+// from one pixel to wider than the screen, corners in either order, partly or
+// wholly off it, colours past the mode's: the same pixels and the same
+// changed rectangle, box by box.
+TEST(WholePixelDrawing, DrawsWhatTheCallsOnRealCoordinatesDraw) {
+    HeadlessFrontend frontA{KeyScript{}}, frontB{KeyScript{}};
+    ScreenDevice fast(frontA), formula(frontB);
+    auto& fastFb = const_cast<Framebuffer&>(fast.framebuffer());
+    auto& formulaFb = const_cast<Framebuffer&>(formula.framebuffer());
+    std::mt19937 random(12);
+    auto between = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
+    for (int mode : {12, 13}) {
+        fast.setMode(mode);
+        formula.setMode(mode);
+        const int w = fast.width(), h = fast.height();
+        for (int round = 0; round < 400; ++round) {
+            const int x1 = between(-40, w + 40), y1 = between(-40, h + 40), c = between(0, 1000);
+            const int x2 = x1 + between(-45, 45) * (round % 10 == 0 ? 20 : 1), y2 = y1 + between(-10, 10);
+            fastFb.takeDirty();
+            formulaFb.takeDirty();
+            switch (round % 4) {
+                case 0:
+                    fast.fillPixelBox(x1, y1, x2, y2, c);
+                    formula.fillBox(x1, y1, x2, y2, c);
+                    break;
+                case 1:
+                    fast.setPixelAt(x1, y1, c);
+                    formula.setPixel(x1, y1, c);
+                    break;
+                case 2: {
+                    // Boxes a pitch apart that may overlap, the later on top.
+                    const int pitch = between(1, 12), n = between(1, 20);
+                    std::vector<int> colours;
+                    for (int i = 0; i < n; ++i) colours.push_back(c + i * 37);
+                    fast.fillBoxRow(x1, y1, x2 % 40, y2, pitch, colours);
+                    for (int i = 0; i < n; ++i) formula.fillBox(x1 + i * pitch, y1, x2 % 40 + i * pitch, y2, colours[i]);
+                    break;
+                }
+                default: {
+                    std::vector<int> colours(static_cast<size_t>(between(1, 100)));
+                    for (int& colour : colours) colour = between(0, 300);
+                    fast.setPixelRow(x1, y1, colours);
+                    for (size_t i = 0; i < colours.size(); ++i) formula.setPixel(x1 + static_cast<int>(i), y1, colours[i]);
+                }
+            }
+            ASSERT_EQ(fastFb.dirty(), formulaFb.dirty()) << "round " << round << " mode " << mode;
+            ASSERT_EQ(testing::screenPixels(fast), testing::screenPixels(formula)) << "round " << round << " mode " << mode;
+        }
+    }
 }
 
 }  // namespace
