@@ -3,26 +3,14 @@
 #include <cstdint>
 #include <string>
 
-#include "device/frontend.h"
-#include "device/keys.h"
 #include "device/screen_device.h"
+#include "enter_frontend.h"
 #include "model/draw_target.h"
 #include "model/screen_profile.h"
 #include "ui/color_picker.h"
 
 namespace tessaro {
 namespace {
-
-// A keyboard whose every poll brings Enter, so that each call opens the
-// picker, draws it whole, reads one key and closes it.
-class EnterFrontend : public Frontend {
-public:
-    std::string pollKey(Framebuffer&) override { return ordinaryKey(kKeyEnter); }
-    bool shiftHeld() override { return false; }
-    double secondsToday() override { return 36000.0; }
-    void modeChanged(int, Framebuffer&) override {}
-    void presentFrame(Framebuffer&) override {}
-};
 
 // One whole call of the picker, opened and closed with Enter; range(0) is
 // the mode (13: 256 swatches, 12: 16 on the largest screen).

@@ -2,26 +2,14 @@
 
 #include <string>
 
-#include "device/frontend.h"
-#include "device/keys.h"
 #include "device/screen_device.h"
+#include "enter_frontend.h"
 #include "filled_editor.h"
 #include "model/editor.h"
 #include "ui/confirm_box.h"
 
 namespace tessaro {
 namespace {
-
-// A keyboard whose every poll brings Enter, so that each box opens, takes
-// one key and closes.
-class EnterFrontend : public Frontend {
-public:
-    std::string pollKey(Framebuffer&) override { return ordinaryKey(kKeyEnter); }
-    bool shiftHeld() override { return false; }
-    double secondsToday() override { return 36000.0; }
-    void modeChanged(int, Framebuffer&) override {}
-    void presentFrame(Framebuffer&) override {}
-};
 
 // One question box over the editing view of a full 25 x 25 grid: the screen
 // under it saved, the box drawn, Enter read, the screen put back.
