@@ -37,7 +37,7 @@ public:
         height_ = height;
         // resize and memset: assign() fills a byte at a time.
         pixels_.resize(static_cast<size_t>(width) * height);
-        std::memset(pixels_.data(), 0, pixels_.size());
+        if (!pixels_.empty()) std::memset(pixels_.data(), 0, pixels_.size());
         tileColumns_ = (width + kTileSize - 1) >> kTileShift;
         tileRows_ = (height + kTileSize - 1) >> kTileShift;
         tiles_.assign(static_cast<size_t>(tileColumns_) * tileRows_, 0);
