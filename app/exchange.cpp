@@ -49,7 +49,8 @@ void importPicture(const ExchangeRequest& x, const std::string& modeDigits, File
 int runExchange(const Options& o, std::ostream& err) {
     const ExchangeRequest& x = *o.exchange;
     PosixFileSystem fs;
-    FileLayer files(o.start.directory.empty() ? std::filesystem::path(".") : std::filesystem::path(o.start.directory), fs);
+    FileLayer files(o.start.directory.empty() ? std::filesystem::path(".") : std::filesystem::path(o.start.directory),
+                    fs);
     const auto fail = [&err](const std::string& message, int status) {
         err << kProgramName << ": " << message << '\n';
         return status;

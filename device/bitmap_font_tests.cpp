@@ -154,7 +154,8 @@ TEST(BitmapFont, OnlyTheCoveredCharactersHavePictures) {
     for (int h : kHeights) {
         for (int ch = 0; ch < 256; ++ch) {
             const bool drawn = !blank(bitmapGlyph(static_cast<unsigned char>(ch), h));
-            EXPECT_EQ(drawn, covered.find(static_cast<char>(ch)) != std::string::npos) << "character " << ch << " height " << h;
+            EXPECT_EQ(drawn, covered.find(static_cast<char>(ch)) != std::string::npos)
+                << "character " << ch << " height " << h;
         }
     }
 }
@@ -163,7 +164,8 @@ TEST(BitmapFont, NothingIsDrawnBelowTheCell) {
     for (int h = -2; h <= 20; ++h) {
         for (int ch = 0; ch < 256; ++ch) {
             const auto glyph = bitmapGlyph(static_cast<unsigned char>(ch), h);
-            for (int r = std::max(h, 0); r < 16; ++r) EXPECT_EQ(glyph[r], 0) << "character " << ch << " height " << h << " row " << r;
+            for (int r = std::max(h, 0); r < 16; ++r)
+                EXPECT_EQ(glyph[r], 0) << "character " << ch << " height " << h << " row " << r;
         }
     }
 }
@@ -175,7 +177,8 @@ TEST(BitmapFont, TextLeavesTheLastColumnEmpty) {
         for (int ch = 0; ch < 256; ++ch) {
             if (ch == '_' || isBoxDrawing(static_cast<unsigned char>(ch))) continue;
             const auto glyph = bitmapGlyph(static_cast<unsigned char>(ch), h);
-            for (int r = 0; r < h; ++r) EXPECT_FALSE(ink(glyph, r, 7)) << "character " << ch << " height " << h << " row " << r;
+            for (int r = 0; r < h; ++r)
+                EXPECT_FALSE(ink(glyph, r, 7)) << "character " << ch << " height " << h << " row " << r;
         }
     }
 }
@@ -184,7 +187,8 @@ TEST(BitmapFont, TallCellsKeepTheirLastRowForLineSpacing) {
     for (int h : {14, 16}) {
         for (int ch = 0; ch < 256; ++ch) {
             if (isBoxDrawing(static_cast<unsigned char>(ch))) continue;
-            EXPECT_EQ(bitmapGlyph(static_cast<unsigned char>(ch), h)[h - 1], 0) << "character " << ch << " height " << h;
+            EXPECT_EQ(bitmapGlyph(static_cast<unsigned char>(ch), h)[h - 1], 0)
+                << "character " << ch << " height " << h;
         }
     }
 }
@@ -200,18 +204,32 @@ TEST(BitmapFont, LettersAndDigitsShareTheirBaseline) {
         std::string capitals = "0123456789";
         for (char ch = 'A'; ch <= 'Z'; ++ch) capitals += ch;
         for (unsigned char ch : capitals)
-            EXPECT_EQ(inkRows(ch, c.height), std::make_pair(c.capTop, c.baseline)) << "'" << ch << "' height " << c.height;
+            EXPECT_EQ(inkRows(ch, c.height), std::make_pair(c.capTop, c.baseline))
+                << "'" << ch << "' height " << c.height;
         for (char ch = 'a'; ch <= 'z'; ++ch) {
             const int bottom = inkRows(static_cast<unsigned char>(ch), c.height).second;
-            if (descenders.find(ch) != std::string::npos) EXPECT_GT(bottom, c.baseline) << "'" << ch << "' height " << c.height;
+            if (descenders.find(ch) != std::string::npos)
+                EXPECT_GT(bottom, c.baseline) << "'" << ch << "' height " << c.height;
             else EXPECT_EQ(bottom, c.baseline) << "'" << ch << "' height " << c.height;
         }
     }
 }
 
 TEST(BitmapFont, LookalikeCharactersDiffer) {
-    const std::pair<char, char> pairs[] = {{'O', '0'}, {'o', '0'}, {'O', 'Q'}, {'I', 'l'}, {'I', '1'}, {'l', '1'}, {'l', '|'},
-                                           {'B', '8'}, {'S', '5'}, {'Z', '2'}, {'G', '6'}, {'D', 'O'}, {',', '.'}, {':', ';'}};
+    const std::pair<char, char> pairs[] = {{'O', '0'},
+                                           {'o', '0'},
+                                           {'O', 'Q'},
+                                           {'I', 'l'},
+                                           {'I', '1'},
+                                           {'l', '1'},
+                                           {'l', '|'},
+                                           {'B', '8'},
+                                           {'S', '5'},
+                                           {'Z', '2'},
+                                           {'G', '6'},
+                                           {'D', 'O'},
+                                           {',', '.'},
+                                           {':', ';'}};
     for (int h : kHeights) {
         for (const auto& [a, b] : pairs) {
             EXPECT_NE(bitmapGlyph(static_cast<unsigned char>(a), h), bitmapGlyph(static_cast<unsigned char>(b), h))
@@ -240,7 +258,8 @@ TEST(BitmapFont, ArrowsPointTheirWay) {
     };
     for (int h : kHeights) {
         SCOPED_TRACE("height " + std::to_string(h));
-        const auto up = bitmapGlyph(24, h), down = bitmapGlyph(25, h), right = bitmapGlyph(26, h), left = bitmapGlyph(27, h);
+        const auto up = bitmapGlyph(24, h), down = bitmapGlyph(25, h), right = bitmapGlyph(26, h),
+                   left = bitmapGlyph(27, h);
 
         const auto [top, bottom] = inkRows(24, h);
         EXPECT_EQ(inkRows(25, h), std::make_pair(top, bottom));
@@ -259,7 +278,8 @@ TEST(BitmapFont, ArrowsPointTheirWay) {
         }
         int tallest = leftmost;
         for (int c = leftmost; c <= rightmost; ++c) {
-            for (int r = 0; r < 16; ++r) EXPECT_EQ(ink(left, r, c), ink(right, r, leftmost + rightmost - c)) << "row " << r << " column " << c;
+            for (int r = 0; r < 16; ++r)
+                EXPECT_EQ(ink(left, r, c), ink(right, r, leftmost + rightmost - c)) << "row " << r << " column " << c;
             if (columnWeight(right, c) > columnWeight(right, tallest)) tallest = c;
         }
         EXPECT_GT(2 * tallest, leftmost + rightmost);

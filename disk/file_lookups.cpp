@@ -10,7 +10,8 @@ namespace tessaro {
 // A failing removal leaves the stale file for the next listing.
 NameListing FileLayer::listNames() {
     std::vector<std::string> names;
-    if (const int error = fs_.listDirectory(directory_, names)) throw DeviceError(deviceErrorFor(error, FileStep::Listing));
+    if (const int error = fs_.listDirectory(directory_, names))
+        throw DeviceError(deviceErrorFor(error, FileStep::Listing));
     for (const std::string& name : names) {
         if (isStaleTemp(name, fs_)) fs_.unlink(directory_ / name);
     }

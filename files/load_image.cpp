@@ -24,7 +24,8 @@ void decodeIntoBuffer1(Editor& ed, const GraphicsArray& image) {
     const int cols = ed.state.gridCols, rows = ed.state.gridRows;
     const std::vector<uint8_t> cells = decodeShapeImage(ed.screen, ed.profile, cols, rows, image);
     for (int y = 1; y <= rows; ++y) {
-        for (int x = 1; x <= cols; ++x) ed.buffers->cell(1, x, y) = cells[static_cast<std::size_t>(y - 1) * cols + (x - 1)];
+        for (int x = 1; x <= cols; ++x)
+            ed.buffers->cell(1, x, y) = cells[static_cast<std::size_t>(y - 1) * cols + (x - 1)];
     }
 }
 

@@ -60,7 +60,8 @@ ProgramFileFacts scanProgramFile(FileLayer& files, const std::string& name) {
     for (std::uint64_t at = 0; at < length; at += kBlock) {
         const std::vector<std::uint8_t> block = files.readRecord();
         const size_t used = static_cast<size_t>(std::min<std::uint64_t>(kBlock, length - at));
-        const std::string text = carry + asciiUpper(std::string(block.begin(), block.begin() + static_cast<long>(used)));
+        const std::string text =
+            carry + asciiUpper(std::string(block.begin(), block.begin() + static_cast<long>(used)));
         scanText(text, at + kBlock >= length, facts);
         carry = text.substr(text.size() > kCarry ? text.size() - kCarry : 0);
     }

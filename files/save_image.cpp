@@ -105,7 +105,8 @@ void writeFiles(Editor& ed, const SavePlan& plan, const GraphicsArray& image) {
     // A new file names the screen whose array layout the data have: mode 7's
     // after mode 1 was asked for, so that a real PUT draws the colours shown here.
     std::vector<std::string> lines = plan.adding ? std::vector<std::string>{} : programHeader(ed.profile.screenMode);
-    for (std::string& line : programBlock(plan.counter, plan.place, image.elements, ed.state.gridCols, ed.state.gridRows))
+    for (std::string& line :
+         programBlock(plan.counter, plan.place, image.elements, ed.state.gridCols, ed.state.gridRows))
         lines.push_back(std::move(line));
     holdProgramFile(files, plan.programName, plan.adding, lines);
     holdDataFile(files, plan.dataName,

@@ -419,7 +419,8 @@ TEST(LoadImage, ClearsEveryUndoHistory) {
     saver.e.loop();
     // A stroke in buffer 2, one undone in buffer 1, then the load and undo
     // and redo in both.
-    ScriptedEditor loader("2 Enter Enter 1 Right Enter Enter Ctrl+Z " + loadKeys("shape") + "Ctrl+Z Ctrl+Y 2 Ctrl+Z Ctrl+Y");
+    ScriptedEditor loader("2 Enter Enter 1 Right Enter Enter Ctrl+Z " + loadKeys("shape") +
+                          "Ctrl+Z Ctrl+Y 2 Ctrl+Z Ctrl+Y");
     loader.ed.keepFilesIn(dir.path());
     loader.open(12);
     testing::fillStore(loader.ed);
@@ -513,7 +514,8 @@ TEST(SaveImage, DiskFailuresLeaveNoBrokenFile) {
                 f.e.loopWithTrap();
                 if (!box.pixels.empty()) {
                     bool named = false;
-                    for (const int number : fail.numbers) named = named || testing::sameIn(box, errorBox(number), kMessageBox);
+                    for (const int number : fail.numbers)
+                        named = named || testing::sameIn(box, errorBox(number), kMessageBox);
                     EXPECT_TRUE(named) << "the box names " << errorMessage(fail.numbers[0]);
                     ++failuresShown;
                 }

@@ -20,7 +20,8 @@ using testing::TempDir;
 std::vector<int16_t> recordsOf(const std::string& bytes) {
     std::vector<int16_t> records;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        records.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+        records.push_back(
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
     return records;
 }
 
@@ -70,7 +71,8 @@ ShapeCells patternShape(const Grid& g) {
     const int screenMode = g.mode == 1 ? 7 : g.mode;
     ShapeCells shape{screenMode, g.cols, g.rows, {}};
     for (int y = 1; y <= g.rows; ++y)
-        for (int x = 1; x <= g.cols; ++x) shape.cells.push_back(static_cast<uint8_t>(cellColour(x, y, modeFacts(screenMode)->colours)));
+        for (int x = 1; x <= g.cols; ++x)
+            shape.cells.push_back(static_cast<uint8_t>(cellColour(x, y, modeFacts(screenMode)->colours)));
     return shape;
 }
 
@@ -90,7 +92,8 @@ TEST(SavedImage, HoldsTheCellsAndABlackMargin) {
             e.open(static_cast<int16_t>(g.mode));
             const int colours = e.ed.profile.colourCount == 255 ? 256 : e.ed.profile.colourCount;
             for (int x = 1; x <= 80; ++x)
-                for (int y = 1; y <= 80; ++y) e.ed.buffers->cell(1, x, y) = static_cast<int16_t>(empty ? 0 : cellColour(x, y, colours));
+                for (int y = 1; y <= 80; ++y)
+                    e.ed.buffers->cell(1, x, y) = static_cast<int16_t>(empty ? 0 : cellColour(x, y, colours));
             restartEditing(e.ed);
             e.loop();
             const std::vector<int16_t> records = recordsOf(testing::listing(dir.path()).at("SHIP.VGA"));

@@ -91,7 +91,8 @@ std::vector<uint8_t> decodeShapeImage(ScreenDevice& screen, const ScreenProfile&
     std::vector<uint8_t> cells;
     cells.reserve(static_cast<std::size_t>(cols) * rows);
     for (int y = 1; y <= rows; ++y) {
-        for (int x = 1; x <= cols; ++x) cells.push_back(static_cast<uint8_t>(screen.getPixel(corner.x + x, corner.y + y)));
+        for (int x = 1; x <= cols; ++x)
+            cells.push_back(static_cast<uint8_t>(screen.getPixel(corner.x + x, corner.y + y)));
     }
     screen.putImage(corner.x, corner.y, image, PutManner::Xor);
     return cells;

@@ -9,7 +9,8 @@ namespace tessaro {
 namespace {
 
 TEST(ShapeProgram, HeaderAndBlockLines) {
-    EXPECT_EQ(programHeader(12), (std::vector<std::string>{"Rem The Tessaro Version 2.0", "", "defint a-z:screen  12"}));
+    EXPECT_EQ(programHeader(12),
+              (std::vector<std::string>{"Rem The Tessaro Version 2.0", "", "defint a-z:screen  12"}));
     EXPECT_EQ(programHeader(7).back(), "defint a-z:screen  7");
 
     const std::vector<int16_t> elements(333, 0);
@@ -41,7 +42,8 @@ TEST(ShapeProgram, BlockPlacesFillTheScreenWithoutOverlap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        for (size_t k = 0; k < c.first.size(); ++k) EXPECT_EQ(blockPlace(static_cast<long>(k), c.width, c.height), c.first[k]);
+        for (size_t k = 0; k < c.first.size(); ++k)
+            EXPECT_EQ(blockPlace(static_cast<long>(k), c.width, c.height), c.first[k]);
         std::vector<BlockPlace> places;
         for (long k = 0; k < c.slots; ++k) {
             const auto place = blockPlace(k, c.width, c.height);

@@ -143,7 +143,8 @@ std::vector<Rect> drawnAreas(const Editor& ed) {
     const testing::Picture view = viewOf(ed, mode);
     std::vector<Rect> areas = drawnAreas(ed);
     // A large grid on a 200-line screen reaches below it.
-    for (Rect& r : areas) r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, actual.width - 1), std::min(r.y1, actual.height - 1)};
+    for (Rect& r : areas)
+        r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, actual.width - 1), std::min(r.y1, actual.height - 1)};
     for (const Rect& r : areas) {
         if (auto same = testing::sameIn(actual, view, r); !same) return same << " in the drawn area";
     }
@@ -175,7 +176,8 @@ TEST(Undo, UndoingEveryStepGivesBackTheFirstCellsAndRedoingTheLast) {
             // Half the scripts start with the clipboard's own cells in it, so
             // that a paste brings in cells the buffer never had.
             const bool clipboardFull = seed % 2 == 1;
-            const std::string script = joined(EditingScript(seed * 7 + static_cast<unsigned>(mode), clipboardFull).make(45));
+            const std::string script =
+                joined(EditingScript(seed * 7 + static_cast<unsigned>(mode), clipboardFull).make(45));
             const auto run = [&](CommandRun& r) {
                 r.e.ed.clipboard->holdsImage = clipboardFull;
                 r.e.loop();
@@ -221,7 +223,8 @@ TEST(Undo, UndoingEveryStepGivesBackTheFirstCellsAndRedoingTheLast) {
                     for (int y = 1; y <= 80; ++y) {
                         const bool shown = b == last.state.currentBuffer && testing::inGrid(x, y, cols, rows);
                         if (shown) continue;
-                        ASSERT_EQ(again.buffers->cell(b, x, y), edited.before.cell(b, x, y)) << b << ":" << x << "," << y;
+                        ASSERT_EQ(again.buffers->cell(b, x, y), edited.before.cell(b, x, y))
+                            << b << ":" << x << "," << y;
                     }
                 }
             }

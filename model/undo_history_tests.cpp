@@ -207,7 +207,8 @@ TEST(UndoHistory, FullHistoriesStayBounded) {
     BufferHistories histories;
     for (int b = 1; b <= 3; ++b) {
         CellGrid grid{};
-        for (int i = 1; i <= 130; ++i) change(histories.of(b), grid, withRect(grid, 1, 1, 80, 80, static_cast<int16_t>(i)));
+        for (int i = 1; i <= 130; ++i)
+            change(histories.of(b), grid, withRect(grid, 1, 1, 80, 80, static_cast<int16_t>(i)));
         for (int i = 0; i < 40; ++i) ASSERT_TRUE(histories.of(b).undo(grid));
     }
     constexpr std::size_t kStepBytes = 80 * 80 * sizeof(int16_t) + 64;

@@ -124,7 +124,8 @@ std::vector<uint8_t> smallRgb(int width, int height) {
 TEST(PngImage, RefusesAPictureLargerThanAllowedFromItsHeader) {
     const std::vector<uint8_t> png = smallRgb(10, 10);
     EXPECT_NO_THROW(readBack(png, 10, 10));
-    for (const auto& [w, h] : std::vector<std::pair<uint32_t, uint32_t>>{{11, 10}, {10, 11}, {0x7FFFFFFF, 0x7FFFFFFF}}) {
+    for (const auto& [w, h] :
+         std::vector<std::pair<uint32_t, uint32_t>>{{11, 10}, {10, 11}, {0x7FFFFFFF, 0x7FFFFFFF}}) {
         try {
             readBack(testing::withStatedSize(png, w, h), 10, 10);
             ADD_FAILURE() << w << " x " << h << " was read";
@@ -157,7 +158,8 @@ TEST(PngImage, RefusesWhatIsNoWholePng) {
     // Cut at every length inside the signature, the header and the start of
     // the compressed data.
     for (std::size_t cut = 1; cut < pixelDataAt(png) + 2; ++cut)
-        cases.push_back({"cut at " + std::to_string(cut), std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(cut))});
+        cases.push_back(
+            {"cut at " + std::to_string(cut), std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(cut))});
     std::vector<uint8_t> badCrc = png;
     badCrc[30] ^= 0xFF;
     cases.push_back({"damaged header", badCrc});
@@ -170,7 +172,8 @@ TEST(PngImage, RefusesWhatIsNoWholePng) {
     }
     cases.push_back({"257 palette entries", testing::pngOf(chunks)});
     // A colour number past the palette's end.
-    PngRecipe past{10, 10, PNG_COLOR_TYPE_PALETTE, 8, false, std::vector<unsigned>(100, 0), {{1, 2, 3}, {4, 5, 6}}, {}, {}};
+    PngRecipe past{
+        10, 10, PNG_COLOR_TYPE_PALETTE, 8, false, std::vector<unsigned>(100, 0), {{1, 2, 3}, {4, 5, 6}}, {}, {}};
     past.samples[55] = 2;
     cases.push_back({"number past the palette", testing::pngBytes(past)});
 
@@ -206,7 +209,8 @@ TEST(PngImage, ACutFileIsReadWhenItsRowsAreWhole) {
             SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(png.size()) +
                          (interlaced ? ", interlaced" : ""));
             try {
-                const PngImage image = readBack(std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(cut)));
+                const PngImage image =
+                    readBack(std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(cut)));
                 EXPECT_EQ(image.rgba, whole);
             } catch (const PngReadError& e) {
                 EXPECT_LT(cut, rowsEnd) << "refused with all of its rows: " << e.what();

@@ -130,7 +130,8 @@ TEST(TitleScreen, EnterLeavesTheFilledLogoAndTheTexts) {
     // Inside each letter's band at its seed the fill, round it the outline,
     // and the counters of the R and the O stay black.
     for (const auto& [x, y] : kSeeds) EXPECT_EQ(shown.at(x, y), 2) << x << "," << y;
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{90, 200}, {65, 75}, {165, 200}, {340, 160}, {365, 75}, {490, 75}})
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{90, 200}, {65, 75}, {165, 200}, {340, 160}, {365, 75}, {490, 75}})
         EXPECT_EQ(shown.at(x, y), 10) << x << "," << y;
     EXPECT_EQ(shown.at(402, 113), 0) << "the counter of the R";
     EXPECT_EQ(shown.at(527, 138), 0) << "the counter of the O";
@@ -215,7 +216,8 @@ TEST(SparkFountain, HundredFramesGiveAHundredSparksThenOnlyThoseThatLeftAreLaunc
     int smallest[3] = {99, 99, 99}, largest[3] = {-99, -99, -99};
     auto noteLaunch = [&](const Spark& s) {
         const int values[3] = {s.colour, s.dx, s.dy};
-        for (int v = 0; v < 3; ++v) smallest[v] = std::min(smallest[v], values[v]), largest[v] = std::max(largest[v], values[v]);
+        for (int v = 0; v < 3; ++v)
+            smallest[v] = std::min(smallest[v], values[v]), largest[v] = std::max(largest[v], values[v]);
     };
     for (int frame = 1; frame <= 3000; ++frame) {
         const SparkFountain before = f;

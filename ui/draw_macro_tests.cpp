@@ -185,7 +185,8 @@ TEST(DrawMacro, PartsOffTheScreenAreClipped) {
     on.draw("bm90,200");
     on.draw(shape);
     for (int y = 60; y <= 210; ++y)
-        for (int x = 0; x <= 60; ++x) ASSERT_EQ(off.screen.getPixel(x, y), on.screen.getPixel(x + 100, y)) << x << "," << y;
+        for (int x = 0; x <= 60; ++x)
+            ASSERT_EQ(off.screen.getPixel(x, y), on.screen.getPixel(x + 100, y)) << x << "," << y;
     EXPECT_EQ(off.screen.getPixel(0, 190), 2) << "the filled spine, cut by the edge";
 
     // Lines from far off the screen: the part on the screen is drawn, and

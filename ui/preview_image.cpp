@@ -31,7 +31,8 @@ ShapeCells currentShape(const Editor& ed) {
     ShapeCells shape{ed.profile.screenMode, cols, rows, {}};
     shape.cells.reserve(static_cast<std::size_t>(cols) * rows);
     for (int y = 1; y <= rows; ++y) {
-        for (int x = 1; x <= cols; ++x) shape.cells.push_back(static_cast<uint8_t>(ed.buffers->cell(ed.state.currentBuffer, x, y)));
+        for (int x = 1; x <= cols; ++x)
+            shape.cells.push_back(static_cast<uint8_t>(ed.buffers->cell(ed.state.currentBuffer, x, y)));
     }
     return shape;
 }

@@ -84,8 +84,9 @@ TEST(PromptPanel, AsksForAValueAndPutsTheScreenBack) {
         EXPECT_TRUE(samePicture(pictureOf(b.screen), ExpectedScreen(c).prompt("Roll horizontal step : ").picture()));
 
         EXPECT_EQ(panel.field(20 * c.sx, 2), "42");
-        EXPECT_TRUE(samePicture(pictureOf(b.screen),
-                                ExpectedScreen(c).prompt("Roll horizontal step : ").field(20 * c.sx, "42_ ").picture()));
+        EXPECT_TRUE(
+            samePicture(pictureOf(b.screen),
+                        ExpectedScreen(c).prompt("Roll horizontal step : ").field(20 * c.sx, "42_ ").picture()));
 
         panel.close();
         EXPECT_FALSE(panel.isOpen());

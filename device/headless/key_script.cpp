@@ -61,7 +61,8 @@ ScriptStep KeyScript::operator[](std::size_t i) const {
     switch (static_cast<StepKind>(word >> kKindShift)) {
     case kKeyStep: {
         const char code = static_cast<char>(payload & 0xFF);
-        ScriptKey key{(payload & kExtendedBit) ? std::string{'\0', code} : std::string(1, code), (payload & kShiftBit) != 0};
+        ScriptKey key{(payload & kExtendedBit) ? std::string{'\0', code} : std::string(1, code),
+                      (payload & kShiftBit) != 0};
         return key;
     }
     case kShotStep:
@@ -79,12 +80,21 @@ namespace {
 // Key names, matched regardless of case, and the key strings they stand for.
 const std::map<std::string, std::string, std::less<>>& namedKeys() {
     static const std::map<std::string, std::string, std::less<>> keys = [] {
-        std::map<std::string, std::string, std::less<>> k{
-            {"enter", ordinaryKey(kKeyEnter)}, {"esc", ordinaryKey(kKeyEsc)}, {"tab", ordinaryKey(kKeyTab)},
-            {"backspace", ordinaryKey(kKeyBackspace)}, {"space", " "},
-            {"up", extendedKey(kScanUp)}, {"down", extendedKey(kScanDown)}, {"left", extendedKey(kScanLeft)}, {"right", extendedKey(kScanRight)},
-            {"home", extendedKey(kScanHome)}, {"end", extendedKey(kScanEnd)}, {"pgup", extendedKey(kScanPgUp)}, {"pgdn", extendedKey(kScanPgDn)},
-            {"ins", extendedKey(kScanIns)}, {"del", extendedKey(kScanDel)}};
+        std::map<std::string, std::string, std::less<>> k{{"enter", ordinaryKey(kKeyEnter)},
+                                                          {"esc", ordinaryKey(kKeyEsc)},
+                                                          {"tab", ordinaryKey(kKeyTab)},
+                                                          {"backspace", ordinaryKey(kKeyBackspace)},
+                                                          {"space", " "},
+                                                          {"up", extendedKey(kScanUp)},
+                                                          {"down", extendedKey(kScanDown)},
+                                                          {"left", extendedKey(kScanLeft)},
+                                                          {"right", extendedKey(kScanRight)},
+                                                          {"home", extendedKey(kScanHome)},
+                                                          {"end", extendedKey(kScanEnd)},
+                                                          {"pgup", extendedKey(kScanPgUp)},
+                                                          {"pgdn", extendedKey(kScanPgDn)},
+                                                          {"ins", extendedKey(kScanIns)},
+                                                          {"del", extendedKey(kScanDel)}};
         for (int f = 1; f <= 10; ++f) k["f" + std::to_string(f)] = extendedKey(functionKeyScan(f));
         return k;
     }();

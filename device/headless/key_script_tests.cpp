@@ -43,7 +43,8 @@ TEST(KeyScript, KeyTokensBecomeKeyStrings) {
 }
 
 TEST(KeyScript, QuotedTextTypesEachCharacterAndCommentsAreSkipped) {
-    const KeyScript s = parseKeyScript("# a comment \"not a quote\n\"Hi #1\" wait:1.5 idle:3 shot:out.png # end\nshot:t.TXT");
+    const KeyScript s =
+        parseKeyScript("# a comment \"not a quote\n\"Hi #1\" wait:1.5 idle:3 shot:out.png # end\nshot:t.TXT");
     ASSERT_EQ(s.size(), 9u);
     const char* typed = "Hi #1";
     for (int i = 0; i < 5; ++i) EXPECT_EQ(std::get<ScriptKey>(s[i]).key, std::string(1, typed[i]));

@@ -81,7 +81,8 @@ int readStream(std::istream& in, std::string& text) {
 }
 
 std::string tooLarge(const std::string& label) {
-    return label + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MiB, the most a key script may hold";
+    return label + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) +
+           " MiB, the most a key script may hold";
 }
 
 // What fd is open on must be something a script can be read from. The text

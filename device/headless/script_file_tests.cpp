@@ -63,7 +63,8 @@ TEST_F(ScriptFile, AByteOrderMarkAtTheStartIsSkipped) {
     std::istringstream onlyMark(mark);
     EXPECT_TRUE(loadKeyScript("-", onlyMark).empty());
 
-    EXPECT_EQ(refusal(write("late.txt", mark + "Bogus")), "'" + (dir_ / "late.txt").string() + "', line 1, column 1: unknown key 'Bogus'");
+    EXPECT_EQ(refusal(write("late.txt", mark + "Bogus")),
+              "'" + (dir_ / "late.txt").string() + "', line 1, column 1: unknown key 'Bogus'");
     EXPECT_EQ(refusal("-", "Up " + mark), "standard input, line 1, column 4: unknown key '\\xEF\\xBB\\xBF'")
         << "only a mark at the very start is skipped";
     EXPECT_EQ(refusal("-", mark + mark + "Up"), "standard input, line 1, column 1: unknown key '\\xEF\\xBB\\xBFUp'")

@@ -28,7 +28,8 @@ IndexedPicture renderTextScreen(const TextScreen& text) {
             for (int r = 0; r < kCellHeight; ++r) {
                 for (int b = 0; b < 8; ++b) {
                     if (glyph[r] & (0x80 >> b))
-                        pic.pixels[static_cast<size_t>((row - 1) * kCellHeight + r) * pic.width + (col - 1) * 8 + b] = cell.colour;
+                        pic.pixels[static_cast<size_t>((row - 1) * kCellHeight + r) * pic.width + (col - 1) * 8 + b] =
+                            cell.colour;
                 }
             }
         }

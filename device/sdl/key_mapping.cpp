@@ -74,7 +74,8 @@ char layoutLetter(const SDL_Keysym& key) {
 char altLetterOrDigit(const SDL_Keysym& key) {
     if (const char letter = layoutLetter(key)) return letter;
     if (key.sym >= SDLK_0 && key.sym <= SDLK_9) return static_cast<char>(key.sym - SDLK_0 + '0');
-    if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_0) return "1234567890"[key.scancode - SDL_SCANCODE_1];
+    if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_0)
+        return "1234567890"[key.scancode - SDL_SCANCODE_1];
     return 0;
 }
 

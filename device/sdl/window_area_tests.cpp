@@ -77,10 +77,12 @@ TEST(FullscreenSizeWatch, CorrectsSdlOnlyAfterFullScreenTheWindowNeverTook) {
           {true, kDesktop, kDesktop, std::nullopt},
           {false, kWindow, kDesktop, std::nullopt},
           {false, kWindow, kWindow, std::nullopt}}},
-        {"SDL already back at the real size", {{true, kDesktop, kWindow, std::nullopt}, {false, kWindow, kWindow, std::nullopt}}},
+        {"SDL already back at the real size",
+         {{true, kDesktop, kWindow, std::nullopt}, {false, kWindow, kWindow, std::nullopt}}},
         // Never full screen: a window manager's resize SDL has not heard of
         // yet is left to its own event.
-        {"resized while windowed", {{false, kWindow, PixelSize{800, 600}, std::nullopt}, {false, kWindow, kDesktop, std::nullopt}}},
+        {"resized while windowed",
+         {{false, kWindow, PixelSize{800, 600}, std::nullopt}, {false, kWindow, kDesktop, std::nullopt}}},
         {"server never answers",
          {{true, kDesktop, std::nullopt, std::nullopt}, {false, kDesktop, std::nullopt, std::nullopt}}},
         {"server answers nonsense",

@@ -62,7 +62,8 @@ bool hasModePalette(const PngImage& picture, int screenMode) {
 // runs of one colour, so the last answer is kept.
 class NearestColour {
 public:
-    NearestColour(int screenMode, const std::vector<uint8_t>& colours) : palette_(modePalette(screenMode)), colours_(colours) {}
+    NearestColour(int screenMode, const std::vector<uint8_t>& colours)
+        : palette_(modePalette(screenMode)), colours_(colours) {}
 
     uint8_t operator()(Rgb c) {
         if (known_ && c == last_) return answer_;
@@ -88,7 +89,8 @@ private:
 
 std::string shapeFileBase(const std::string& typed) {
     bool plain = !typed.empty() && typed.size() <= static_cast<std::size_t>(kShapeNameLength);
-    for (const char c : typed) plain = plain && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+    for (const char c : typed)
+        plain = plain && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
     if (!plain) throw ExchangeRefused("shape name " + quotedForMessage(typed) + " is not 1 to 8 letters and digits");
     return asciiUpper(typed);
 }
@@ -122,7 +124,8 @@ IndexedImage shapePicture(const ShapeCells& shape, int scale) {
     image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
     for (int y = 1; y <= shape.rows; ++y) {
         for (int repeat = 0; repeat < scale; ++repeat) {
-            for (int x = 1; x <= shape.cols; ++x) image.pixels.insert(image.pixels.end(), scale, static_cast<uint8_t>(shape.at(x, y)));
+            for (int x = 1; x <= shape.cols; ++x)
+                image.pixels.insert(image.pixels.end(), scale, static_cast<uint8_t>(shape.at(x, y)));
         }
     }
     return image;
@@ -157,13 +160,15 @@ void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells
             exists = holdsSomething(files, name);
         } catch (const DeviceError& e) {
             files.closeAllFiles();
-            throw ExchangeWriteFailed("cannot look for " + name + ": " + errorMessage(e.number()) + "; nothing was written");
+            throw ExchangeWriteFailed("cannot look for " + name + ": " + errorMessage(e.number()) +
+                                      "; nothing was written");
         }
         if (exists) throw ExchangeRefused(name + " already exists; nothing was written");
     }
     const GraphicsArray image = savedImage(shape);
     std::vector<std::string> lines = programHeader(shape.screenMode);
-    for (std::string& line : programBlock(0, {0, 0}, image.elements, shape.cols, shape.rows)) lines.push_back(std::move(line));
+    for (std::string& line : programBlock(0, {0, 0}, image.elements, shape.cols, shape.rows))
+        lines.push_back(std::move(line));
 
     std::string writing = programName;
     try {
@@ -178,7 +183,8 @@ void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells
         files.commitHeld();
     } catch (const DeviceError& e) {
         files.closeAllFiles();
-        throw ExchangeWriteFailed("cannot write " + writing + ": " + errorMessage(e.number()) + "; nothing was written");
+        throw ExchangeWriteFailed("cannot write " + writing + ": " + errorMessage(e.number()) +
+                                  "; nothing was written");
     }
 }
 

@@ -108,7 +108,8 @@ TEST(PngExchange, ScaledPictureHasABlockForEachCell) {
     EXPECT_EQ(image.palette[100], modePalette(13)[100]);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            ASSERT_EQ(image.pixels[static_cast<std::size_t>(y) * image.width + x], cells.at(x / 3 + 1, y / 3 + 1)) << x << "," << y;
+            ASSERT_EQ(image.pixels[static_cast<std::size_t>(y) * image.width + x], cells.at(x / 3 + 1, y / 3 + 1))
+                << x << "," << y;
     EXPECT_EQ(shapePicture(cells, 16).width, 11 * 16);
 }
 
@@ -184,14 +185,16 @@ TEST(PngExchange, OtherColoursGoToTheNearest) {
     PngRecipe recipe{10, 10, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<unsigned>(400, 0), {}, {}, {}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        std::copy_n(std::vector<unsigned>{c.r, c.g, c.b, c.a}.begin(), 4, recipe.samples.begin() + static_cast<long>(4 * i));
+        std::copy_n(
+            std::vector<unsigned>{c.r, c.g, c.b, c.a}.begin(), 4, recipe.samples.begin() + static_cast<long>(4 * i));
     }
     const ShapeCells cells = pictureCells(throughFile(testing::pngBytes(recipe)), 12, "p");
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cells.cells[i], cases[i].cell) << "case " << i;
 
     // The standard colours in the reverse order, and a transparent entry.
     PngRecipe reversed{10, 10, PNG_COLOR_TYPE_PALETTE, 8, false, {}, {}, {}, {}};
-    for (int n = 15; n >= 0; --n) reversed.palette.push_back(png_color{modePalette(12)[n].r, modePalette(12)[n].g, modePalette(12)[n].b});
+    for (int n = 15; n >= 0; --n)
+        reversed.palette.push_back(png_color{modePalette(12)[n].r, modePalette(12)[n].g, modePalette(12)[n].b});
     reversed.paletteAlpha.assign(16, 255);
     reversed.paletteAlpha[0] = 0;
     for (int i = 0; i < 100; ++i) reversed.samples.push_back(static_cast<unsigned>(i % 16));
@@ -201,7 +204,8 @@ TEST(PngExchange, OtherColoursGoToTheNearest) {
     // A shorter palette that begins as the mode's keeps the numbers, and a
     // transparent entry among them is still colour 0.
     PngRecipe prefix{10, 10, PNG_COLOR_TYPE_PALETTE, 2, false, {}, {}, {}, {}};
-    for (int n = 0; n < 4; ++n) prefix.palette.push_back(png_color{modePalette(12)[n].r, modePalette(12)[n].g, modePalette(12)[n].b});
+    for (int n = 0; n < 4; ++n)
+        prefix.palette.push_back(png_color{modePalette(12)[n].r, modePalette(12)[n].g, modePalette(12)[n].b});
     prefix.paletteAlpha = {255, 255, 0};
     for (int i = 0; i < 100; ++i) prefix.samples.push_back(static_cast<unsigned>(i % 4));
     const ShapeCells kept = pictureCells(throughFile(testing::pngBytes(prefix)), 12, "p");
@@ -252,7 +256,8 @@ TEST(PngExchange, GridLimitsOfEachMode) {
         requireGridFits(81, 10, 13, "'big.png'");
         FAIL();
     } catch (const ExchangeRefused& e) {
-        EXPECT_STREQ(e.what(), "'big.png' is 81 x 10 pixels; a shape in mode 13 has 10 to 80 columns and 10 to 50 rows");
+        EXPECT_STREQ(e.what(),
+                     "'big.png' is 81 x 10 pixels; a shape in mode 13 has 10 to 80 columns and 10 to 50 rows");
     }
 }
 

@@ -42,12 +42,12 @@ protected:
     }
 
     // A headless run of a key script with a PNG screenshot.
-    RunResult runScript(const std::string& keys, const std::string& tail = "", const std::string& shot = "shot.png") const {
+    RunResult runScript(const std::string& keys, const std::string& tail = "",
+                        const std::string& shot = "shot.png") const {
         const fs::path k = script(keys);
-        return run("--headless --no-title --keys " + quoted(k.string()) + " --screenshot " + quoted(path(shot).string()) +
-                   (tail.empty() ? "" : " " + tail));
+        return run("--headless --no-title --keys " + quoted(k.string()) + " --screenshot " +
+                   quoted(path(shot).string()) + (tail.empty() ? "" : " " + tail));
     }
-
 };
 
 ::testing::AssertionResult oneLine(const std::string& text) {
@@ -328,7 +328,8 @@ TEST_F(HeadlessBinary, TextAnswersNeedNoDisplay) {
 TEST_F(HeadlessBinary, WriteErrorsOnStandardOutputFail) {
     for (const std::string args : {"--help", "--version", "/?"}) {
         SCOPED_TRACE(args);
-        const std::string command = quoted(TESRO2_BINARY) + " " + args + " >/dev/full 2>" + quoted(path("err").string());
+        const std::string command =
+            quoted(TESRO2_BINARY) + " " + args + " >/dev/full 2>" + quoted(path("err").string());
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(raw != -1 && WIFEXITED(raw));
         EXPECT_EQ(WEXITSTATUS(raw), 1);
@@ -359,7 +360,8 @@ TEST_F(HeadlessBinary, TheTitlePlaysUntilEnter) {
 // Shapes are saved in the folder --dir names, and loaded from it again.
 TEST_F(HeadlessBinary, ShapeFilesGoToTheDirectoryGiven) {
     fs::create_directory(path("shapes"));
-    const RunResult saved = run("--headless --no-title --dir shapes --keys " + quoted(script("Enter Right S Enter \"rocket\" Enter").string()));
+    const RunResult saved = run("--headless --no-title --dir shapes --keys " +
+                                quoted(script("Enter Right S Enter \"rocket\" Enter").string()));
     ASSERT_TRUE(saved.exited);
     EXPECT_EQ(saved.status, 0) << saved.err;
     EXPECT_TRUE(fs::exists(path("shapes/ROCKET.BAS")));
@@ -380,8 +382,9 @@ TEST_F(HeadlessBinary, FullDiskWhileSavingLeavesNoFile) {
     const fs::path keys = script(
         "G Enter \"80\" Enter \"80\" Enter  S Enter \"big\" Enter  Space "
         "G Enter \"10\" Enter \"10\" Enter  S Enter \"small\" Enter");
-    const std::string command = "cd " + quoted(dir_.string()) + " && (ulimit -f 2; timeout 60 " + quoted(TESRO2_BINARY) +
-                                " --headless --no-title --keys " + quoted(keys.string()) + ") >stdout 2>stderr";
+    const std::string command = "cd " + quoted(dir_.string()) + " && (ulimit -f 2; timeout 60 " +
+                                quoted(TESRO2_BINARY) + " --headless --no-title --keys " + quoted(keys.string()) +
+                                ") >stdout 2>stderr";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(raw != -1 && WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0) << contentsOf(path("stderr"));

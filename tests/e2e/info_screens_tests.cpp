@@ -47,7 +47,8 @@ enum class Shown { Usage, About, KeysList };
             return ::testing::AssertionSuccess();
         break;
     case Shown::KeysList:
-        if (lines.size() == 37 && lines[1] == "│ Keys list │ Description                                                   │")
+        if (lines.size() == 37 &&
+            lines[1] == "│ Keys list │ Description                                                   │")
             return ::testing::AssertionSuccess();
         break;
     }

@@ -103,8 +103,15 @@ TEST_F(ExchangeBinary, ScaleGivesABlockForEachCell) {
 // nothing written.
 TEST_F(ExchangeBinary, RefusedPicturesWriteNothing) {
     const auto rgb = [](int w, int h) {
-        return testing::pngBytes(
-            PngRecipe{w, h, PNG_COLOR_TYPE_RGB, 8, false, std::vector<unsigned>(static_cast<std::size_t>(w) * h * 3, 0xAA), {}, {}, {}});
+        return testing::pngBytes(PngRecipe{w,
+                                           h,
+                                           PNG_COLOR_TYPE_RGB,
+                                           8,
+                                           false,
+                                           std::vector<unsigned>(static_cast<std::size_t>(w) * h * 3, 0xAA),
+                                           {},
+                                           {},
+                                           {}});
     };
     const std::vector<uint8_t> good = rgb(20, 20);
     std::vector<testing::PngChunk> chunks = testing::chunksOf(testing::pngBytes(
@@ -124,11 +131,21 @@ TEST_F(ExchangeBinary, RefusedPicturesWriteNothing) {
         {"0 x 0", testing::withStatedSize(good, 0, 0), "", "damaged"},
         {"huge header", testing::withStatedSize(good, 100000, 100000), "", "100000 x 100000 pixels"},
         {"80 x 51 in mode 13", rgb(80, 51), "13", "10 to 50 rows"},
-        {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), "", "damaged"},
+        {"truncated",
+         std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
+         "",
+         "damaged"},
         {"text", testing::bytes("P3 not a picture\n"), "", "not a PNG"},
         {"257 palette entries", testing::pngOf(chunks), "", "damaged"},
         {"mode 14", good, "14", "screen mode '14'"},
-        {"a file past 4 MiB", [&good] { auto b = good; b.resize(std::size_t{4} << 20 | 1); return b; }(), "", "larger than 4 MiB"},
+        {"a file past 4 MiB",
+         [&good] {
+             auto b = good;
+             b.resize(std::size_t{4} << 20 | 1);
+             return b;
+         }(),
+         "",
+         "larger than 4 MiB"},
         {"a mode of 100000 digits", good, std::string(100000, '7'), "screen mode '7777"},
     };
     for (const Case& c : cases) {
@@ -203,8 +220,16 @@ TEST_F(ExchangeBinary, ExportWritesOnlyARegularFile) {
         std::function<bool()> standsAfter;
     };
     const std::vector<Case> cases{
-        {"a new file", [] { return true; }, 0, [&] { return fs::is_regular_file(fs::symlink_status(out)) && isPng(out); }},
-        {"an existing file", [&] { testing::put(path(""), "out.png", "old"); return true; }, 0,
+        {"a new file",
+         [] { return true; },
+         0,
+         [&] { return fs::is_regular_file(fs::symlink_status(out)) && isPng(out); }},
+        {"an existing file",
+         [&] {
+             testing::put(path(""), "out.png", "old");
+             return true;
+         },
+         0,
          [&] { return fs::is_regular_file(fs::symlink_status(out)) && isPng(out); }},
         {"a symbolic link to a file",
          [&] {
@@ -212,28 +237,44 @@ TEST_F(ExchangeBinary, ExportWritesOnlyARegularFile) {
              fs::create_symlink("kept.png", out);
              return true;
          },
-         0, [&] { return fs::is_symlink(fs::symlink_status(out)) && isPng(path("kept.png")); }},
-        {"a directory", [&] { return fs::create_directory(out); }, 1,
+         0,
+         [&] { return fs::is_symlink(fs::symlink_status(out)) && isPng(path("kept.png")); }},
+        {"a directory",
+         [&] { return fs::create_directory(out); },
+         1,
          [&] { return fs::is_directory(fs::symlink_status(out)) && fs::is_empty(out); }},
-        {"a FIFO", [&] { return ::mkfifo(out.c_str(), 0600) == 0; }, 1,
+        {"a FIFO",
+         [&] { return ::mkfifo(out.c_str(), 0600) == 0; },
+         1,
          [&] { return fs::is_fifo(fs::symlink_status(out)); }},
-        {"a device like /dev/null", [&] { return ::mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }, 1,
+        {"a device like /dev/null",
+         [&] { return ::mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         1,
          [&] { return fs::is_character_file(fs::symlink_status(out)); }},
-        {"a symbolic link to nothing", [&] { fs::create_symlink("nowhere.png", out); return true; }, 1,
-         [&] { return fs::is_symlink(fs::symlink_status(out)) && !fs::exists(fs::symlink_status(path("nowhere.png"))); }},
+        {"a symbolic link to nothing",
+         [&] {
+             fs::create_symlink("nowhere.png", out);
+             return true;
+         },
+         1,
+         [&] {
+             return fs::is_symlink(fs::symlink_status(out)) && !fs::exists(fs::symlink_status(path("nowhere.png")));
+         }},
         {"a symbolic link to a directory",
          [&] {
              fs::create_directory(path("sub"));
              fs::create_directory_symlink("sub", out);
              return true;
          },
-         1, [&] { return fs::is_symlink(fs::symlink_status(out)) && fs::is_empty(path("sub")); }},
+         1,
+         [&] { return fs::is_symlink(fs::symlink_status(out)) && fs::is_empty(path("sub")); }},
         {"a symbolic link to a FIFO",
          [&] {
              fs::create_symlink("pipe", out);
              return ::mkfifo(path("pipe").c_str(), 0600) == 0;
          },
-         1, [&] { return fs::is_symlink(fs::symlink_status(out)) && fs::is_fifo(path("pipe")); }},
+         1,
+         [&] { return fs::is_symlink(fs::symlink_status(out)) && fs::is_fifo(path("pipe")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

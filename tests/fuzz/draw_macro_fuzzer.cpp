@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int y = 0; y < after.height(); ++y)
             for (int x = 0; x < after.width(); ++x)
                 if (after.at(x, y) != before.at(x, y)) __builtin_trap();
-        if (pen.x != penBefore.x || pen.y != penBefore.y || pen.colour != penBefore.colour || pen.scale != penBefore.scale)
+        if (pen.x != penBefore.x || pen.y != penBefore.y || pen.colour != penBefore.colour ||
+            pen.scale != penBefore.scale)
             __builtin_trap();
     }
     return 0;

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (script.size() > text.size()) __builtin_trap();  // every step takes at least one character
         for (std::size_t i = 0; i < script.size(); ++i) {
             const tessaro::ScriptStep step = script[i];
-            if (const auto* key = std::get_if<tessaro::ScriptKey>(&step); key && (key->key.empty() || key->key.size() > 2))
+            if (const auto* key = std::get_if<tessaro::ScriptKey>(&step);
+                key && (key->key.empty() || key->key.size() > 2))
                 __builtin_trap();
         }
     } catch (const tessaro::KeyScriptError& e) {

@@ -84,7 +84,8 @@ std::string getProgram() {
             lines.push_back("for y = " + n(r.top()) + " to " + n(r.bottom()) + ":for x = " + n(r.left()) + " to " +
                             n(r.right()) + ":" + kPatternLine + ":next:next");
             lines.push_back("get (" + n(r.x1) + ", " + n(r.y1) + ")-(" + n(r.x2) + ", " + n(r.y2) + "), a%");
-            lines.push_back("print #1, " + n(mode) + "; " + n(r.x1) + "; " + n(r.y1) + "; " + n(r.x2) + "; " + n(r.y2) + ";");
+            lines.push_back("print #1, " + n(mode) + "; " + n(r.x1) + "; " + n(r.y1) + "; " + n(r.x2) + "; " + n(r.y2) +
+                            ";");
             // Four planes of whole bytes: the image is always whole elements.
             lines.push_back("n = (4 + a(1) * 4 * ((a(0) + 7) \\ 8)) \\ 2");
             lines.push_back("for i = 0 to n - 1:print #1, a(i);:next:print #1,");
@@ -121,8 +122,8 @@ protected:
     // settings in HOME, which is the test's directory here.
     std::vector<BasicArray> runBasic() {
         std::ofstream(dir_ / "GET.BAS", std::ios::binary) << getProgram();
-        const std::string command = "cd " + shellQuoted(dir_.string()) + " && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME=" +
-                                    shellQuoted(dir_.string()) +
+        const std::string command = "cd " + shellQuoted(dir_.string()) +
+                                    " && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME=" + shellQuoted(dir_.string()) +
                                     " timeout 120 pcbasic GET.BAS --interface=none --quit --output=SCREEN.TXT"
                                     " >stdout 2>stderr";
         const int status = std::system(command.c_str());

@@ -98,7 +98,8 @@ long typed(Random& r, const std::string& text, std::vector<std::string>& t) {
 std::string randomName(Random& r) {
     static const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string name;
-    for (long n = r.between(1, 10); n > 0; --n) name += letters[static_cast<std::size_t>(r.below(static_cast<long>(letters.size())))];
+    for (long n = r.between(1, 10); n > 0; --n)
+        name += letters[static_cast<std::size_t>(r.below(static_cast<long>(letters.size())))];
     return name;
 }
 

@@ -40,7 +40,8 @@ std::vector<int> modesOf(const std::string& text) {
 
 int replay(const fs::path& dir) {
     const RunOutcome outcome = replayRun(dir);
-    std::cout << "replayed " << outcome.keys << " keys" << (outcome.quit ? ", ended through the exit screen" : "") << "\n";
+    std::cout << "replayed " << outcome.keys << " keys" << (outcome.quit ? ", ended through the exit screen" : "")
+              << "\n";
     for (const std::string& p : outcome.problems) std::cout << "  " << p << "\n";
     return outcome.problems.empty() ? 0 : 1;
 }
@@ -93,8 +94,9 @@ int main(int argc, char** argv) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::cout << "soak: seed " << o.seed << ": " << t.keys << " keys in " << t.runs << " runs (" << t.quits
                   << " ended through the exit screen, " << t.shapesSaved << " shapes saved, " << t.diskFailures
-                  << " disk failures made), " << t.failures << " failed, " << static_cast<long>(seconds)
-                  << " s, " << static_cast<long>(static_cast<double>(t.keys) / std::max(seconds, 0.001)) << " keys/s" << std::endl;
+                  << " disk failures made), " << t.failures << " failed, " << static_cast<long>(seconds) << " s, "
+                  << static_cast<long>(static_cast<double>(t.keys) / std::max(seconds, 0.001)) << " keys/s"
+                  << std::endl;
         if (t.failures == 0 && ownWork) fs::remove_all(o.work);
         return t.failures == 0 ? 0 : 1;
     } catch (const std::exception& e) {

@@ -54,7 +54,8 @@ std::optional<long> digitsValue(const std::string& s) {
 
 // The text between prefix and suffix when line is prefix + it + suffix.
 std::optional<std::string> between(const std::string& line, const std::string& prefix, const std::string& suffix) {
-    if (line.size() < prefix.size() + suffix.size() || line.compare(0, prefix.size(), prefix) != 0 || !endsWith(line, suffix))
+    if (line.size() < prefix.size() + suffix.size() || line.compare(0, prefix.size(), prefix) != 0 ||
+        !endsWith(line, suffix))
         return std::nullopt;
     return line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
 }
@@ -101,7 +102,8 @@ void checkState(const Editor& ed, Problems& problems) {
         fail("cursor (" + std::to_string(s.cursorX) + ", " + std::to_string(s.cursorY) + ") off the grid");
     if (s.currentBuffer < 1 || s.currentBuffer > 3) fail("current buffer " + std::to_string(s.currentBuffer));
     if (s.currentColour < 0 || s.currentColour > highestColour(ed))
-        fail("colour " + std::to_string(s.currentColour) + " with " + std::to_string(ed.profile.colourCount) + " colours");
+        fail("colour " + std::to_string(s.currentColour) + " with " + std::to_string(ed.profile.colourCount) +
+             " colours");
     const auto status = static_cast<int>(s.editStatus);
     if (status < 1 || status > 3) fail("edit status " + std::to_string(status));
     if (ed.imageCounter < 0) fail("image counter " + std::to_string(ed.imageCounter));
@@ -127,8 +129,10 @@ void checkBetweenCommands(const Editor& ed, Problems& problems) {
     // The quit question's box, which may be open when the keys ran out.
     const ScreenProfile& p = ed.profile;
     const double half = p.screenWidth == 640 ? 75 : 95;
-    const int boxX0 = nearest(p.screenWidth / 2.0 - p.scaleX * half), boxX1 = nearest(p.screenWidth / 2.0 + p.scaleX * half);
-    const int boxY0 = nearest(p.screenHeight / 2.0 - 20 * p.scaleY), boxY1 = nearest(p.screenHeight / 2.0 + 20 * p.scaleY);
+    const int boxX0 = nearest(p.screenWidth / 2.0 - p.scaleX * half),
+              boxX1 = nearest(p.screenWidth / 2.0 + p.scaleX * half);
+    const int boxY0 = nearest(p.screenHeight / 2.0 - 20 * p.scaleY),
+              boxY1 = nearest(p.screenHeight / 2.0 + 20 * p.scaleY);
     // The equal-cell rule can put the lowest rows of a grid below the screen,
     // where nothing is drawn.
     auto covered = [&](int x, int y) {
@@ -177,7 +181,8 @@ Problems programFileProblems(const std::string& content) {
             }
             line.pop_back();
         }
-        if (line.find('\r') != std::string::npos) problems.push_back("a CR inside line " + std::to_string(lines.size() + 1));
+        if (line.find('\r') != std::string::npos)
+            problems.push_back("a CR inside line " + std::to_string(lines.size() + 1));
         lines.push_back(line);
         start = lf + 1;
     }
@@ -211,11 +216,12 @@ Problems programFileProblems(const std::string& content) {
             break;
         }
         // Each block is put at the place of its number on the file's screen.
-        const ModeFacts* screen = modeValue ? modeFacts(static_cast<int>(*modeValue)) : nullptr;
+        const ModeFacts* screen = modeFacts(static_cast<int>(modeValue.value_or(0)));
         if (screen && screen->graphics()) {
             const auto place = blockPlace(*digitsValue(number), screen->width, screen->height);
-            const std::string put = place ? "put(" + std::to_string(place->x) + "," + numberText(place->y) + "),image" + number
-                                          : "no place";
+            const std::string put =
+                place ? "put(" + std::to_string(place->x) + "," + numberText(place->y) + "),image" + number
+                      : "no place";
             if (lines[i + 3] != put) problems.push_back(where + " is put with " + lines[i + 3] + ", not " + put);
         }
         const auto size = between(lines[i + 5], "Rem Image size : ", "");
@@ -237,7 +243,8 @@ Problems programFileProblems(const std::string& content) {
             }
             const bool last = i + 1 == lines.size() || lines[i + 1].empty();
             if (!last && (lines[i].size() < 65 || lines[i].size() > 71))
-                problems.push_back("data line " + std::to_string(i + 1) + " is " + std::to_string(lines[i].size()) + " characters long");
+                problems.push_back("data line " + std::to_string(i + 1) + " is " + std::to_string(lines[i].size()) +
+                                   " characters long");
             values.insert(values.end(), v->begin(), v->end());
             ++i;
         }
@@ -249,8 +256,8 @@ Problems programFileProblems(const std::string& content) {
         const double c = static_cast<double>(*cols), r = static_cast<double>(*rows);
         const long countFor16 = elementCount(12, 0, 0, c, r), countFor256 = elementCount(13, 0, 0, c, r);
         if (*n != countFor16 && *n != countFor256)
-            problems.push_back(where + " dims " + std::to_string(*n) + " elements for a " + std::to_string(*cols) + " x " +
-                               std::to_string(*rows) + " shape");
+            problems.push_back(where + " dims " + std::to_string(*n) + " elements for a " + std::to_string(*cols) +
+                               " x " + std::to_string(*rows) + " shape");
         if (values.size() > 1 && values[1] != *rows + 2)
             problems.push_back(where + " holds an image " + std::to_string(values[1]) + " rows high for " +
                                std::to_string(*rows) + " rows of cells");

@@ -133,7 +133,8 @@ RunOutcome runScript(const std::string& script, int mode, const fs::path& dir, D
 void checkRoundTrip(const fs::path& dir, const std::string& name, Problems& problems) {
     const fs::path again = fs::temp_directory_path() / ("tessaro-soak-again-" + std::to_string(::getpid()));
     makeFolder(again, {{"A.VGA", readFile(dir / name)}});
-    const RunOutcome outcome = runScript("L Enter \"A\" Enter S Enter \"B\" Enter " + drainTokens(), 12, again, {}, false);
+    const RunOutcome outcome =
+        runScript("L Enter \"A\" Enter S Enter \"B\" Enter " + drainTokens(), 12, again, {}, false);
     const std::string saved = fs::exists(again / "B.VGA") ? readFile(again / "B.VGA") : "";
     if (!outcome.problems.empty() || saved != readFile(dir / name))
         problems.push_back(name + " loaded and saved again gives other bytes" +
@@ -181,7 +182,8 @@ SoakTotals runSoak(const SoakOptions& o, std::ostream& out) {
         if (run % o.runsPerFolder == 0) makeFolder(files, start);
         const int mode = o.modes[static_cast<std::size_t>(run) % o.modes.size()];
         const std::uint64_t seed = runSeed(o.seed, run);
-        const GeneratedScript script = generateScript(seed, std::min(o.runKeys, o.keys - totals.keys + 10), o.generator);
+        const GeneratedScript script =
+            generateScript(seed, std::min(o.runKeys, o.keys - totals.keys + 10), o.generator);
         makeFolder(before, listFolder(files));
         writeFile(o.work / "run.keys", "# soak seed " + std::to_string(o.seed) + ", run " + std::to_string(run) +
                                            ", mode " + std::to_string(mode) + "\n" + script.text);

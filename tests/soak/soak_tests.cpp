@@ -184,11 +184,14 @@ TEST(SoakFiles, FolderCheckFindsLostAndLeftFiles) {
     EXPECT_FALSE(problemsAfter("NEW.VGA", "").empty()) << "an empty data file created";
     EXPECT_FALSE(problemsAfter("NEW.VGA", ship.substr(0, 30)).empty()) << "a data file that does not load";
     EXPECT_FALSE(problemsAfter("SHIP.BAS", "Rem").empty()) << "a program file cut";
-    EXPECT_FALSE(problemsAfter("NEW.BAS", "Rem The Tessaro Version 2.0\r\n").empty()) << "a program file without blocks' header";
+    EXPECT_FALSE(problemsAfter("NEW.BAS", "Rem The Tessaro Version 2.0\r\n").empty())
+        << "a program file without blocks' header";
     EXPECT_FALSE(problemsAfter("OTHER.TXT", "x").empty()) << "an unexpected file";
     EXPECT_EQ(problemsAfter("EMPTY.VGA", ship), Problems{}) << "an empty data file used";
     EXPECT_EQ(problemsAfter("NEW.VGA", ship), Problems{}) << "a new data file";
-    EXPECT_EQ(problemsAfter("SHIP.BAS", before.at("SHIP.BAS") + before.at("SHIP.BAS").substr(before.at("SHIP.BAS").find("\r\n\r\ndim") + 2)),
+    EXPECT_EQ(problemsAfter(
+                  "SHIP.BAS",
+                  before.at("SHIP.BAS") + before.at("SHIP.BAS").substr(before.at("SHIP.BAS").find("\r\n\r\ndim") + 2)),
               Problems{})
         << "a block appended";
 }

@@ -36,8 +36,8 @@ class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tessaro_" + std::string(info->test_suite_name()) + "_" + std::to_string(::getpid()) + "_" + info->name());
+        dir_ = std::filesystem::temp_directory_path() / ("tessaro_" + std::string(info->test_suite_name()) + "_" +
+                                                         std::to_string(::getpid()) + "_" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -55,8 +55,8 @@ protected:
     // output goes to files. A run that does not end is cut off after a
     // minute, so that it fails instead of hanging.
     RunResult runShell(const std::string& argsAndInput) const {
-        const std::string command = "cd " + shellQuoted(dir_.string()) + " && timeout 60 " + shellQuoted(TESRO2_BINARY) +
-                                    " " + argsAndInput + " >stdout 2>stderr";
+        const std::string command = "cd " + shellQuoted(dir_.string()) + " && timeout 60 " +
+                                    shellQuoted(TESRO2_BINARY) + " " + argsAndInput + " >stdout 2>stderr";
         const int raw = std::system(command.c_str());
         RunResult r;
         r.exited = raw != -1 && WIFEXITED(raw);

@@ -64,7 +64,9 @@ public:
         files.erase(from.filename().string());
         return 0;
     }
-    int unlink(const std::filesystem::path& path) override { return files.erase(path.filename().string()) ? 0 : ENOENT; }
+    int unlink(const std::filesystem::path& path) override {
+        return files.erase(path.filename().string()) ? 0 : ENOENT;
+    }
     int syncDirectory(const std::filesystem::path&) override { return 0; }
     int probeCreate(const std::filesystem::path&) override { return 0; }
     ProcessName self() override { return {1, "memory"}; }

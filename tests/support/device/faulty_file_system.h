@@ -13,7 +13,20 @@
 namespace tessaro::testing {
 
 // The kinds of call a FaultyFileSystem counts and can fail.
-enum class Call { List, Open, Stat, Read, Write, SetPermissions, Sync, Close, Rename, Unlink, SyncDirectory, ProbeCreate };
+enum class Call {
+    List,
+    Open,
+    Stat,
+    Read,
+    Write,
+    SetPermissions,
+    Sync,
+    Close,
+    Rename,
+    Unlink,
+    SyncDirectory,
+    ProbeCreate
+};
 inline constexpr Call kAllCalls[] = {Call::List,  Call::Open,           Call::Stat, Call::Read,
                                      Call::Write, Call::SetPermissions, Call::Sync, Call::Close,
                                      Call::Rename, Call::Unlink, Call::SyncDirectory, Call::ProbeCreate};

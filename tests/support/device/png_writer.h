@@ -73,7 +73,8 @@ inline bool encodeSpec(png_structp png, png_infop info, const PngRecipe& s, std:
 inline std::vector<uint8_t> pngBytes(const PngRecipe& s) {
     const int channels = channelsOf(s.colourType);
     const std::size_t bitsPerRow = static_cast<std::size_t>(s.width) * channels * s.bitDepth;
-    std::vector<std::vector<uint8_t>> rows(static_cast<std::size_t>(s.height), std::vector<uint8_t>((bitsPerRow + 7) / 8));
+    std::vector<std::vector<uint8_t>> rows(static_cast<std::size_t>(s.height),
+                                           std::vector<uint8_t>((bitsPerRow + 7) / 8));
     for (int y = 0; y < s.height; ++y) {
         for (int i = 0; i < s.width * channels; ++i) {
             const unsigned v = s.samples.at(static_cast<std::size_t>(y) * s.width * channels + i);
