@@ -191,8 +191,8 @@ Problems programFileProblems(const std::string& content) {
         return problems;
     }
     const auto mode = between(lines[2], "defint a-z:screen ", "");
-    const auto modeValue = mode ? strValue(*mode) : std::nullopt;
-    if (!modeValue || *modeValue < 1 || *modeValue > 13) problems.push_back("bad screen line: " + lines[2]);
+    const long screenMode = (mode ? strValue(*mode) : std::nullopt).value_or(0);
+    if (screenMode < 1 || screenMode > 13) problems.push_back("bad screen line: " + lines[2]);
 
     std::size_t i = 3;
     int blocks = 0;
@@ -216,7 +216,7 @@ Problems programFileProblems(const std::string& content) {
             break;
         }
         // Each block is put at the place of its number on the file's screen.
-        const ModeFacts* screen = modeFacts(static_cast<int>(modeValue.value_or(0)));
+        const ModeFacts* screen = modeFacts(static_cast<int>(screenMode));
         if (screen && screen->graphics()) {
             const auto place = blockPlace(*digitsValue(number), screen->width, screen->height);
             const std::string put =
