@@ -1,9 +1,16 @@
 #include "app/command_tail.h"
 
 #include "device/ascii.h"
-#include "editor/command_line.h"
 
 namespace tessaro {
+
+std::string modeDigits(std::string_view tail) {
+    std::string digits;
+    for (char c : tail) {
+        if (c >= '0' && c <= '9') digits += c;
+    }
+    return digits;
+}
 
 CommandTail parseCommandTail(std::string_view tail) {
     const std::string cmd = asciiUpper(tail);

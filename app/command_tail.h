@@ -16,6 +16,9 @@ struct CommandTail {
     InfoScreen screen = InfoScreen::None;
 };
 
+// Every decimal digit of the command-line tail, in order: "/x 1 3" gives "13".
+std::string modeDigits(std::string_view tail);
+
 // Reads the tail in either case: /? or /H asks for the usage screen, else /A
 // the about screen, else /K the keys list, each found anywhere, even inside
 // a longer word; the digits are every digit in order.

@@ -9,7 +9,7 @@
 #include "disk/file_layer.h"
 #include "disk/file_system.h"
 #include "png/png_image.h"
-#include "editor/command_line.h"
+#include "model/screen_profile.h"
 #include "files/error_messages.h"
 #include "files/exchange/png_exchange.h"
 #include "model/grid_limits.h"

@@ -13,7 +13,6 @@
 #include "device/screen_device.h"
 #include "device/sdl/window_frontend.h"
 #include "device/terminal/terminal_frontend.h"
-#include "editor/command_line.h"
 #include "editor/run_editor.h"
 #include "model/editor.h"
 #include "model/product.h"

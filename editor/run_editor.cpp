@@ -1,7 +1,7 @@
 #include "editor/run_editor.h"
 
 #include "device/device_error.h"
-#include "editor/command_line.h"
+#include "model/screen_profile.h"
 #include "editor/error_trap.h"
 #include "editor/main_loop.h"
 #include "model/editor.h"

@@ -42,4 +42,15 @@ std::optional<ScreenProfile> profileFor(int requestedMode) {
     return p;
 }
 
+std::optional<int16_t> requestedModeOf(const std::string& digits) {
+    long value = 0;
+    for (char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > INT16_MAX) return std::nullopt;
+    }
+    if (value == 0) value = 12;
+    if (!profileFor(static_cast<int>(value))) return std::nullopt;
+    return static_cast<int16_t>(value);
+}
+
 }  // namespace tessaro

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace tessaro {
 
@@ -21,5 +22,10 @@ struct ScreenProfile {
 // The profile of a requested mode number, with the number as it is reported
 // afterwards (2 to 6, 10 and 11 become 7); nothing for a mode without one.
 std::optional<ScreenProfile> profileFor(int requestedMode);
+
+// The mode the command line's digits ask for, 12 when they form 0 or
+// nothing; nothing when the mode has no screen profile (14 and above, or
+// beyond 16 bits).
+std::optional<int16_t> requestedModeOf(const std::string& digits);
 
 }  // namespace tessaro

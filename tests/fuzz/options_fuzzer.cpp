@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "editor/command_line.h"
+#include "model/screen_profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> words{"tesro2"};

@@ -12,7 +12,7 @@
 #include "device/headless/headless_frontend.h"
 #include "device/headless/key_script.h"
 #include "device/screen_device.h"
-#include "editor/command_line.h"
+#include "app/command_tail.h"
 #include "ui/editing_view.h"
 #include "editor/main_loop.h"
 #include "editor/run_editor.h"

@@ -1,4 +1,4 @@
-#include "editor/command_line.h"
+#include "model/screen_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +8,7 @@
 namespace tessaro {
 namespace {
 
-TEST(CommandLine, ModeDigitsAreEveryDigitInOrder) {
-    struct Case {
-        std::string tail, digits;
-    };
-    const std::vector<Case> cases{
-        {"", ""},         {"13", "13"},     {"/x 1 3", "13"}, {"x13y", "13"},
-        {"12/K", "12"},   {"/a", ""},       {"0", "0"},       {"  0 0 9 ", "009"},
-        {"-1", "1"},      {"1.5", "15"},    {"\xb9\xb2", ""},  // bytes above 127 are no digits
-    };
-    for (const Case& c : cases) EXPECT_EQ(modeDigits(c.tail), c.digits) << "'" << c.tail << "'";
-}
-
-TEST(CommandLine, RequestedModeOfTheDigits) {
+TEST(RequestedMode, RequestedModeOfTheDigits) {
     struct Case {
         std::string digits;
         int mode;
@@ -36,7 +24,7 @@ TEST(CommandLine, RequestedModeOfTheDigits) {
     }
 }
 
-TEST(CommandLine, ModesWithoutAProfileAreRefused) {
+TEST(RequestedMode, ModesWithoutAProfileAreRefused) {
     for (const std::string digits : {"14", "20", "99", "32767", "32768", "99999", "123456789012345678901234567890"})
         EXPECT_FALSE(requestedModeOf(digits).has_value()) << digits;
 }
