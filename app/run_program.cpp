@@ -14,7 +14,7 @@
 #include "device/sdl/window_frontend.h"
 #include "device/terminal/terminal_frontend.h"
 #include "editor/run_editor.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/product.h"
 #include "model/screen_profile.h"
 #include "screens/info_screens.h"
@@ -111,7 +111,7 @@ int runHeadless(const Options& o, std::istream& in, std::ostream& out, std::ostr
     ScreenDevice device(frontend);
     frontend.attach(device);
     frontend.setEndShot(o.screenshot);
-    Editor ed(device);
+    EditorContext ed(device);
     try {
         try {
             runEditor(ed, o.start);
@@ -137,7 +137,7 @@ int runWindow(const Options& o, int16_t mode, std::ostream& out, std::ostream& e
         return 1;
     }
     ScreenDevice device(*frontend);
-    Editor ed(device);
+    EditorContext ed(device);
     try {
         runEditor(ed, o.start);
     } catch (const std::exception& e) {

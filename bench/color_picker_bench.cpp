@@ -5,7 +5,7 @@
 
 #include "device/screen_device.h"
 #include "enter_frontend.h"
-#include "model/draw_target.h"
+#include "context/draw_target.h"
 #include "model/screen_profile.h"
 #include "ui/color_picker.h"
 

@@ -5,7 +5,7 @@
 #include "device/screen_device.h"
 #include "enter_frontend.h"
 #include "filled_editor.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "ui/confirm_box.h"
 
 namespace tessaro {
@@ -16,7 +16,7 @@ namespace {
 void confirmBoxBench(benchmark::State& state) {
     EnterFrontend frontend;
     ScreenDevice screen(frontend);
-    Editor ed(screen);
+    EditorContext ed(screen);
     fillAndDraw(ed, static_cast<int>(state.range(0)), 25);
     for (auto _ : state) benchmark::DoNotOptimize(confirmBox(ed.target(), "Mirror image to X axis ? "));
 }

@@ -2,7 +2,7 @@
 
 #include "editor/main_loop.h"
 #include "filled_editor.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "ui/editing_view.h"
 #include "ui/status_panel.h"
 

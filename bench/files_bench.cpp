@@ -10,7 +10,7 @@
 #include "files/load_image.h"
 #include "files/save_image.h"
 #include "filled_editor.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/device/file_fixtures.h"
 #include "ui/editing_view.h"
 
@@ -41,7 +41,12 @@ void saveBench(benchmark::State& state) {
         saveImage(e->ed);
     }
 }
-BENCHMARK(saveBench)->ArgNames({"mode", "grid"})->Args({13, 80})->Args({12, 80})->Args({12, 25})->Unit(benchmark::kMicrosecond);
+BENCHMARK(saveBench)
+    ->ArgNames({"mode", "grid"})
+    ->Args({13, 80})
+    ->Args({12, 80})
+    ->Args({12, 25})
+    ->Unit(benchmark::kMicrosecond);
 
 // One whole load command: the file read and checked, the mode set, the
 // shape decoded and the editing view drawn.
@@ -59,7 +64,12 @@ void loadBench(benchmark::State& state) {
         loadImage(e->ed);
     }
 }
-BENCHMARK(loadBench)->ArgNames({"mode", "grid"})->Args({13, 80})->Args({12, 80})->Args({12, 25})->Unit(benchmark::kMicrosecond);
+BENCHMARK(loadBench)
+    ->ArgNames({"mode", "grid"})
+    ->Args({13, 80})
+    ->Args({12, 80})
+    ->Args({12, 25})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tessaro

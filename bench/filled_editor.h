@@ -7,7 +7,7 @@
 #include "device/headless/key_script.h"
 #include "device/mode_table.h"
 #include "device/screen_device.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/screen_profile.h"
 #include "ui/editing_view.h"
 
@@ -15,7 +15,7 @@ namespace tessaro {
 
 // Puts the editor in the mode with a grid x grid grid, all three buffers
 // full of cells in the colours the mode shows, and draws it once.
-inline void fillAndDraw(Editor& ed, int mode, int grid) {
+inline void fillAndDraw(EditorContext& ed, int mode, int grid) {
     const int colours = modeFacts(profileFor(mode)->screenMode)->colours;
     ed.profile.requestedMode = static_cast<int16_t>(mode);
     ed.state.gridCols = ed.state.gridRows = static_cast<int16_t>(grid);
@@ -34,7 +34,7 @@ struct FilledEditor {
     }
     HeadlessFrontend frontend;
     ScreenDevice screen;
-    Editor ed;
+    EditorContext ed;
 };
 
 }  // namespace tessaro

@@ -4,7 +4,7 @@
 #include "device/screen_device.h"
 #include "filled_editor.h"
 #include "image/buffer_view.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "ui/editing_view.h"
 
 namespace tessaro {
@@ -14,7 +14,7 @@ namespace {
 // full of cells, drawn once per iteration.
 void bufferViewBench(benchmark::State& state) {
     FilledEditor e(static_cast<int>(state.range(0)), 80);
-    Editor& ed = e.ed;
+    EditorContext& ed = e.ed;
     for (auto _ : state) {
         drawBufferView(ed);
         benchmark::DoNotOptimize(ed.screen.framebuffer().row(0));

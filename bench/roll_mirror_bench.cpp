@@ -2,7 +2,7 @@
 
 #include "filled_editor.h"
 #include "image/roll_mirror.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "ui/editing_view.h"
 
 namespace tessaro {

@@ -5,7 +5,7 @@
 #include "filled_editor.h"
 #include "image/roll_mirror.h"
 #include "image/undo_commands.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/undo_history.h"
 #include "ui/editing_view.h"
 

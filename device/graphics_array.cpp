@@ -116,7 +116,8 @@ void ScreenDevice::captureRect(double x1, double y1, double x2, double y2, Graph
     array.elements[0] = static_cast<int16_t>(w * bits);
     array.elements[1] = static_cast<int16_t>(h);
     if (bits == 8) {
-        for (int row = 0; row < h; ++row) storeBytes(array, 4 + static_cast<size_t>(row) * w, screen_.row(top + row) + left, w);
+        for (int row = 0; row < h; ++row)
+            storeBytes(array, 4 + static_cast<size_t>(row) * w, screen_.row(top + row) + left, w);
         return;
     }
     std::vector<uint8_t> packed(planeCount * rowBytes);
@@ -163,14 +164,16 @@ void ScreenDevice::putImage(double x, double y, const GraphicsArray& array, PutM
             loadBytes(array, at, packed.data(), packed.size());
             for (size_t b = 0; b < rowBytes; ++b) {
                 uint64_t eight = 0;
-                for (int plane = 0; plane < kPlanes; ++plane) eight |= kSpreadBits[packed[plane * rowBytes + b]] << plane;
+                for (int plane = 0; plane < kPlanes; ++plane)
+                    eight |= kSpreadBits[packed[plane * rowBytes + b]] << plane;
                 storeEight(colours.data() + 8 * b, eight);
             }
         }
         if (manner == PutManner::Xor) {
             const uint8_t* under = screen_.row(top + row) + left;
             int i = 0;
-            for (; i + 8 <= w; i += 8) storeEight(colours.data() + i, loadEight(colours.data() + i) ^ loadEight(under + i));
+            for (; i + 8 <= w; i += 8)
+                storeEight(colours.data() + i, loadEight(colours.data() + i) ^ loadEight(under + i));
             for (; i < w; ++i) colours[i] ^= under[i];
         }
         screen_.writeSpan(left, top + row, colours.data(), w);

@@ -208,7 +208,8 @@ Framebuffer referencePut(Framebuffer fb, int bits, int planeCount, int left, int
                     const uint8_t v = byteAt(at++);
                     for (int bit = 0; bit < 8; ++bit) {
                         const size_t i = b * 8 + bit;
-                        if (i < static_cast<size_t>(w) && (v & (0x80 >> bit))) colours[i] |= static_cast<uint8_t>(1 << plane);
+                        if (i < static_cast<size_t>(w) && (v & (0x80 >> bit)))
+                            colours[i] |= static_cast<uint8_t>(1 << plane);
                     }
                 }
         }
@@ -265,7 +266,8 @@ TEST_P(ArraysAgainstReference, CaptureStoresTheReferenceBytes) {
         const int left = below(s.width() - w + 1), top = below(s.height() - h + 1);
         GraphicsArray a;
         a.elements = noise(w, h);
-        const auto expected = referenceCapture(s.framebuffer(), s.bitsPerPixel(), s.planes(), left, top, w, h, a.elements);
+        const auto expected =
+            referenceCapture(s.framebuffer(), s.bitsPerPixel(), s.planes(), left, top, w, h, a.elements);
         s.captureRect(left + w - 1, top, left, top + h - 1, a);
         ASSERT_EQ(a.elements, expected) << w << " x " << h << " at " << left << "," << top;
     }

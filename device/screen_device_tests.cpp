@@ -185,18 +185,21 @@ TEST(WholePixelDrawing, DrawsWhatTheCallsOnRealCoordinatesDraw) {
                     std::vector<int> colours;
                     for (int i = 0; i < n; ++i) colours.push_back(c + i * 37);
                     fast.fillBoxRow(x1, y1, x2 % 40, y2, pitch, colours);
-                    for (int i = 0; i < n; ++i) formula.fillBox(x1 + i * pitch, y1, x2 % 40 + i * pitch, y2, colours[i]);
+                    for (int i = 0; i < n; ++i)
+                        formula.fillBox(x1 + i * pitch, y1, x2 % 40 + i * pitch, y2, colours[i]);
                     break;
                 }
                 default: {
                     std::vector<int> colours(static_cast<size_t>(between(1, 100)));
                     for (int& colour : colours) colour = between(0, 300);
                     fast.setPixelRow(x1, y1, colours);
-                    for (size_t i = 0; i < colours.size(); ++i) formula.setPixel(x1 + static_cast<int>(i), y1, colours[i]);
+                    for (size_t i = 0; i < colours.size(); ++i)
+                        formula.setPixel(x1 + static_cast<int>(i), y1, colours[i]);
                 }
             }
             ASSERT_EQ(fastFb.dirty(), formulaFb.dirty()) << "round " << round << " mode " << mode;
-            ASSERT_EQ(testing::screenPixels(fast), testing::screenPixels(formula)) << "round " << round << " mode " << mode;
+            ASSERT_EQ(testing::screenPixels(fast), testing::screenPixels(formula))
+                << "round " << round << " mode " << mode;
         }
     }
 }

@@ -2,12 +2,12 @@
 
 #include "device/device_error.h"
 #include "files/error_messages.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "ui/message_box.h"
 
 namespace tessaro {
 
-void errorTrap(Editor& ed, int number) {
+void errorTrap(EditorContext& ed, int number) {
     // Whatever was being written is abandoned: the files stay as they were.
     ed.files->closeAllFiles();
     try {

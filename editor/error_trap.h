@@ -2,10 +2,10 @@
 
 namespace tessaro {
 
-struct Editor;
+struct EditorContext;
 
 // Abandons the open file channel, then shows the message of a trapped error
 // in the error box; the caller then restarts editing.
-void errorTrap(Editor& ed, int number);
+void errorTrap(EditorContext& ed, int number);
 
 }  // namespace tessaro

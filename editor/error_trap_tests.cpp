@@ -7,7 +7,7 @@
 
 #include "device/device_error.h"
 #include "files/error_messages.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/message_box.h"
 

@@ -1,7 +1,7 @@
 #include "editor/exit_screen.h"
 
 #include "device/day_clock.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/product.h"
 #include "screens/header_block.h"
 
@@ -23,7 +23,7 @@ double minutesOfUse(double startSeconds, double nowSeconds) {
     return elapsed / 60;
 }
 
-void showExitScreen(Editor& ed) {
+void showExitScreen(EditorContext& ed) {
     ScreenDevice& s = ed.screen;
     s.setMode(0);
     s.printText(kExit.name);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "screens/header_block.h"
 #include "tests/support/scripted_editor.h"
 

@@ -1,7 +1,7 @@
 #include "editor/main_loop.h"
 
-#include "model/cell_geometry.h"
-#include "model/editor.h"
+#include "context/view_geometry.h"
+#include "context/editor_context.h"
 #include "device/ascii.h"
 #include "device/keys.h"
 #include "editor/exit_screen.h"
@@ -11,12 +11,12 @@ namespace tessaro {
 
 namespace {
 
-void drawCursorBox(Editor& ed, int colour) {
+void drawCursorBox(EditorContext& ed, int colour) {
     const CellRect r = cursorRect(ed);
     ed.screen.drawBox(r.x1, r.y1, r.x2, r.y2, colour);
 }
 
-void dispatch(Editor& ed, std::span<const KeyBinding> table, int code, int moveStep) {
+void dispatch(EditorContext& ed, std::span<const KeyBinding> table, int code, int moveStep) {
     for (const KeyBinding& key : table) {
         if (key.code == code) {
             if (key.action) key.action(ed, moveStep);
@@ -27,7 +27,7 @@ void dispatch(Editor& ed, std::span<const KeyBinding> table, int code, int moveS
 
 }  // namespace
 
-void paintStep(Editor& ed) {
+void paintStep(EditorContext& ed) {
     EditorState& st = ed.state;
     if (st.editStatus == EditStatus::Move) return;
     const int colour = st.editStatus == EditStatus::Draw ? st.currentColour : 0;
@@ -42,7 +42,7 @@ void paintStep(Editor& ed) {
 
 // There is no timer: the box changes colour once per empty poll, and the
 // screen device decides how long a poll takes.
-void waitForKey(Editor& ed) {
+void waitForKey(EditorContext& ed) {
     EditorState& st = ed.state;
     while (st.lastKey.empty()) {
         st.blinkColour = static_cast<int16_t>(st.blinkColour + 1 >= 16 ? 0 : st.blinkColour + 1);
@@ -51,7 +51,7 @@ void waitForKey(Editor& ed) {
     }
 }
 
-void handleKey(Editor& ed) {
+void handleKey(EditorContext& ed) {
     drawCursorBox(ed, 7);
     const std::string& key = ed.state.lastKey;
     if (isExtendedKey(key)) {
@@ -62,7 +62,7 @@ void handleKey(Editor& ed) {
     }
 }
 
-void mainLoop(Editor& ed) {
+void mainLoop(EditorContext& ed) {
     for (;;) {
         if (ed.state.quitRequested) {
             showExitScreen(ed);

@@ -2,15 +2,15 @@
 
 namespace tessaro {
 
-struct Editor;
+struct EditorContext;
 
 // The editor's one event loop: paint step, key wait with the blinking cursor
 // box, dispatch. Returns once the exit screen has been shown.
-void mainLoop(Editor& ed);
+void mainLoop(EditorContext& ed);
 
 // The steps of one pass, exposed for the tests.
-void paintStep(Editor& ed);
-void waitForKey(Editor& ed);
-void handleKey(Editor& ed);
+void paintStep(EditorContext& ed);
+void waitForKey(EditorContext& ed);
+void handleKey(EditorContext& ed);
 
 }  // namespace tessaro

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model/cell_geometry.h"
-#include "model/editor.h"
+#include "context/view_geometry.h"
+#include "context/editor_context.h"
 #include "screens/help_screens.h"
 #include "screens/status_screen.h"
 #include "tests/support/panel_picture.h"

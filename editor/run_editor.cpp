@@ -4,7 +4,7 @@
 #include "model/screen_profile.h"
 #include "editor/error_trap.h"
 #include "editor/main_loop.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "screens/title_screen.h"
 #include "ui/editing_reset.h"
 #include "ui/editing_view.h"
@@ -18,7 +18,7 @@ namespace {
 // title. Nothing of the editor is on the screen yet, so a failure here has no
 // box to be shown in and no editing to go back to: it goes to the caller.
 // False when the window was closed on the title, which ends the program.
-bool startUp(Editor& ed, const StartOptions& options, int16_t& requestedMode) {
+bool startUp(EditorContext& ed, const StartOptions& options, int16_t& requestedMode) {
     if (!options.directory.empty()) ed.keepFilesIn(options.directory);
     ed.screen.setMode(0);
     const auto mode = requestedModeOf(options.modeDigits);
@@ -27,7 +27,7 @@ bool startUp(Editor& ed, const StartOptions& options, int16_t& requestedMode) {
     return options.noTitle || showTitleScreen(ed.screen) == TitleEnd::Enter;
 }
 
-void startEditing(Editor& ed, int16_t requestedMode) {
+void startEditing(EditorContext& ed, int16_t requestedMode) {
     ed.profile.requestedMode = requestedMode;
     ed.imageCounter = 0;
     ed.state.gridCols = ed.state.gridRows = 25;
@@ -46,7 +46,7 @@ void startEditing(Editor& ed, int16_t requestedMode) {
 // Before the screen reached graphics there is no box to show the message in
 // and no editing to go back to, so the failure goes to the caller.
 template <typename FirstStep>
-void trapped(Editor& ed, FirstStep firstStep) {
+void trapped(EditorContext& ed, FirstStep firstStep) {
     bool started = false;
     for (;;) {
         try {
@@ -67,20 +67,20 @@ void trapped(Editor& ed, FirstStep firstStep) {
 
 }  // namespace
 
-void restartEditing(Editor& ed) {
+void restartEditing(EditorContext& ed) {
     resetEditingState(ed);
     drawStatusPanel(ed);
     drawEditingView(ed);
     ed.state.startSeconds = ed.screen.secondsToday();
 }
 
-void runEditor(Editor& ed, const StartOptions& options) {
+void runEditor(EditorContext& ed, const StartOptions& options) {
     int16_t requestedMode = 0;
     if (!startUp(ed, options, requestedMode)) return;
     trapped(ed, [&] { startEditing(ed, requestedMode); });
 }
 
-void editUnderTrap(Editor& ed) {
+void editUnderTrap(EditorContext& ed) {
     trapped(ed, [] {});
 }
 

@@ -4,19 +4,19 @@
 
 namespace tessaro {
 
-struct Editor;
+struct EditorContext;
 
 // The program's start-up and editing session; returns when the exit screen
 // has been shown. A failure before the screen left the text mode is thrown
 // on to the caller; every later one goes to the error trap.
-void runEditor(Editor& ed, const StartOptions& options);
+void runEditor(EditorContext& ed, const StartOptions& options);
 
 // Editing from the view on the screen until the exit screen, under the
 // error trap.
-void editUnderTrap(Editor& ed);
+void editUnderTrap(EditorContext& ed);
 
 // The editing point the error trap re-enters: start values, panel, view,
 // timer.
-void restartEditing(Editor& ed);
+void restartEditing(EditorContext& ed);
 
 }  // namespace tessaro

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "screens/title_screen.h"
 #include "tests/support/scripted_editor.h"
 

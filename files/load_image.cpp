@@ -7,7 +7,7 @@
 #include "disk/file_layer.h"
 #include "files/name_prompt.h"
 #include "files/shape_data.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "ui/confirm_box.h"
 #include "ui/editing_reset.h"
 #include "ui/editing_view.h"
@@ -20,7 +20,7 @@ namespace tessaro {
 namespace {
 
 // The cells of the image go into buffer 1, decoded on the screen.
-void decodeIntoBuffer1(Editor& ed, const GraphicsArray& image) {
+void decodeIntoBuffer1(EditorContext& ed, const GraphicsArray& image) {
     const int cols = ed.state.gridCols, rows = ed.state.gridRows;
     const std::vector<uint8_t> cells = decodeShapeImage(ed.screen, ed.profile, cols, rows, image);
     for (int y = 1; y <= rows; ++y) {
@@ -31,7 +31,7 @@ void decodeIntoBuffer1(Editor& ed, const GraphicsArray& image) {
 
 }  // namespace
 
-void loadImage(Editor& ed) {
+void loadImage(EditorContext& ed) {
     if (!confirmBox(ed.target(), "Load image ? ")) return;
     const std::string typed = askShapeName(ed);
     if (typed.empty()) return;

@@ -1,11 +1,11 @@
 #include "files/name_prompt.h"
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "ui/prompt_panel.h"
 
 namespace tessaro {
 
-std::string askShapeName(Editor& ed) {
+std::string askShapeName(EditorContext& ed) {
     PromptPanel panel(ed.target());
     panel.prompt("Input file name : ");
     return panel.field(15 * ed.profile.scaleX, kShapeNameLength);

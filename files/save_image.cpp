@@ -12,7 +12,7 @@
 #include "files/shape_data.h"
 #include "files/shape_files.h"
 #include "files/shape_program.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "ui/confirm_box.h"
 #include "ui/message_box.h"
 #include "ui/preview_image.h"
@@ -35,7 +35,7 @@ struct SavePlan {
 // this run and after every array the file already dimensions (it may come
 // from an earlier run), so that no array is dimensioned twice, and placed on
 // the screen the file sets. Nothing when that screen has no place left.
-std::optional<int> nextBlock(Editor& ed, SavePlan& plan) {
+std::optional<int> nextBlock(EditorContext& ed, SavePlan& plan) {
     const ProgramFileFacts facts = scanProgramFile(*ed.files, plan.programName);
     const long next = std::max<long>(ed.imageCounter + 1, facts.highestImage + 1);
     const ModeFacts* screen = facts.screenMode ? modeFacts(*facts.screenMode) : nullptr;
@@ -50,7 +50,7 @@ std::optional<int> nextBlock(Editor& ed, SavePlan& plan) {
 // Asks for a name until the shape has a program file to go to: one that is
 // missing or empty, or one the user agrees to add it to and that has room
 // for it. False when the name is given up.
-bool settleProgram(Editor& ed, SavePlan& plan) {
+bool settleProgram(EditorContext& ed, SavePlan& plan) {
     FileLayer& files = *ed.files;
     for (;;) {
         plan.typed = askShapeName(ed);
@@ -87,7 +87,7 @@ std::string freeDataName(FileLayer& files, std::string base) {
 
 // A data file that holds something is never overwritten: the shape goes to
 // the first free numbered name, which is announced.
-void settleData(Editor& ed, SavePlan& plan) {
+void settleData(EditorContext& ed, SavePlan& plan) {
     plan.dataName = asciiUpper(plan.typed) + ".VGA";
     if (!holdsSomething(*ed.files, plan.dataName)) return;
     messageBox(ed.target(), "File " + plan.dataName + " already exists !", MessageForm::Error);
@@ -97,7 +97,7 @@ void settleData(Editor& ed, SavePlan& plan) {
 
 // Both files as one step, once both names are known to take a write: a
 // failure anywhere leaves both as they were.
-void writeFiles(Editor& ed, const SavePlan& plan, const GraphicsArray& image) {
+void writeFiles(EditorContext& ed, const SavePlan& plan, const GraphicsArray& image) {
     FileLayer& files = *ed.files;
     files.closeFile();
     files.checkWritable(plan.programName);
@@ -116,7 +116,7 @@ void writeFiles(Editor& ed, const SavePlan& plan, const GraphicsArray& image) {
 
 }  // namespace
 
-void saveImage(Editor& ed) {
+void saveImage(EditorContext& ed) {
     if (!confirmBox(ed.target(), "Save image ? ")) return;
     const GraphicsArray image = savedImage(currentShape(ed));
     SavePlan plan;

@@ -11,7 +11,7 @@
 #include "files/save_image.h"
 #include "files/shape_data.h"
 #include "files/shape_program.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/command_run.h"
@@ -160,7 +160,7 @@ TEST(SaveImage, RoundTripsThroughLoad) {
             if (loader.frontend.keysHanded() == 8 && afterLoad.pixels.empty()) afterLoad = loader.picture();
         };
         loader.loop();
-        const Editor& ed = loader.ed;
+        const EditorContext& ed = loader.ed;
         EXPECT_EQ(ed.profile.screenMode, screenMode);
         EXPECT_EQ(ed.state.gridCols, c.cols);
         EXPECT_EQ(ed.state.gridRows, c.rows);
@@ -426,7 +426,7 @@ TEST(LoadImage, ClearsEveryUndoHistory) {
     testing::fillStore(loader.ed);
     restartEditing(loader.ed);
     loader.loop();
-    const Editor& ed = loader.ed;
+    const EditorContext& ed = loader.ed;
     for (int x = 1; x <= 80; ++x) {
         for (int y = 1; y <= 80; ++y) {
             const bool inGrid = x <= 25 && y <= 25;

@@ -5,7 +5,7 @@
 
 #include "device/mode_table.h"
 #include "files/shape_data.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/preview_image.h"

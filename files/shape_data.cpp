@@ -5,7 +5,7 @@
 #include "disk/file_layer.h"
 #include "device/mode_table.h"
 #include "device/screen_device.h"
-#include "model/cell_geometry.h"
+#include "context/view_geometry.h"
 #include "model/grid_limits.h"
 #include "model/screen_profile.h"
 

@@ -6,7 +6,7 @@
 #include "device/keys.h"
 #include "device/nearest.h"
 #include "device/screen_device.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "ui/editing_view.h"
 #include "ui/key_wait.h"
 #include "ui/preview_image.h"
@@ -38,7 +38,7 @@ StageBounds stageBounds(const ScreenProfile& p) {
     return {nearest(w / 2 - 100 * sx), nearest(h / 2 - 60 * sy), nearest(w / 2 + 100 * sx), nearest(h / 2 + 60 * sy)};
 }
 
-void drawStage(Editor& ed, const StageBounds& b) {
+void drawStage(EditorContext& ed, const StageBounds& b) {
     ScreenDevice& s = ed.screen;
     const double sy = ed.profile.scaleY;
     s.fillBox(b.left, b.top, b.right + 3, b.bottom + 26, 0);
@@ -70,7 +70,7 @@ Point moved(Point at, int scanCode, const StageBounds& b, int cols, int rows) {
 
 }  // namespace
 
-void animateImage(Editor& ed) {
+void animateImage(EditorContext& ed) {
     ScreenDevice& s = ed.screen;
     const GraphicsArray block = animateBlock(currentShape(ed));
     const StageBounds b = stageBounds(ed.profile);

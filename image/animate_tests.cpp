@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/stroke_font.h"
 
@@ -38,7 +38,7 @@ struct Position {
 
 // Buffer 1 holds a shape of many colours, so that the block's pixels can be
 // told apart; buffer 2 another one.
-void fillStore(Editor& ed) {
+void fillStore(EditorContext& ed) {
     for (int x = 1; x <= 80; ++x) {
         for (int y = 1; y <= 80; ++y) {
             ed.buffers->cell(1, x, y) = static_cast<int16_t>((x * 5 + y * 3) % 15 + 1);
@@ -195,7 +195,7 @@ TEST(AnimateImage, EndsWithTheFullRedraw) {
         AnimateRun run(keys, kStage12);
         const ShapeBuffers before = *run.e.ed.buffers;
         run.e.loop();
-        const Editor& ed = run.e.ed;
+        const EditorContext& ed = run.e.ed;
         EXPECT_EQ(ed.state.currentBuffer, 1);
         EXPECT_EQ(ed.state.editStatus, EditStatus::Move);
         EXPECT_EQ(ed.state.currentColour, 15);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "device/nearest.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/number_text.h"
 #include "ui/editing_view.h"
 #include "ui/message_box.h"
@@ -16,7 +16,7 @@ namespace {
 // Band `band` (from 1) of height h: a white box from the left edge, the
 // caption to its right, and the cells as single pixels inside the box.
 // Plain pixels from the screen's corner; what falls off the screen is cut.
-void drawBand(Editor& ed, int band, const std::string& caption, const CellGrid& cells) {
+void drawBand(EditorContext& ed, int band, const std::string& caption, const CellGrid& cells) {
     ScreenDevice& s = ed.screen;
     const int cols = ed.state.gridCols, rows = ed.state.gridRows;
     const int h = rows + 3, top = (band - 1) * h;
@@ -29,14 +29,14 @@ void drawBand(Editor& ed, int band, const std::string& caption, const CellGrid& 
 
 }  // namespace
 
-void drawBufferView(Editor& ed) {
+void drawBufferView(EditorContext& ed) {
     ed.screen.clearScreen();
     for (int b = 1; b <= 3; ++b) drawBand(ed, b, " Buffer " + numberText(b), ed.buffers->grid(b));
     // Band 4 stays empty.
     drawBand(ed, 5, " Clipboard", ed.clipboard->cells);
 }
 
-void viewBuffers(Editor& ed) {
+void viewBuffers(EditorContext& ed) {
     drawBufferView(ed);
     waitAnyKey(ed.screen);
     redrawAll(ed);

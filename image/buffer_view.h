@@ -2,13 +2,13 @@
 
 namespace tessaro {
 
-struct Editor;
+struct EditorContext;
 
 // Shows the three buffers and the clipboard at true size, one band each,
 // until a key is pressed; then the whole editor is drawn afresh.
-void viewBuffers(Editor& ed);
+void viewBuffers(EditorContext& ed);
 
 // The picture of the view alone, on a cleared screen.
-void drawBufferView(Editor& ed);
+void drawBufferView(EditorContext& ed);
 
 }  // namespace tessaro

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/editing_view.h"
 
@@ -18,7 +18,7 @@ using testing::ScriptedEditor;
 
 // The buffer view worked out by hand: bands of gridRows + 3 lines, the
 // clipboard in band 5, each cell one pixel at (x + 5, top + y + 1).
-Picture expectedView(int mode, const Editor& ed, int captionSize) {
+Picture expectedView(int mode, const EditorContext& ed, int captionSize) {
     const int cols = ed.state.gridCols, rows = ed.state.gridRows, h = rows + 3;
     std::vector<DrawStep> steps;
     const auto band = [&](int b, const std::string& caption, const CellGrid& cells) {
@@ -41,7 +41,7 @@ Picture expectedView(int mode, const Editor& ed, int captionSize) {
     return testing::expectedPicture(mode, steps);
 }
 
-void fillStore(Editor& ed) {
+void fillStore(EditorContext& ed) {
     for (int b = 1; b <= 3; ++b)
         for (int x = 1; x <= 80; ++x)
             for (int y = 1; y <= 80; ++y) ed.buffers->cell(b, x, y) = static_cast<int16_t>((x * b + y * 3) % 16);

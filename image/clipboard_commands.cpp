@@ -1,6 +1,6 @@
 #include "image/clipboard_commands.h"
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "ui/cell_view.h"
 #include "ui/confirm_box.h"
 #include "ui/cursor_readout.h"
@@ -10,14 +10,14 @@
 
 namespace tessaro {
 
-void copyToClipboard(Editor& ed) {
+void copyToClipboard(EditorContext& ed) {
     if (!confirmBox(ed.target(), "Copy buffer into clipboard ?")) return;
     ed.clipboard->holdsImage = true;
     copyArea(ed.currentGrid(), ed.clipboard->cells, ed.activeArea());
     messageBox(ed.target(), "Image copied into clipboard", MessageForm::Information);
 }
 
-void pasteFromClipboard(Editor& ed) {
+void pasteFromClipboard(EditorContext& ed) {
     if (!ed.clipboard->holdsImage) {
         messageBox(ed.target(), "Clipboard is empty", MessageForm::Error);
         return;
@@ -28,7 +28,7 @@ void pasteFromClipboard(Editor& ed) {
     redrawCells(ed);
 }
 
-void cutToClipboard(Editor& ed) {
+void cutToClipboard(EditorContext& ed) {
     ed.state.editStatus = EditStatus::Move;
     if (confirmBox(ed.target(), "Cut buffer into clipboard ?")) {
         ed.clipboard->holdsImage = true;
@@ -42,7 +42,7 @@ void cutToClipboard(Editor& ed) {
     drawIndicators(ed);
 }
 
-void newImage(Editor& ed) {
+void newImage(EditorContext& ed) {
     if (confirmBox(ed.target(), "Start new image ?")) {
         ed.changeCells([](CellGrid& grid, CellArea area) { clearArea(grid, area); });
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/panel_picture.h"
 #include "tests/support/command_run.h"
 #include "tests/support/scripted_editor.h"
@@ -32,7 +32,7 @@ TEST(Clipboard, CopyThenPasteIntoAnotherBuffer) {
     CommandRun copy("Ctrl+C Enter Space 2 Ctrl+P Enter", 12, 25, 25, 2);
     copy.e.loop();
     EXPECT_EQ(copy.watched.at(kInsideX, kInsideY), 1) << "the information box";
-    const Editor& ed = copy.e.ed;
+    const EditorContext& ed = copy.e.ed;
     EXPECT_TRUE(ed.clipboard->holdsImage);
     for (int x = 1; x <= 80; ++x) {
         for (int y = 1; y <= 80; ++y) {
@@ -91,7 +91,7 @@ TEST(Clipboard, CutMovesTheBufferIntoTheClipboard) {
     CommandRun cut("Enter Ctrl+X Enter Space", 12, 25, 25, 3);
     cut.e.loop();
     EXPECT_EQ(cut.watched.at(kInsideX, kInsideY), 1) << "Image cut into clipboard";
-    const Editor& ed = cut.e.ed;
+    const EditorContext& ed = cut.e.ed;
     EXPECT_TRUE(ed.clipboard->holdsImage);
     EXPECT_EQ(ed.state.editStatus, EditStatus::Move);
     for (int x = 1; x <= 80; ++x) {
@@ -125,7 +125,7 @@ TEST(Clipboard, CancelledQuestions) {
         SCOPED_TRACE(c.keys);
         CommandRun run(c.keys);
         run.e.loop();
-        const Editor& ed = run.e.ed;
+        const EditorContext& ed = run.e.ed;
         EXPECT_EQ(ed.state.cursorX, c.cursorX);
         EXPECT_EQ(ed.state.cursorY, c.cursorY);
         const bool copied = c.keys.find("Ctrl+C Enter") != std::string::npos;

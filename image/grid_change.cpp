@@ -3,8 +3,8 @@
 #include <string>
 
 #include "image/typed_value.h"
-#include "model/cell_geometry.h"
-#include "model/editor.h"
+#include "context/view_geometry.h"
+#include "context/editor_context.h"
 #include "model/grid_limits.h"
 #include "ui/confirm_box.h"
 #include "ui/cursor_readout.h"
@@ -31,7 +31,7 @@ constexpr int kSizeLength = 2;
 
 // The typed size when it lies within kMinGridSize..most; otherwise 0, after the
 // error message when something was typed.
-int acceptedSize(Editor& ed, PromptPanel& panel, int most) {
+int acceptedSize(EditorContext& ed, PromptPanel& panel, int most) {
     const std::string text = panel.field(20 * ed.profile.scaleX, kSizeLength);
     const int value = typedValue(text);
     if (value >= kMinGridSize && value <= most) return value;
@@ -41,7 +41,7 @@ int acceptedSize(Editor& ed, PromptPanel& panel, int most) {
 
 }  // namespace
 
-void changeGrid(Editor& ed) {
+void changeGrid(EditorContext& ed) {
     int newCols = ed.state.gridCols, newRows = ed.state.gridRows;
     if (confirmBox(ed.target(), kTexts.question)) {
         PromptPanel panel(ed.target());
@@ -59,7 +59,7 @@ void changeGrid(Editor& ed) {
     ed.state.gridRows = static_cast<int16_t>(newRows);
 }
 
-void followGridChange(Editor& ed, int oldCols, int oldRows) {
+void followGridChange(EditorContext& ed, int oldCols, int oldRows) {
     if (ed.state.gridCols == oldCols && ed.state.gridRows == oldRows) return;
     const RealRect oldFrame = previewFrame(ed, oldCols, oldRows);
     ed.screen.fillBox(oldFrame.x1, oldFrame.y1, oldFrame.x2, oldFrame.y2, 0);
@@ -72,7 +72,7 @@ void followGridChange(Editor& ed, int oldCols, int oldRows) {
     showCursorY(ed);
 }
 
-void changeGridAndView(Editor& ed) {
+void changeGridAndView(EditorContext& ed) {
     const int oldCols = ed.state.gridCols, oldRows = ed.state.gridRows;
     changeGrid(ed);
     followGridChange(ed, oldCols, oldRows);

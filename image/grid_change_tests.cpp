@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/command_run.h"
 #include "tests/support/panel_picture.h"
 #include "tests/support/scripted_editor.h"
@@ -77,7 +77,7 @@ TEST(ChangeGrid, AcceptsOrRefusesTheTypedSizes) {
         const long afterAnswers = static_cast<long>(parseKeyScript(keys).size());
         CommandRun run(keys + (c.refused ? " Space" : "") + " Right", c.mode, 25, 25, afterAnswers);
         run.e.loop();
-        const Editor& ed = run.e.ed;
+        const EditorContext& ed = run.e.ed;
         EXPECT_EQ(ed.state.gridCols, c.cols);
         EXPECT_EQ(ed.state.gridRows, c.rows);
         EXPECT_EQ(messageColourAt(run.watched, c.mode) == 4, c.refused) << "the red box";
@@ -173,7 +173,7 @@ TEST(ChangeGrid, PasteTakesTheClipboardsActiveAreaOfTheNewGrid) {
         SCOPED_TRACE(c.keys);
         CommandRun run(c.keys, 12, c.fromCols, c.fromCols);
         run.e.loop();
-        const Editor& ed = run.e.ed;
+        const EditorContext& ed = run.e.ed;
         for (int x = 1; x <= 80; ++x) {
             for (int y = 1; y <= 80; ++y) {
                 const int16_t copied =
@@ -193,7 +193,7 @@ TEST(ChangeGrid, NewImageOnASmallerGridSparesTheHiddenCells) {
     CommandRun run(to20 + "G Enter \"10\" Enter \"10\" Enter N Enter G Enter \"25\" Enter \"25\" Enter", 12, 25, 25, -1,
                    false);
     run.e.loop();
-    const Editor& ed = run.e.ed;
+    const EditorContext& ed = run.e.ed;
     for (int x = 1; x <= 80; ++x)
         for (int y = 1; y <= 80; ++y)
             ASSERT_EQ(ed.buffers->cell(1, x, y), x == 20 && y == 20 ? 15 : 0) << x << "," << y;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "image/typed_value.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/grid_transforms.h"
 #include "ui/confirm_box.h"
 #include "ui/editing_view.h"
@@ -27,14 +27,14 @@ constexpr RollMirrorTexts kTexts{"Roll ", "horizontal", "vertical", " step : ", 
 
 constexpr int kStepLength = 2;
 
-void mirrorAfterQuestion(Editor& ed, const char* question, MirrorAxis axis) {
+void mirrorAfterQuestion(EditorContext& ed, const char* question, MirrorAxis axis) {
     if (!confirmBox(ed.target(), question)) return;
     mirrorCurrentImage(ed, axis);
 }
 
 }  // namespace
 
-void rollImage(Editor& ed) {
+void rollImage(EditorContext& ed) {
     ed.state.editStatus = EditStatus::Move;
     std::string step;
     {
@@ -48,7 +48,7 @@ void rollImage(Editor& ed) {
     rollCurrentImage(ed, typedValue(step));
 }
 
-void rollCurrentImage(Editor& ed, int steps) {
+void rollCurrentImage(EditorContext& ed, int steps) {
     const int passes = std::max(steps, 1);
     const bool horizontal = ed.state.rollHorizontal;
     ed.changeCells([&](CellGrid& grid, CellArea area) {
@@ -61,15 +61,15 @@ void rollCurrentImage(Editor& ed, int steps) {
     drawEditingView(ed);
 }
 
-void mirrorImageX(Editor& ed) {
+void mirrorImageX(EditorContext& ed) {
     mirrorAfterQuestion(ed, kTexts.mirrorX, MirrorAxis::X);
 }
 
-void mirrorImageY(Editor& ed) {
+void mirrorImageY(EditorContext& ed) {
     mirrorAfterQuestion(ed, kTexts.mirrorY, MirrorAxis::Y);
 }
 
-void mirrorCurrentImage(Editor& ed, MirrorAxis axis) {
+void mirrorCurrentImage(EditorContext& ed, MirrorAxis axis) {
     ed.state.editStatus = EditStatus::Move;
     ed.changeCells([axis](CellGrid& grid, CellArea area) {
         if (axis == MirrorAxis::X) {

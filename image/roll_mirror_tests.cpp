@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/panel_picture.h"
 #include "tests/support/command_run.h"
 #include "tests/support/scripted_editor.h"
@@ -27,7 +27,7 @@ using testing::viewOf;
 
 // What `show` draws over the view of a filled store on a cols x rows grid,
 // seen at its first poll.
-Picture shownOverView(int cols, int rows, const std::function<void(Editor&)>& show) {
+Picture shownOverView(int cols, int rows, const std::function<void(EditorContext&)>& show) {
     ScriptedEditor e("Esc");
     e.ed.state.gridCols = static_cast<int16_t>(cols);
     e.ed.state.gridRows = static_cast<int16_t>(rows);
@@ -48,7 +48,7 @@ using Source = std::function<std::pair<int, int>(int x, int y)>;
 // Checks the store after a command on `buffer`: its active area holds what
 // `from` says, everything else is as before.
 void expectMoved(const CommandRun& run, int buffer, int cols, int rows, const Source& from) {
-    const Editor& ed = run.e.ed;
+    const EditorContext& ed = run.e.ed;
     for (int b = 1; b <= 3; ++b) {
         for (int x = 1; x <= 80; ++x) {
             for (int y = 1; y <= 80; ++y) {
@@ -93,7 +93,7 @@ TEST(RollImage, RollsTheActiveAreaOfTheCurrentBuffer) {
         SCOPED_TRACE(c.keys + " on " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
         CommandRun run(c.keys, 12, c.cols, c.rows);
         run.e.loop();
-        const Editor& ed = run.e.ed;
+        const EditorContext& ed = run.e.ed;
         EXPECT_EQ(ed.state.rollHorizontal, c.horizontal);
         expectMoved(run, c.buffer, c.cols, c.rows,
                     c.horizontal ? rolledRight(c.cols, c.cells) : rolledDown(c.rows, c.cells));
@@ -118,7 +118,7 @@ TEST(RollImage, AnEmptyStepOnlySetsMove) {
         SCOPED_TRACE(keys);
         CommandRun run(keys);
         run.e.loop();
-        const Editor& ed = run.e.ed;
+        const EditorContext& ed = run.e.ed;
         EXPECT_EQ(ed.state.editStatus, EditStatus::Move);
         ShapeBuffers expected = run.before;
         expected.cell(1, 1, 1) = static_cast<int16_t>(keys[0] == 'E' ? 15 : 0);  // Draw or Delete on (1, 1)
@@ -134,7 +134,7 @@ TEST(RollImage, AsksInThePromptPanel) {
         SCOPED_TRACE(horizontal ? "H" : "V");
         CommandRun run(std::string(horizontal ? "H" : "V") + " 5 Enter", 12, 25, 25, 2);
         run.e.loop();
-        const Picture expected = shownOverView(25, 25, [&](Editor& ed) {
+        const Picture expected = shownOverView(25, 25, [&](EditorContext& ed) {
             PromptPanel panel(ed.target());
             panel.prompt(horizontal ? "Roll horizontal step : " : "Roll vertical step : ");
             panel.field(40, 2);
@@ -174,7 +174,7 @@ TEST(MirrorImage, FlipsTheActiveAreaOfTheCurrentBuffer) {
         CommandRun run(c.keys, 12, c.cols, c.rows);
         if (c.keys.starts_with("Enter")) run.before.cell(1, 1, 1) = 15;  // painted by Draw before the mirror
         run.e.loop();
-        const Editor& ed = run.e.ed;
+        const EditorContext& ed = run.e.ed;
         expectMoved(run, c.buffer, c.cols, c.rows, [&](int x, int y) {
             return c.columns ? std::pair{c.cols - x + 1, y} : std::pair{x, c.rows - y + 1};
         });
@@ -219,7 +219,7 @@ TEST(MirrorImage, AsksItsQuestion) {
         SCOPED_TRACE(question);
         CommandRun run(xAxis ? "X Esc" : "Y Esc", 12, 25, 25, 1);
         run.e.loop();
-        const Picture expected = shownOverView(25, 25, [&](Editor& ed) { confirmBox(ed.target(), question); });
+        const Picture expected = shownOverView(25, 25, [&](EditorContext& ed) { confirmBox(ed.target(), question); });
         EXPECT_TRUE(testing::samePicture(run.watched, expected));
     }
 }

@@ -1,6 +1,6 @@
 #include "image/undo_commands.h"
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "ui/cell_view.h"
 #include "ui/status_panel.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 // Move, so that the cell under the cursor is not painted over the step just
 // put back.
-void showStep(Editor& ed) {
+void showStep(EditorContext& ed) {
     ed.state.editStatus = EditStatus::Move;
     redrawCells(ed);
     drawIndicators(ed);
@@ -18,11 +18,11 @@ void showStep(Editor& ed) {
 
 }  // namespace
 
-void undoChange(Editor& ed) {
+void undoChange(EditorContext& ed) {
     if (ed.currentHistory().undo(ed.currentGrid())) showStep(ed);
 }
 
-void redoChange(Editor& ed) {
+void redoChange(EditorContext& ed) {
     if (ed.currentHistory().redo(ed.currentGrid())) showStep(ed);
 }
 

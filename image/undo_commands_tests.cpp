@@ -9,7 +9,7 @@
 
 #include "device/framebuffer.h"
 #include "device/nearest.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/command_run.h"
 #include "tests/support/scripted_editor.h"
 
@@ -126,7 +126,7 @@ private:
 
 // What undo and redo draw: the grid, the preview with its frame and the
 // indicator box of the status panel.
-std::vector<Rect> drawnAreas(const Editor& ed) {
+std::vector<Rect> drawnAreas(const EditorContext& ed) {
     const EditorLayout& l = ed.layout;
     const double sx = ed.profile.scaleX, sy = ed.profile.scaleY;
     const int previewLeft = l.previewCentreX - ed.state.gridCols / 2;
@@ -138,7 +138,7 @@ std::vector<Rect> drawnAreas(const Editor& ed) {
 
 // The screen after undo or redo shows the cells and indicators as a fresh
 // view of the editor draws them, and elsewhere what it showed before.
-::testing::AssertionResult drawnAsTheView(const testing::Picture& actual, const Editor& ed, int mode,
+::testing::AssertionResult drawnAsTheView(const testing::Picture& actual, const EditorContext& ed, int mode,
                                           const testing::Picture& before) {
     const testing::Picture view = viewOf(ed, mode);
     std::vector<Rect> areas = drawnAreas(ed);
@@ -185,7 +185,7 @@ TEST(Undo, UndoingEveryStepGivesBackTheFirstCellsAndRedoingTheLast) {
 
             CommandRun edited(script, mode, cols, rows);
             run(edited);
-            const Editor& last = edited.e.ed;
+            const EditorContext& last = edited.e.ed;
             const size_t steps = last.histories.of(last.state.currentBuffer).undoSteps();
             ASSERT_GT(steps, 0u) << script;
             ASSERT_LT(steps, UndoHistory::kDepth) << "every step is still kept";
@@ -193,7 +193,7 @@ TEST(Undo, UndoingEveryStepGivesBackTheFirstCellsAndRedoingTheLast) {
 
             CommandRun undone(undoAll, mode, cols, rows);
             run(undone);
-            const Editor& first = undone.e.ed;
+            const EditorContext& first = undone.e.ed;
             EXPECT_EQ(first.buffers->slots, undone.before.slots) << script;
             EXPECT_EQ(first.clipboard->cells, last.clipboard->cells);
             EXPECT_EQ(first.clipboard->holdsImage, last.clipboard->holdsImage);
@@ -208,7 +208,7 @@ TEST(Undo, UndoingEveryStepGivesBackTheFirstCellsAndRedoingTheLast) {
 
             CommandRun redone(undoAll + repeated("Ctrl+Y", steps + 2), mode, cols, rows);
             run(redone);
-            const Editor& again = redone.e.ed;
+            const EditorContext& again = redone.e.ed;
             EXPECT_EQ(again.buffers->slots, last.buffers->slots) << script;
             EXPECT_EQ(again.clipboard->cells, last.clipboard->cells);
             EXPECT_EQ(again.state.cursorX, last.state.cursorX);
@@ -302,7 +302,7 @@ TEST(Undo, WhatMakesAStep) {
 TEST(Undo, UndoInDrawSetsMoveAndLeavesTheCursorCellUndone) {
     CommandRun run("Enter Right Ctrl+Z", 12, 25, 25, -1, false);
     run.e.loop();
-    const Editor& ed = run.e.ed;
+    const EditorContext& ed = run.e.ed;
     EXPECT_EQ(ed.state.editStatus, EditStatus::Move);
     EXPECT_EQ(ed.buffers->slots, run.before.slots);
     EXPECT_EQ(ed.state.cursorX, 2);
@@ -314,7 +314,7 @@ TEST(Undo, EachBufferUndoesItsOwnSteps) {
     // the buffer shown.
     CommandRun run("Enter Enter 2 Right Enter Enter Ctrl+Z 1 Ctrl+Y", 12, 25, 25, -1, false);
     run.e.loop();
-    const Editor& ed = run.e.ed;
+    const EditorContext& ed = run.e.ed;
     EXPECT_EQ(ed.buffers->cell(1, 1, 1), 15) << "buffer 2's redo is not buffer 1's";
     EXPECT_EQ(ed.buffers->cell(2, 2, 1), 0);
 

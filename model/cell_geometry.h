@@ -1,7 +1,8 @@
 #pragma once
 
 #include "device/nearest.h"
-#include "model/editor.h"
+#include "model/editor_state.h"
+#include "model/screen_profile.h"
 
 namespace tessaro {
 
@@ -14,18 +15,6 @@ struct CellRect {
 inline CellRect cellRect(const EditorLayout& l, int x, int y) {
     return {(x - 1) * l.cellWidth + l.gridLeft, (y - 1) * l.cellHeight + l.gridTop, x * l.cellWidth + l.gridLeft,
             y * l.cellHeight + l.gridTop};
-}
-
-inline CellRect cursorRect(const Editor& ed) {
-    return cellRect(ed.layout, ed.state.cursorX, ed.state.cursorY);
-}
-
-// The preview pixel of cell (x, y); the column uses integer division.
-inline double previewX(const Editor& ed, int x) {
-    return ed.layout.previewCentreX - ed.state.gridCols / 2 + x;
-}
-inline double previewY(const Editor& ed, int y) {
-    return ed.previewTop() + y;
 }
 
 // The top-left corner of the preview's pixels with their one-pixel margin,
@@ -46,15 +35,5 @@ inline RealPoint previewCorner(const ScreenProfile& p, int cols) {
 struct RealRect {
     double x1, y1, x2, y2;
 };
-
-// The frame around a preview of cols x rows pixels, computed on reals: for
-// an odd cols its left edge is a half-integer.
-inline RealRect previewFrame(const Editor& ed, int cols, int rows) {
-    const double p = ed.layout.previewCentreX, top = ed.previewTop();
-    return {p - cols / 2.0 - 1, top - 1, p + cols / 2.0 + 2, top + rows + 2};
-}
-inline RealRect previewFrame(const Editor& ed) {
-    return previewFrame(ed, ed.state.gridCols, ed.state.gridRows);
-}
 
 }  // namespace tessaro

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "device/nearest.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "ui/editing_view.h"
 #include "ui/key_wait.h"
 #include "ui/stroke_font.h"
@@ -87,7 +87,7 @@ struct HelpPanel {
     int row(int rowOffset) const { return nearest(top + rowOffset * scaleY); }
 };
 
-void drawFooter(Editor& ed, const HelpPanel& panel, const HelpPage& page) {
+void drawFooter(EditorContext& ed, const HelpPanel& panel, const HelpPage& page) {
     const DrawTarget t = ed.target();
     drawCentredText(t, panel.left, panel.right, panel.row(kUsageLine.rowOffset), kUsageLine.text, panel.textSize, 15);
     const std::string next = std::string(kNextPageBefore) + page.otherPageLabel + kNextPageAfter;
@@ -100,7 +100,7 @@ bool isPageKey(const std::string& key) {
 
 }  // namespace
 
-void drawHelpPage(Editor& ed, int page) {
+void drawHelpPage(EditorContext& ed, int page) {
     const HelpPanel panel(ed.profile);
     const HelpPage& shown = kPages.at(static_cast<size_t>(page - 1));
     ScreenDevice& s = ed.screen;
@@ -114,7 +114,7 @@ void drawHelpPage(Editor& ed, int page) {
     }
 }
 
-void showHelp(Editor& ed) {
+void showHelp(EditorContext& ed) {
     const HelpPanel panel(ed.profile);
     std::string pageKey = "1";
     while (isPageKey(pageKey)) {

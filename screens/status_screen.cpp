@@ -4,7 +4,7 @@
 #include <string>
 
 #include "device/nearest.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/number_text.h"
 #include "ui/editing_view.h"
 #include "ui/key_wait.h"
@@ -49,7 +49,7 @@ const char* statusWord(EditStatus status) {
     return "Move";
 }
 
-std::string valueText(const Editor& ed, Shown value) {
+std::string valueText(const EditorContext& ed, Shown value) {
     const EditorState& st = ed.state;
     switch (value) {
     case Shown::GridCols: return numberText(st.gridCols);
@@ -66,7 +66,7 @@ std::string valueText(const Editor& ed, Shown value) {
 
 }  // namespace
 
-void showStatus(Editor& ed) {
+void showStatus(EditorContext& ed) {
     const ScreenProfile& p = ed.profile;
     const int left = nearest(p.screenWidth / 2.0 - 80 * p.scaleX);
     const int top = nearest(p.screenHeight / 2.0 - 60 * p.scaleY);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "device/keys.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/editing_view.h"
 #include "ui/stroke_font.h"

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "device/nearest.h"
-#include "model/cell_geometry.h"
-#include "model/editor.h"
+#include "context/view_geometry.h"
+#include "context/editor_context.h"
 
 namespace tessaro {
 
@@ -17,13 +17,13 @@ CellRect interiorOf(const CellRect& r) {
     return {r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1};
 }
 
-int previewRow(const Editor& ed, int y) {
+int previewRow(const EditorContext& ed, int y) {
     return nearest(previewY(ed, y));
 }
 
 // Whether the preview pixels of row y land on the interiors of its cells,
 // where drawing all interiors before all pixels would change which wins.
-bool previewMeetsInteriors(const Editor& ed, int y) {
+bool previewMeetsInteriors(const EditorContext& ed, int y) {
     const int cols = ed.state.gridCols;
     const CellRect first = interiorOf(cellRect(ed.layout, 1, y)), last = interiorOf(cellRect(ed.layout, cols, y));
     const int top = std::min(first.y1, first.y2), bottom = std::max(first.y1, first.y2);
@@ -36,7 +36,7 @@ bool previewMeetsInteriors(const Editor& ed, int y) {
 
 }  // namespace
 
-void drawCell(Editor& ed, int x, int y) {
+void drawCell(EditorContext& ed, int x, int y) {
     const int c = ed.buffers->cell(ed.state.currentBuffer, x, y);
     const CellRect r = interiorOf(cellRect(ed.layout, x, y));
     ed.screen.fillPixelBox(r.x1, r.y1, r.x2, r.y2, c);
@@ -45,7 +45,7 @@ void drawCell(Editor& ed, int x, int y) {
 
 // Row by row, each row's interiors as one row of boxes and its preview
 // pixels as one span.
-void redrawCells(Editor& ed) {
+void redrawCells(EditorContext& ed) {
     const int cols = ed.state.gridCols;
     const CellGrid& grid = ed.buffers->grid(ed.state.currentBuffer);
     std::array<int, kCellStoreSize> colours{};

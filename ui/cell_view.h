@@ -2,13 +2,13 @@
 
 namespace tessaro {
 
-struct Editor;
+struct EditorContext;
 
 // Repaints cell (x, y) of the current buffer: its interior in the grid,
 // leaving the grid lines alone, and its preview pixel, both in its colour.
-void drawCell(Editor& ed, int x, int y);
+void drawCell(EditorContext& ed, int x, int y);
 
 // drawCell over every cell of the active area, row by row.
-void redrawCells(Editor& ed);
+void redrawCells(EditorContext& ed);
 
 }  // namespace tessaro

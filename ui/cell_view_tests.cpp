@@ -10,8 +10,8 @@
 #include "device/headless/headless_frontend.h"
 #include "device/mode_table.h"
 #include "device/screen_device.h"
-#include "model/cell_geometry.h"
-#include "model/editor.h"
+#include "context/view_geometry.h"
+#include "context/editor_context.h"
 #include "model/screen_profile.h"
 #include "tests/support/device/patterned_screen.h"
 #include "ui/editing_view.h"
@@ -21,7 +21,7 @@ namespace {
 
 // The cells as they are defined, one at a time: the interior with fillBox
 // and the preview pixel with setPixel, both on the real coordinates.
-void referenceCells(Editor& ed) {
+void referenceCells(EditorContext& ed) {
     for (int y = 1; y <= ed.state.gridRows; ++y)
         for (int x = 1; x <= ed.state.gridCols; ++x) {
             const int c = ed.buffers->cell(ed.state.currentBuffer, x, y);
@@ -41,16 +41,17 @@ struct Case {
 // The editing view drawn in the mode with the buffer full of a pattern that
 // uses bits past the mode's colours, then the cells repainted in another
 // pattern by draw: the picture that leaves.
-std::vector<uint8_t> repainted(const Case& c, const std::function<void(Editor&)>& draw) {
+std::vector<uint8_t> repainted(const Case& c, const std::function<void(EditorContext&)>& draw) {
     HeadlessFrontend frontend{KeyScript{}};
     ScreenDevice screen(frontend);
-    Editor ed(screen);
+    EditorContext ed(screen);
     ed.profile.requestedMode = static_cast<int16_t>(c.mode);
     ed.state.gridCols = static_cast<int16_t>(c.cols);
     ed.state.gridRows = static_cast<int16_t>(c.rows);
     auto paint = [&](int salt) {
         for (int x = 1; x <= 80; ++x)
-            for (int y = 1; y <= 80; ++y) ed.buffers->cell(ed.state.currentBuffer, x, y) = static_cast<int16_t>(x * 31 + y * 17 + x * y * salt);
+            for (int y = 1; y <= 80; ++y)
+                ed.buffers->cell(ed.state.currentBuffer, x, y) = static_cast<int16_t>(x * 31 + y * 17 + x * y * salt);
     };
     paint(1);
     redrawAll(ed);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/draw_target.h"
+#include "context/draw_target.h"
 
 namespace tessaro {
 

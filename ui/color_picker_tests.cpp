@@ -10,7 +10,7 @@
 
 #include "device/framebuffer.h"
 #include "device/screen_device.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/screen_profile.h"
 #include "tests/support/box_screen.h"
 #include "tests/support/device/recording_frontend.h"

@@ -1,7 +1,7 @@
 #include "ui/cursor_readout.h"
 
 #include "device/nearest.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/number_text.h"
 #include "ui/stroke_font.h"
 
@@ -16,7 +16,7 @@ int16_t wrapped(int16_t v, int16_t limit) {
     return v;
 }
 
-void drawReadout(Editor& ed, double left, double right, int textX, const std::string& text) {
+void drawReadout(EditorContext& ed, double left, double right, int textX, const std::string& text) {
     const double sy = ed.profile.scaleY;
     ed.screen.fillBox(left * ed.profile.scaleX, 186 * sy, right * ed.profile.scaleX, 198 * sy, 3);
     drawText(ed.target(), textX, nearest(190 * sy), text, 2 * ed.profile.scaleX, 11);
@@ -28,12 +28,12 @@ void drawReadout(Editor& ed, double left, double right, int textX, const std::st
 
 }  // namespace
 
-void showCursorX(Editor& ed) {
+void showCursorX(EditorContext& ed) {
     ed.state.cursorX = wrapped(ed.state.cursorX, ed.state.gridCols);
     drawReadout(ed, 2, 40, 5, "X:" + numberText(ed.state.cursorX));
 }
 
-void showCursorY(Editor& ed) {
+void showCursorY(EditorContext& ed) {
     ed.state.cursorY = wrapped(ed.state.cursorY, ed.state.gridRows);
     drawReadout(ed, 40, 80, 50 * ed.profile.scaleX, "Y:" + numberText(ed.state.cursorY));
 }

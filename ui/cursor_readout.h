@@ -2,10 +2,10 @@
 
 namespace tessaro {
 
-struct Editor;
+struct EditorContext;
 
 // Wrap the cursor column (row) into the grid and redraw its read-out.
-void showCursorX(Editor& ed);
-void showCursorY(Editor& ed);
+void showCursorX(EditorContext& ed);
+void showCursorY(EditorContext& ed);
 
 }  // namespace tessaro

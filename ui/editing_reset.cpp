@@ -1,10 +1,10 @@
 #include "ui/editing_reset.h"
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 
 namespace tessaro {
 
-void resetEditingState(Editor& ed) {
+void resetEditingState(EditorContext& ed) {
     EditorState& st = ed.state;
     st.cursorX = st.cursorY = 1;
     st.editStatus = EditStatus::Move;
@@ -14,7 +14,7 @@ void resetEditingState(Editor& ed) {
     st.quitRequested = false;
 }
 
-void markClipboardEmpty(Editor& ed) {
+void markClipboardEmpty(EditorContext& ed) {
     ed.clipboard->holdsImage = false;
 }
 

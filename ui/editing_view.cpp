@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "device/nearest.h"
-#include "model/cell_geometry.h"
-#include "model/editor.h"
+#include "context/view_geometry.h"
+#include "context/editor_context.h"
 #include "ui/cell_view.h"
 #include "ui/cursor_readout.h"
 #include "ui/editing_reset.h"
@@ -20,7 +20,7 @@ namespace {
 // rows on a short screen), the smaller of the two sizes serves, made smaller
 // still where even that would leave the last rows or columns off the screen,
 // so that every cell the cursor can reach is seen.
-int16_t squareCell(const Editor& ed, int cellWidth, int cellHeight) {
+int16_t squareCell(const EditorContext& ed, int cellWidth, int cellHeight) {
     const EditorLayout& l = ed.layout;
     const int cols = ed.state.gridCols, rows = ed.state.gridRows;
     const int lastX = ed.profile.screenWidth - 1, lastY = ed.profile.screenHeight - 1;
@@ -30,7 +30,7 @@ int16_t squareCell(const Editor& ed, int cellWidth, int cellHeight) {
     return static_cast<int16_t>(std::min({cellWidth, cellHeight, fitting}));
 }
 
-void layOut(Editor& ed) {
+void layOut(EditorContext& ed) {
     const ScreenProfile& p = ed.profile;
     EditorLayout& l = ed.layout;
     l.gridLeft = static_cast<int16_t>(100 * p.scaleX);
@@ -45,7 +45,7 @@ void layOut(Editor& ed) {
     l.gridRight = static_cast<int16_t>(ed.state.gridCols * l.cellWidth + l.gridLeft);
 }
 
-void drawGridLines(Editor& ed) {
+void drawGridLines(EditorContext& ed) {
     const EditorLayout& l = ed.layout;
     for (int i = 1; i <= ed.state.gridCols + 1; ++i) {
         const int x = (i - 1) * l.cellWidth + l.gridLeft;
@@ -57,7 +57,7 @@ void drawGridLines(Editor& ed) {
     }
 }
 
-void drawPreviewFrame(Editor& ed) {
+void drawPreviewFrame(EditorContext& ed) {
     ScreenDevice& s = ed.screen;
     const double sx = ed.profile.scaleX, sy = ed.profile.scaleY;
     drawCentredText(ed.target(), 0, ed.layout.gridLeft, nearest(30 * sy), "preview :", 2, 15);
@@ -74,7 +74,7 @@ void drawPreviewFrame(Editor& ed) {
 
 }  // namespace
 
-void drawEditingView(Editor& ed) {
+void drawEditingView(EditorContext& ed) {
     layOut(ed);
     drawGridLines(ed);
     drawPreviewFrame(ed);
@@ -82,7 +82,7 @@ void drawEditingView(Editor& ed) {
     redrawCells(ed);
 }
 
-void redrawAll(Editor& ed) {
+void redrawAll(EditorContext& ed) {
     setupScreen(ed, ed.profile.requestedMode);
     markClipboardEmpty(ed);
     resetEditingState(ed);

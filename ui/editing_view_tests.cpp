@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/panel_picture.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/cursor_readout.h"
@@ -23,7 +23,7 @@ int patternColour(int x, int y) {
     return (x + 2 * y) % 15 + 1;
 }
 
-void fillPattern(Editor& ed, int buffer) {
+void fillPattern(EditorContext& ed, int buffer) {
     for (int y = 1; y <= 80; ++y)
         for (int x = 1; x <= 80; ++x) ed.buffers->cell(buffer, x, y) = static_cast<int16_t>(patternColour(x, y));
 }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "model/draw_target.h"
+#include "context/draw_target.h"
 #include "ui/key_wait.h"
 
 namespace tessaro {

@@ -1,8 +1,8 @@
 #include "ui/preview_image.h"
 
 #include "device/off_screen.h"
-#include "model/cell_geometry.h"
-#include "model/editor.h"
+#include "context/view_geometry.h"
+#include "context/editor_context.h"
 #include "model/screen_profile.h"
 
 namespace tessaro {
@@ -26,7 +26,7 @@ GraphicsArray previewPicture(const ShapeCells& shape, int width, int height) {
 
 }  // namespace
 
-ShapeCells currentShape(const Editor& ed) {
+ShapeCells currentShape(const EditorContext& ed) {
     const int cols = ed.state.gridCols, rows = ed.state.gridRows;
     ShapeCells shape{ed.profile.screenMode, cols, rows, {}};
     shape.cells.reserve(static_cast<std::size_t>(cols) * rows);

@@ -5,10 +5,10 @@
 
 namespace tessaro {
 
-struct Editor;
+struct EditorContext;
 
 // The cells of the current buffer within the grid, in the screen mode set.
-ShapeCells currentShape(const Editor& ed);
+ShapeCells currentShape(const EditorContext& ed);
 
 // Pictures of the preview as the cells alone make it, whatever the screen
 // shows around the preview (on a short screen a tall preview reaches the

@@ -6,7 +6,7 @@
 
 #include "device/framebuffer.h"
 #include "device/graphics_array.h"
-#include "model/draw_target.h"
+#include "context/draw_target.h"
 
 namespace tessaro {
 

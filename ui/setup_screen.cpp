@@ -2,7 +2,7 @@
 
 #include "device/device_error.h"
 #include "device/nearest.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/product.h"
 #include "model/screen_profile.h"
 #include "ui/stroke_font.h"
@@ -19,7 +19,7 @@ constexpr TitleBarTexts kTitleBar{kProductVersionLine, kDatedCreditLine};
 
 }  // namespace
 
-void setupScreen(Editor& ed, int16_t& requestedMode) {
+void setupScreen(EditorContext& ed, int16_t& requestedMode) {
     const auto profile = profileFor(requestedMode);
     if (!profile) throw DeviceError(kIllegalFunctionCall);
     ed.profile = *profile;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "device/nearest.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/number_text.h"
 #include "ui/cursor_readout.h"
 #include "ui/stroke_font.h"
@@ -30,11 +30,11 @@ const char* statusWord(EditStatus s) {
 
 }  // namespace
 
-void drawPanelFrame(Editor& ed) {
+void drawPanelFrame(EditorContext& ed) {
     ed.screen.drawBox(0, 100 * ed.profile.scaleY, 90 * ed.profile.scaleX, 200 * ed.profile.scaleY - 1, 15);
 }
 
-void drawStatusPanel(Editor& ed) {
+void drawStatusPanel(EditorContext& ed) {
     ScreenDevice& s = ed.screen;
     const double sx = ed.profile.scaleX, sy = ed.profile.scaleY;
     drawPanelFrame(ed);
@@ -53,7 +53,7 @@ void drawStatusPanel(Editor& ed) {
     showCursorY(ed);
 }
 
-void drawIndicators(Editor& ed) {
+void drawIndicators(EditorContext& ed) {
     ScreenDevice& s = ed.screen;
     const double sx = ed.profile.scaleX, sy = ed.profile.scaleY;
     const int size = 2 * ed.profile.scaleX;

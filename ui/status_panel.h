@@ -2,13 +2,13 @@
 
 namespace tessaro {
 
-struct Editor;
+struct EditorContext;
 
 // The panel's outer frame, shared by the editing view and the panel.
-void drawPanelFrame(Editor& ed);
+void drawPanelFrame(EditorContext& ed);
 // Draws the whole panel: legend, indicators and read-outs as the state says.
-void drawStatusPanel(Editor& ed);
+void drawStatusPanel(EditorContext& ed);
 // Redraws the edit status, colour swatch and buffer indicators.
-void drawIndicators(Editor& ed);
+void drawIndicators(EditorContext& ed);
 
 }  // namespace tessaro

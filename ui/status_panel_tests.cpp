@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/panel_picture.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/editing_reset.h"

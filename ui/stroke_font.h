@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "device/framebuffer.h"
-#include "model/draw_target.h"
+#include "context/draw_target.h"
 
 namespace tessaro {
 

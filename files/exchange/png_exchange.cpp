@@ -16,7 +16,7 @@
 #include "files/shape_data.h"
 #include "files/shape_files.h"
 #include "files/shape_program.h"
-#include "model/cell_geometry.h"
+#include "context/view_geometry.h"
 #include "model/grid_limits.h"
 #include "model/number_text.h"
 #include "model/screen_profile.h"

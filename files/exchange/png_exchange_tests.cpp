@@ -9,7 +9,7 @@
 #include "disk/error_numbers.h"
 #include "disk/file_layer.h"
 #include "device/palette.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/device/png_writer.h"

@@ -15,7 +15,7 @@
 #include "editor/error_trap.h"
 #include "files/load_image.h"
 #include "files/shape_data.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/grid_limits.h"
 #include "tests/fuzz/support/memory_file_system.h"
 #include "ui/editing_view.h"
@@ -29,7 +29,7 @@ void loadInTheEditor(fuzz::MemoryFileSystem& fs) {
     HeadlessFrontend frontend(parseKeyScript("Enter \"shape\" Enter Space"));
     ScreenDevice screen(frontend);
     frontend.attach(screen);
-    Editor ed(screen);
+    EditorContext ed(screen);
     ed.keepFilesIn("/fuzz", fs);
     ed.profile.requestedMode = 12;
     setupScreen(ed, ed.profile.requestedMode);

@@ -11,7 +11,7 @@
 #include "files/shape_data.h"
 #include "device/mode_table.h"
 #include "device/nearest.h"
-#include "model/cell_geometry.h"
+#include "context/view_geometry.h"
 #include "model/grid_limits.h"
 #include "model/screen_profile.h"
 #include "tests/fuzz/support/memory_file_system.h"

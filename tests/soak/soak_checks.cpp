@@ -9,8 +9,8 @@
 #include "device/nearest.h"
 #include "files/shape_data.h"
 #include "files/shape_program.h"
-#include "model/cell_geometry.h"
-#include "model/editor.h"
+#include "context/view_geometry.h"
+#include "context/editor_context.h"
 #include "model/grid_limits.h"
 #include "model/number_text.h"
 
@@ -32,7 +32,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 // The screen's colours, not the picker's: the 4-colour profile draws on a
 // 16-colour screen and starts with colour 15.
-int highestColour(const Editor& ed) {
+int highestColour(const EditorContext& ed) {
     const ModeFacts* facts = modeFacts(ed.profile.screenMode);
     return facts ? facts->colours - 1 : 15;
 }
@@ -93,7 +93,7 @@ Listing listFolder(const fs::path& dir) {
     return result;
 }
 
-void checkState(const Editor& ed, Problems& problems) {
+void checkState(const EditorContext& ed, Problems& problems) {
     const EditorState& s = ed.state;
     auto fail = [&](const std::string& what) { problems.push_back(what); };
     if (!gridSizeFits(s.gridCols) || !gridSizeFits(s.gridRows))
@@ -113,7 +113,7 @@ void checkState(const Editor& ed, Problems& problems) {
         fail("screen in mode " + std::to_string(mode) + ", profile says " + std::to_string(ed.profile.screenMode));
 }
 
-void checkBetweenCommands(const Editor& ed, Problems& problems) {
+void checkBetweenCommands(const EditorContext& ed, Problems& problems) {
     if (ed.files->isOpen()) problems.push_back("file channel left open");
     const int top = highestColour(ed);
     for (int b = 1; b <= 3; ++b)

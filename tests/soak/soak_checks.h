@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace tessaro {
-struct Editor;
+struct EditorContext;
 }
 
 namespace tessaro::soak {
@@ -21,13 +21,13 @@ Listing listFolder(const std::filesystem::path& dir);
 // the cursor on the grid, buffer 1 to 3, a colour the screen has, a known
 // edit status, an image counter that is not negative, the screen in the
 // profile's mode.
-void checkState(const Editor& ed, Problems& problems);
+void checkState(const EditorContext& ed, Problems& problems);
 
 // What holds between two commands: no file channel open, every cell of the
 // three buffers in a colour of the screen, and the grid and the preview
 // showing the current buffer (outside the middle of the screen, where the
 // quit question may be open).
-void checkBetweenCommands(const Editor& ed, Problems& problems);
+void checkBetweenCommands(const EditorContext& ed, Problems& problems);
 
 // A shape program file as the save command writes it: CR LF lines, the
 // header, then whole blocks whose DIM matches the count of their DATA values.

@@ -13,7 +13,7 @@
 #include "device/headless/key_script.h"
 #include "device/screen_device.h"
 #include "editor/run_editor.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/soak/flaky_file_system.h"
 #include "tests/soak/random.h"
 
@@ -28,7 +28,7 @@ class CheckingFrontend : public Frontend {
 public:
     explicit CheckingFrontend(KeyScript script) : inner_(std::move(script)) {}
 
-    void watch(const Editor& ed, RunOutcome& outcome) {
+    void watch(const EditorContext& ed, RunOutcome& outcome) {
         ed_ = &ed;
         outcome_ = &outcome;
     }
@@ -51,7 +51,7 @@ public:
 
 private:
     HeadlessFrontend inner_;
-    const Editor* ed_ = nullptr;
+    const EditorContext* ed_ = nullptr;
     RunOutcome* outcome_ = nullptr;
 };
 
@@ -92,7 +92,7 @@ RunOutcome runScript(const std::string& script, int mode, const fs::path& dir, D
     CheckingFrontend frontend(parseKeyScript(script));
     ScreenDevice screen(frontend);
     frontend.attach(screen);
-    Editor ed(screen);
+    EditorContext ed(screen);
     frontend.watch(ed, outcome);
     FlakyFileSystem disk(faults.seed, faults.percent);
     ed.keepFilesIn(dir, disk);

@@ -213,15 +213,15 @@ TEST(SoakState, StateCheckFindsBrokenState) {
         checkBetweenCommands(broken.ed, p);
         return p.size();
     };
-    EXPECT_GT(problemsWith([](Editor& ed) { ed.state.cursorX = 26; }), 0u);
-    EXPECT_GT(problemsWith([](Editor& ed) { ed.state.cursorY = 0; }), 0u);
-    EXPECT_GT(problemsWith([](Editor& ed) { ed.state.gridCols = 81; }), 0u);
-    EXPECT_GT(problemsWith([](Editor& ed) { ed.state.currentBuffer = 0; }), 0u);
-    EXPECT_GT(problemsWith([](Editor& ed) { ed.state.currentColour = 16; }), 0u);
-    EXPECT_GT(problemsWith([](Editor& ed) { ed.imageCounter = -1; }), 0u);
-    EXPECT_GT(problemsWith([](Editor& ed) { ed.buffers->cell(2, 80, 80) = 16; }), 0u);
-    EXPECT_GT(problemsWith([](Editor& ed) { ed.buffers->cell(1, 3, 4) = 5; }), 0u) << "a cell not drawn";
-    EXPECT_GT(problemsWith([](Editor& ed) { ed.files->openFile("X.VGA", FileMode::Random, 2); }), 0u);
+    EXPECT_GT(problemsWith([](EditorContext& ed) { ed.state.cursorX = 26; }), 0u);
+    EXPECT_GT(problemsWith([](EditorContext& ed) { ed.state.cursorY = 0; }), 0u);
+    EXPECT_GT(problemsWith([](EditorContext& ed) { ed.state.gridCols = 81; }), 0u);
+    EXPECT_GT(problemsWith([](EditorContext& ed) { ed.state.currentBuffer = 0; }), 0u);
+    EXPECT_GT(problemsWith([](EditorContext& ed) { ed.state.currentColour = 16; }), 0u);
+    EXPECT_GT(problemsWith([](EditorContext& ed) { ed.imageCounter = -1; }), 0u);
+    EXPECT_GT(problemsWith([](EditorContext& ed) { ed.buffers->cell(2, 80, 80) = 16; }), 0u);
+    EXPECT_GT(problemsWith([](EditorContext& ed) { ed.buffers->cell(1, 3, 4) = 5; }), 0u) << "a cell not drawn";
+    EXPECT_GT(problemsWith([](EditorContext& ed) { ed.files->openFile("X.VGA", FileMode::Random, 2); }), 0u);
 }
 
 // Saves and loads on a disk that fails a third of its calls: the error

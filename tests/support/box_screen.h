@@ -5,7 +5,7 @@
 
 #include "device/frontend.h"
 #include "device/screen_device.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "model/screen_profile.h"
 #include "tests/support/device/patterned_screen.h"
 
@@ -24,7 +24,7 @@ struct BoxScreen {
     std::vector<uint8_t> pixels() const { return screenPixels(screen); }
 
     ScreenDevice screen;
-    Editor ed;
+    EditorContext ed;
     std::vector<uint8_t> before;
 };
 

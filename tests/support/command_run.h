@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/cursor_readout.h"
 #include "ui/editing_view.h"
@@ -14,7 +14,7 @@ namespace tessaro::testing {
 // Every buffer gets cells of its own, in and outside the grid, and the
 // clipboard a pattern of its own, so that a cell that moves where it should
 // not, or changes where nothing should, shows.
-inline void fillStore(Editor& ed) {
+inline void fillStore(EditorContext& ed) {
     for (int b = 1; b <= 3; ++b)
         for (int x = 1; x <= 80; ++x)
             for (int y = 1; y <= 80; ++y)
@@ -54,7 +54,7 @@ struct CommandRun {
 
 // The screen a fresh editor in the mode shows for the same store and state:
 // the editing view with its panel, indicators and read-outs.
-inline Picture viewOf(const Editor& ed, int mode = 12) {
+inline Picture viewOf(const EditorContext& ed, int mode = 12) {
     ScriptedEditor fresh;
     fresh.ed.state.gridCols = ed.state.gridCols;
     fresh.ed.state.gridRows = ed.state.gridRows;

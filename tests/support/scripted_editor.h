@@ -16,7 +16,7 @@
 #include "ui/editing_view.h"
 #include "editor/main_loop.h"
 #include "editor/run_editor.h"
-#include "model/editor.h"
+#include "context/editor_context.h"
 #include "tests/support/device/recording_frontend.h"
 #include "ui/stroke_font.h"
 
@@ -126,7 +126,7 @@ struct ScriptedEditor {
 
     RecordingFrontend frontend;
     ScreenDevice screen;
-    Editor ed;
+    EditorContext ed;
 };
 
 // One drawing step of an expected picture.

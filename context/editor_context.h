@@ -1,54 +1,23 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <string>
 
+#include "context/draw_target.h"
+#include "device/screen_device.h"
 #include "disk/file_layer.h"
 #include "disk/file_system.h"
-#include "device/screen_device.h"
-#include "model/draw_target.h"
+#include "model/editor_state.h"
 #include "model/screen_profile.h"
 #include "model/shape_buffers.h"
 #include "model/undo_history.h"
 
 namespace tessaro {
 
-// Where the grid and the preview lie on the screen, recomputed by every
-// drawing of the editing view.
-struct EditorLayout {
-    int16_t gridLeft = 0;
-    int16_t gridTop = 0;
-    int16_t gridRight = 0;
-    int16_t gridBottom = 0;
-    int16_t cellWidth = 0;
-    int16_t cellHeight = 0;
-    int16_t previewCentreX = 0;
-};
-
-enum class EditStatus : int16_t { Move = 1, Draw = 2, Delete = 3 };
-
-// The values the main loop and the commands share.
-struct EditorState {
-    int16_t gridCols = 25;
-    int16_t gridRows = 25;
-    int16_t cursorX = 1;
-    int16_t cursorY = 1;
-    int16_t currentBuffer = 1;
-    int16_t currentColour = 15;
-    EditStatus editStatus = EditStatus::Move;
-    bool rollHorizontal = false;
-    bool quitRequested = false;
-    int16_t blinkColour = 0;
-    std::string lastKey;
-    double startSeconds = 0;
-    bool shadowText = false;
-};
-
-// The one object that owns the editor's shared records; every operation
-// receives it by reference.
-struct Editor {
-    explicit Editor(ScreenDevice& device)
+// The editor's context: the one object that holds the screen device, owns
+// the shared records and the file channel, and is handed by reference to
+// every operation. The records themselves know no device (model/).
+struct EditorContext {
+    explicit EditorContext(ScreenDevice& device)
         : screen(device), buffers(std::make_unique<ShapeBuffers>()), clipboard(std::make_unique<Clipboard>()) {
         keepFilesIn(".");
     }
