@@ -6,7 +6,7 @@
 #include "context/editor_context.h"
 #include "model/number_text.h"
 #include "ui/editing_view.h"
-#include "ui/message_box.h"
+#include "ui/key_wait.h"
 #include "ui/stroke_font.h"
 
 namespace tessaro {

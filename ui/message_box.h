@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "context/draw_target.h"
-#include "ui/key_wait.h"
 
 namespace tessaro {
 
