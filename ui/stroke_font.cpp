@@ -97,11 +97,21 @@ constexpr std::array<Glyph, 45> kGlyphs{{
     {"'", {line({1, 0}, {1, 0.5})}},
 }};
 
+// The glyph of each character, looked up once: labels are drawn at every
+// redraw, a search through the glyphs per character costs more than the
+// strokes themselves.
 const Glyph* glyphFor(char ch) {
-    for (const Glyph& g : kGlyphs) {
-        if (g.chars.find(ch) != std::string_view::npos) return &g;
-    }
-    return nullptr;
+    static const std::array<const Glyph*, 256> byCharacter = [] {
+        std::array<const Glyph*, 256> table{};
+        for (const Glyph& g : kGlyphs) {
+            for (const char c : g.chars) {
+                const auto at = static_cast<unsigned char>(c);
+                if (!table[at]) table[at] = &g;
+            }
+        }
+        return table;
+    }();
+    return byCharacter[static_cast<unsigned char>(ch)];
 }
 
 void drawStroke(ScreenDevice& screen, const Stroke& stroke, int x, int y, int size, int colour) {
