@@ -81,28 +81,14 @@ public:
         x1 = std::min(x1, width_ - 1);
         y1 = std::min(y1, height_ - 1);
         if (x0 > x1 || y0 > y1) return;
-        if (dirty_.empty()) {
-            dirty_ = {x0, y0, x1, y1};
-        } else {
-            dirty_.x0 = std::min(dirty_.x0, x0);
-            dirty_.y0 = std::min(dirty_.y0, y0);
-            dirty_.x1 = std::max(dirty_.x1, x1);
-            dirty_.y1 = std::max(dirty_.y1, y1);
-        }
+        growDirty(x0, y0, x1, y1);
         const int tx0 = x0 >> kTileShift, tx1 = x1 >> kTileShift;
         for (int ty = y0 >> kTileShift; ty <= y1 >> kTileShift; ++ty)
             fillBytes(tileRow(ty) + tx0, static_cast<size_t>(tx1 - tx0 + 1), 1);
     }
     // touch() of one pixel on the screen, the commonest change of all.
     void touchPixel(int x, int y) {
-        if (dirty_.empty()) {
-            dirty_ = {x, y, x, y};
-        } else {
-            dirty_.x0 = std::min(dirty_.x0, x);
-            dirty_.y0 = std::min(dirty_.y0, y);
-            dirty_.x1 = std::max(dirty_.x1, x);
-            dirty_.y1 = std::max(dirty_.y1, y);
-        }
+        growDirty(x, y, x, y);
         tileRow(y >> kTileShift)[x >> kTileShift] = 1;
     }
     void markAllDirty() { touch(0, 0, width_ - 1, height_ - 1); }
@@ -168,6 +154,17 @@ public:
     }
 
 private:
+    // The bounding rectangle of the changes grows to take in an on-screen one.
+    void growDirty(int x0, int y0, int x1, int y1) {
+        if (dirty_.empty()) {
+            dirty_ = {x0, y0, x1, y1};
+            return;
+        }
+        dirty_.x0 = std::min(dirty_.x0, x0);
+        dirty_.y0 = std::min(dirty_.y0, y0);
+        dirty_.x1 = std::max(dirty_.x1, x1);
+        dirty_.y1 = std::max(dirty_.y1, y1);
+    }
     // The index of the first of n bytes where a and b differ, n when none does.
     static int firstDifference(const uint8_t* a, const uint8_t* b, int n) {
         int i = 0;
