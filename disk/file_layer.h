@@ -107,8 +107,9 @@ public:
     // go first, then those that replace content, each group in the order
     // held, so that when only the last replaces content a failure leaves
     // every file as it was. When a rename fails, the files of this commit
-    // already published that replaced no content are removed again, the
-    // held files left are removed, and its error is thrown.
+    // already published that replaced no content are taken back (a new one
+    // removed, an empty one emptied again), the held files left are removed,
+    // and its error is thrown.
     void commitHeld();
     // Removes every held file.
     void dropHeld() noexcept;
@@ -133,6 +134,9 @@ private:
     struct HeldFile {
         ReplacingFile file;  // finished, not yet published
         bool replacesContent = false;
+        // An empty file stood at the target: a commit that fails puts an
+        // empty file with these permissions back rather than none.
+        std::optional<unsigned> emptyFileBefore;
     };
 
     Channel& requireChannel();

@@ -10,7 +10,9 @@ void FileLayer::holdFile() {
     Channel& ch = *channel_;
     if (ch.replacement.exists()) {
         finishTemp(ch);
-        held_.push_back({std::move(ch.replacement), ch.replacesContent});
+        const bool empty = ch.existed && !ch.replacesContent;
+        held_.push_back({std::move(ch.replacement), ch.replacesContent,
+                         empty ? std::optional<unsigned>(ch.permissions) : std::nullopt});
     }
     if (ch.source) fs_.close(*ch.source);  // nothing was written through it
     channel_.reset();
@@ -29,7 +31,13 @@ void FileLayer::commitHeld() {
         const int error = files[i].file.publish(false);
         if (error == 0) continue;
         for (std::size_t done = 0; done < i; ++done) {
-            if (!files[done].replacesContent) fs_.unlink(files[done].file.target());
+            const HeldFile& f = files[done];
+            if (f.replacesContent) continue;
+            if (f.emptyFileBefore) {
+                replaceFile(fs_, f.file.target(), {}, f.emptyFileBefore);
+            } else {
+                fs_.unlink(f.file.target());
+            }
         }
         // The files not published are removed with the list.
         throw DeviceError(deviceErrorFor(error, FileStep::Writing));

@@ -83,11 +83,10 @@ TEST(HeldFiles, AFailingRenameLeavesNeitherFileChanged) {
         FileLayer layer(dir.path(), faulty);
         holdSave(layer, "SHIP.BAS");
         EXPECT_EQ(errorOf([&] { layer.commitHeld(); }), c.number) << c.what;
-        Listing expected = c.before;
-        if (c.failingRename == 2) std::erase_if(expected, [](const auto& e) { return e.second.empty(); });
-        EXPECT_EQ(listing(dir.path()), expected) << c.what;
+        // An empty file that stood at a target is there again, empty.
+        EXPECT_EQ(listing(dir.path()), c.before) << c.what;
         layer.commitHeld();  // the failed commit holds nothing more
-        EXPECT_EQ(listing(dir.path()), expected) << c.what;
+        EXPECT_EQ(listing(dir.path()), c.before) << c.what;
     }
 }
 
