@@ -1,0 +1,50 @@
+// Quitting shows the exit screen's text in the page, and the page can start
+// the editor again.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { shapeL } from './cases.mjs';
+import { EditorPage, within } from './lib/browser.mjs';
+import { assertSameCanvas } from './lib/compare.mjs';
+import { headlessRun } from './lib/headless.mjs';
+import { assertNoPageErrors, startSuite } from './lib/suite.mjs';
+
+let suite;
+before(async () => {
+  suite = await startSuite();
+});
+after(() => suite?.close());
+
+// Trailing blanks and blank lines at the end say nothing.
+const lines = (text) => text.replace(/\r/g, '').split('\n').map((l) => l.replace(/\s+$/, '')).join('\n').replace(/\n+$/, '');
+
+for (const mode of [12, 13]) {
+  test(`mode ${mode}: Esc, Enter shows the exit screen; restart edits again`, async () => {
+    const quit = [...shapeL, 'Esc', 'Enter'];
+    const exitScreen = (await headlessRun(quit, { mode })).stdout;
+    assert.match(exitScreen, /Minutes/, 'the headless editor printed no exit screen');
+    const fresh = await headlessRun(['Enter', 'Right', 'Down'], { mode });
+
+    const context = await suite.browser.newContext();
+    try {
+      const editor = await EditorPage.open(context, suite.base, { mode });
+      await editor.play(quit.slice(0, -1));
+      await editor.page.keyboard.press('Enter');
+      const screen = editor.page.locator('#text-screen');
+      await within(10000, '#text-screen to be shown', screen.waitFor({ state: 'visible', timeout: 0 }));
+      assert.equal(lines(await screen.textContent()), lines(exitScreen), 'the exit screen in #text-screen');
+
+      const restart = editor.page.locator('#restart');
+      await within(10000, '#restart to be shown', restart.waitFor({ state: 'visible', timeout: 0 }));
+      await restart.click();
+      await editor.idle();
+      // Keys go to the new editor even though the button had the focus.
+      await editor.play(['Enter', 'Right', 'Down']);
+      assertSameCanvas(await editor.canvas(), fresh.picture, `mode ${mode} after restart`);
+      assert.equal(await screen.isVisible(), false, '#text-screen is still shown while editing again');
+      assertNoPageErrors(editor);
+    } finally {
+      await context.close();
+    }
+  });
+}

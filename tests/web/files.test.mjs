@@ -1,0 +1,117 @@
+// Saving in the page: the files kept in the browser's storage, listed,
+// downloaded and loaded again after a reload, byte for byte what the
+// headless editor writes for the same keys.
+
+import assert from 'node:assert/strict';
+import { cpSync, readFileSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+import { shapeL } from './cases.mjs';
+import { EditorPage } from './lib/browser.mjs';
+import { assertSameCanvas } from './lib/compare.mjs';
+import { filesOf, freshDir, headlessRun } from './lib/headless.mjs';
+import { assertNoPageErrors, startSuite } from './lib/suite.mjs';
+
+let suite;
+before(async () => {
+  suite = await startSuite();
+});
+after(() => suite?.close());
+
+// The shape saved new as ship, then changed and saved again under the same
+// name: the block is added to SHIP.BAS and the data goes to ship0.VGA, each
+// message box closed with a key.
+const saveTwice = [
+  ...shapeL, 'S', 'Enter', '"ship"', 'Enter',
+  'Right', 'Down', 'Enter', 'Right', 'Right',
+  'S', 'Enter', '"ship"', 'Enter', 'Space', 'Enter', 'Space', 'Space',
+];
+const loadShip = ['L', 'Enter', '"ship"', 'Enter'];
+const loadShip0 = ['F3', 'Enter', '"SHIP0"', 'Enter'];
+
+async function sameCanvas(editor, picture, label) {
+  assertSameCanvas(await editor.canvas(), picture, label);
+}
+
+async function download(editor, name) {
+  const link = editor.page.locator(`#files a[data-name="${name}"]`);
+  assert.equal(await link.getAttribute('download'), name, `the download attribute of ${name}'s link`);
+  const [dl] = await Promise.all([editor.page.waitForEvent('download', { timeout: 5000 }), link.click()]);
+  assert.equal(dl.suggestedFilename(), name, 'the downloaded file name');
+  return readFileSync(await dl.path());
+}
+
+async function assertStoredLike(editor, files, label) {
+  const names = [...files.keys()].sort();
+  await editor.waitListed(names);
+  assert.deepEqual(await editor.listedFiles(), names, `${label}: the names listed in #files`);
+  assert.deepEqual(await editor.storedFiles(), names, `${label}: tessaro.storedFiles()`);
+  for (const [name, bytes] of files) {
+    const stored = await editor.readStored(name);
+    assert.ok(stored, `${label}: tessaro.readStored(${name}) found nothing`);
+    assert.ok(stored.equals(bytes), `${label}: ${name} as stored differs from the headless editor's file (${stored.length} bytes, ${bytes.length} expected)`);
+  }
+}
+
+test('two saves of one name, listed, downloaded, kept over a reload and loaded again', async () => {
+  const dir = freshDir('save');
+  const saved = await headlessRun(saveTwice, { dir });
+  const files = filesOf(dir);
+  assert.deepEqual([...files.keys()].sort(), ['SHIP.BAS', 'SHIP.VGA', 'ship0.VGA'], 'the headless editor wrote');
+  // The loads run in copies, so that the reference files stay as saved.
+  const loadDir = freshDir('load');
+  cpSync(dir, loadDir, { recursive: true });
+  const loaded = await headlessRun(loadShip, { dir: loadDir });
+  const loaded0 = await headlessRun([...loadShip, ...loadShip0], { dir: loadDir });
+  const afterDownloads = await headlessRun([...saveTwice, 'Enter', 'Right', 'Down'], { dir: freshDir('again') });
+
+  const context = await suite.browser.newContext({ acceptDownloads: true });
+  try {
+    const editor = await EditorPage.open(context, suite.base, { mode: 12 });
+    await editor.play(saveTwice);
+    await sameCanvas(editor, saved.picture, 'after two saves');
+    await assertStoredLike(editor, files, 'after two saves');
+
+    for (const [name, bytes] of files) {
+      const got = await download(editor, name);
+      assert.ok(got.equals(bytes), `the download of ${name} differs from the headless editor's file (${got.length} bytes, ${bytes.length} expected)`);
+    }
+    // Keys still go to the editor after a link of the page was clicked.
+    await editor.play(['Enter', 'Right', 'Down']);
+    await sameCanvas(editor, afterDownloads.picture, 'keys after the downloads');
+
+    await editor.reload();
+    await assertStoredLike(editor, files, 'after a reload');
+    await editor.play(loadShip);
+    await sameCanvas(editor, loaded.picture, 'ship loaded after the reload');
+    await editor.play(loadShip0);
+    await sameCanvas(editor, loaded0.picture, 'SHIP0 loaded after ship');
+    assertNoPageErrors(editor);
+  } finally {
+    await context.close();
+  }
+});
+
+// The program file names the mode asked for (1), the data file the mode used (7).
+for (const mode of [1, 13]) {
+  test(`a save in mode ${mode}, downloaded`, async () => {
+    const keys = [...shapeL, 'F2', 'Enter', '"Shape9"', 'Enter'];
+    const dir = freshDir(`save${mode}`);
+    const saved = await headlessRun(keys, { dir, mode });
+    const files = filesOf(dir);
+    assert.deepEqual([...files.keys()].sort(), ['SHAPE9.BAS', 'SHAPE9.VGA'], 'the headless editor wrote');
+    const context = await suite.browser.newContext({ acceptDownloads: true });
+    try {
+      const editor = await EditorPage.open(context, suite.base, { mode });
+      await editor.play(keys);
+      await sameCanvas(editor, saved.picture, `mode ${mode} after the save`);
+      await assertStoredLike(editor, files, `mode ${mode}`);
+      for (const [name, bytes] of files) {
+        const got = await download(editor, name);
+        assert.ok(got.equals(bytes), `mode ${mode}: the download of ${name} differs from the headless editor's file`);
+      }
+      assertNoPageErrors(editor);
+    } finally {
+      await context.close();
+    }
+  });
+}

@@ -1,0 +1,90 @@
+// One list of key tokens, in the headless key script's own syntax, becomes
+// both the script for build/tesro2 --headless and the keys a person would
+// press in the browser.
+
+import { readFileSync } from 'node:fs';
+
+const NAMED = {
+  enter: 'Enter',
+  esc: 'Escape',
+  tab: 'Tab',
+  backspace: 'Backspace',
+  space: 'Space',
+  up: 'ArrowUp',
+  down: 'ArrowDown',
+  left: 'ArrowLeft',
+  right: 'ArrowRight',
+  home: 'Home',
+  end: 'End',
+  pgup: 'PageUp',
+  pgdn: 'PageDown',
+  ins: 'Insert',
+  del: 'Delete',
+};
+for (let n = 1; n <= 10; n++) NAMED[`f${n}`] = `F${n}`;
+
+// The key (in Playwright's names) that a single typed character is.
+function characterKey(ch) {
+  if (ch === ' ') return 'Space';
+  if (ch.length !== 1 || ch.charCodeAt(0) < 33 || ch.charCodeAt(0) > 126) {
+    throw new Error(`no key types ${JSON.stringify(ch)}`);
+  }
+  return ch;
+}
+
+function namedKey(name) {
+  const key = NAMED[name.toLowerCase()];
+  if (key) return key;
+  throw new Error(`unknown key name ${JSON.stringify(name)}`);
+}
+
+// The presses one token stands for, e.g. 'Shift+ArrowRight', 'Control+c'.
+export function presses(token) {
+  if (token.length >= 2 && token.startsWith('"') && token.endsWith('"')) {
+    return [...token.slice(1, -1)].map(characterKey);
+  }
+  if (/^(idle|wait|shot):/i.test(token)) {
+    throw new Error(`${token} has no counterpart in the browser`);
+  }
+  const ctrl = /^ctrl\+([a-z])$/i.exec(token);
+  if (ctrl) return [`Control+${ctrl[1].toLowerCase()}`];
+  const shift = /^shift\+(.+)$/i.exec(token);
+  if (shift) {
+    const inner = shift[1];
+    return [`Shift+${inner.length === 1 ? characterKey(inner) : namedKey(inner)}`];
+  }
+  if (token.length === 1) return [characterKey(token)];
+  return [namedKey(token)];
+}
+
+// The key script of a token list, one token a line so that a refusal names it.
+export function keyScript(tokens) {
+  for (const t of tokens) presses(t);
+  return tokens.join('\n') + '\n';
+}
+
+// Reads a key script file into its tokens: blanks separate them, '#' starts a
+// comment outside quotes. Tokens the browser has no counterpart for (idle:,
+// wait:, shot:) are left out when dropTimed is set.
+export function readKeyScript(path, { dropTimed = false } = {}) {
+  const text = readFileSync(path, 'utf8');
+  const tokens = [];
+  for (const line of text.split('\n')) {
+    let i = 0;
+    while (i < line.length) {
+      if (/\s/.test(line[i])) { i++; continue; }
+      if (line[i] === '#') break;
+      let j = i;
+      if (line[i] === '"') {
+        j = line.indexOf('"', i + 1);
+        if (j < 0) throw new Error(`${path}: unterminated quote`);
+        j++;
+      } else {
+        while (j < line.length && !/\s/.test(line[j])) j++;
+      }
+      tokens.push(line.slice(i, j));
+      i = j;
+    }
+  }
+  return dropTimed ? tokens.filter((t) => !/^(idle|wait|shot):/i.test(t)) : tokens;
+}

@@ -1,0 +1,184 @@
+// Measurements of the page, printed and not held to a figure: the time to
+// the first editing frame, key-to-frame latency, the idle cost with the
+// cursor blinking, the site's sizes. With TESSARO_WEB_PICTURE=1 it also
+// writes docs/web.png, the page with a painted shape.
+
+import assert from 'node:assert/strict';
+import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { after, before, test } from 'node:test';
+import { EditorPage, launchBrowser, within } from './lib/browser.mjs';
+import { readKeyScript } from './lib/keys.mjs';
+import { outPath, repoDir, siteDir } from './lib/paths.mjs';
+import { assertNoPageErrors, startSuite } from './lib/suite.mjs';
+
+const report = [];
+const note = (line) => {
+  report.push(line);
+  console.log(line);
+};
+
+let suite;
+before(async () => {
+  suite = await startSuite();
+});
+after(async () => {
+  await suite?.close();
+  writeFileSync(outPath('measurements.txt'), report.join('\n') + '\n');
+});
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const ms = (v) => `${v.toFixed(1)} ms`;
+
+test('sizes of the site', () => {
+  const names = readdirSync(siteDir).filter((n) => statSync(join(siteDir, n)).isFile()).sort();
+  for (const required of ['index.html', 'tessaro.js', 'tessaro.wasm']) {
+    assert.ok(names.includes(required), `the site has no ${required} (it has ${names.join(', ')})`);
+  }
+  let total = 0, totalGz = 0;
+  for (const name of names) {
+    const bytes = readFileSync(join(siteDir, name));
+    const gz = gzipSync(bytes, { level: 9 }).length;
+    total += bytes.length;
+    totalGz += gz;
+    note(`size ${name}: ${bytes.length} bytes, ${gz} gzipped`);
+  }
+  note(`size of the whole site: ${total} bytes, ${totalGz} gzipped`);
+});
+
+test('time from navigation to the first editing frame', async () => {
+  const times = [];
+  for (let run = 0; run < 3; run++) {
+    const context = await suite.browser.newContext();
+    try {
+      const page = await context.newPage();
+      // Catches the moment ready resolves, not the moment it is asked.
+      await page.addInitScript(() => {
+        const seen = setInterval(() => {
+          if (window.tessaro && window.tessaro.ready) {
+            clearInterval(seen);
+            window.tessaro.ready.then(() => { window.__readyAt = performance.now(); });
+          }
+        }, 1);
+      });
+      const editor = new EditorPage(page);
+      await editor.goto(suite.base, { mode: 12, still: false });
+      await within(5000, 'the moment of ready', page.waitForFunction(() => window.__readyAt !== undefined, null, { timeout: 0 }));
+      times.push(await page.evaluate(() => window.__readyAt));
+      assertNoPageErrors(editor);
+    } finally {
+      await context.close();
+    }
+  }
+  note(`first editing frame after navigation (mode 12, no title): median ${ms(median(times))} of ${times.map(ms).join(', ')}`);
+});
+
+test('key-to-frame latency', async () => {
+  const context = await suite.browser.newContext();
+  try {
+    const editor = await EditorPage.open(context, suite.base, { mode: 12 });
+    // Each keydown's time stamp and the first animation frame at which the
+    // canvas differs from the frame before.
+    await editor.page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const read = document.createElement('canvas');
+      read.width = c.width;
+      read.height = c.height;
+      const ctx = read.getContext('2d', { willReadFrequently: true });
+      const hash = () => {
+        ctx.drawImage(c, 0, 0);
+        const d = new Uint32Array(ctx.getImageData(0, 0, read.width, read.height).data.buffer);
+        let h = 0;
+        for (let i = 0; i < d.length; i++) h = (Math.imul(h, 31) + d[i]) | 0;
+        return h;
+      };
+      window.__lat = { keys: [], changes: [] };
+      window.addEventListener('keydown', (e) => window.__lat.keys.push(e.timeStamp), true);
+      let last = hash();
+      const frame = (now) => {
+        const h = hash();
+        if (h !== last) window.__lat.changes.push(performance.now());
+        last = h;
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    const latencies = [];
+    const keys = ['ArrowRight', 'ArrowDown', 'ArrowRight', 'Enter', 'ArrowLeft', 'ArrowUp'];
+    for (let i = 0; i < 24; i++) {
+      const before = await editor.page.evaluate(() => window.__lat.changes.length);
+      await editor.page.keyboard.press(keys[i % keys.length]);
+      await within(3000, `a frame after key ${i + 1}`, editor.page.waitForFunction((n) => window.__lat.changes.length > n, before, { timeout: 0 }));
+      await editor.idle();
+      const { keys: pressed, changes } = await editor.page.evaluate(() => window.__lat);
+      latencies.push(changes[before] - pressed[pressed.length - 1]);
+      // Frames after the first that still changed belong to the same key.
+      await editor.page.waitForTimeout(40);
+    }
+    note(`key-to-frame latency (mode 12, ${latencies.length} keys, keydown to the first animation frame that shows the change): ` +
+      `median ${ms(median(latencies))}, max ${ms(Math.max(...latencies))}`);
+    assertNoPageErrors(editor);
+  } finally {
+    await context.close();
+  }
+});
+
+function rssKb(pid) {
+  try {
+    const m = /VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'));
+    return m ? Number(m[1]) : null;
+  } catch {
+    return null;
+  }
+}
+
+test('idle CPU with the cursor blinking', async () => {
+  // A browser of its own, so that only this page's processes are counted.
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    const editor = new EditorPage(page);
+    await editor.goto(suite.base, { mode: 12, still: false });
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const system = await browser.newBrowserCDPSession();
+    const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const processes = async () => (await system.send('SystemInfo.getProcessInfo')).processInfo;
+    await page.waitForTimeout(1500);
+    const seconds = 10;
+    const [p0, t0, w0] = [await processes(), await taskSeconds(), Date.now()];
+    await page.waitForTimeout(seconds * 1000);
+    const [p1, t1, w1] = [await processes(), await taskSeconds(), Date.now()];
+    const wall = (w1 - w0) / 1000;
+    const byType = new Map();
+    for (const p of p1) {
+      const start = p0.find((q) => q.id === p.id)?.cpuTime ?? 0;
+      const entry = byType.get(p.type) ?? { cpu: 0, rss: 0 };
+      entry.cpu += p.cpuTime - start;
+      entry.rss += rssKb(p.id) ?? 0;
+      byType.set(p.type, entry);
+    }
+    const total = [...byType.values()].reduce((s, e) => s + e.cpu, 0);
+    note(`idle CPU over ${wall.toFixed(1)} s (mode 12, no title, cursor blinking): all of chromium ${((100 * total) / wall).toFixed(1)} % of a core; ` +
+      [...byType].map(([type, e]) => `${type} ${((100 * e.cpu) / wall).toFixed(1)} %${e.rss ? ` (${(e.rss / 1024).toFixed(0)} MB resident)` : ''}`).join(', '));
+    note(`idle main-thread work of the page: ${((100 * (t1 - t0)) / wall).toFixed(1)} % of the time`);
+    assertNoPageErrors(editor);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the picture of the page for the README', { skip: process.env.TESSARO_WEB_PICTURE !== '1' && 'set TESSARO_WEB_PICTURE=1 to write docs/web.png' }, async () => {
+  const context = await suite.browser.newContext({ viewport: { width: 1280, height: 900 } });
+  try {
+    const editor = await EditorPage.open(context, suite.base, { mode: 12 });
+    await editor.play(readKeyScript(join(repoDir, 'docs/readme_picture.keys'), { dropTimed: true }));
+    const path = join(repoDir, 'docs/web.png');
+    await editor.page.screenshot({ path, fullPage: true });
+    note(`wrote ${path}`);
+    assertNoPageErrors(editor);
+  } finally {
+    await context.close();
+  }
+});

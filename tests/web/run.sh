@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Drives the editor's browser page in Debian's chromium and holds it to the
+# headless editor: the pictures after the same keys in every mode, the saved
+# files, uploads, the exit screen; then prints the page's measurements.
+# Builds nothing: expects build/tesro2 (scripts/build.sh) and
+# build-web/site/ (scripts/build.sh --web). TESSARO_WEB_PICTURE=1 also
+# writes docs/web.png. Pictures of any difference go to tests/web/out/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+"$repo/scripts/ensure_packages.sh" chromium nodejs
+tesro2=$repo/${TESSARO_TESRO2:-build/tesro2}
+site=$repo/${TESSARO_SITE:-build-web/site}
+[[ -x $tesro2 ]] || { echo "$tesro2 is missing: run scripts/build.sh first" >&2; exit 1; }
+[[ -f $site/index.html ]] || { echo "$site/index.html is missing: run scripts/build.sh --web first" >&2; exit 1; }
+cd "$here"
+# The browser is Debian's; nothing may fetch one of its own.
+export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PLAYWRIGHT_BROWSERS_PATH=0
+if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
+  npm ci --no-audit --no-fund --loglevel=error
+fi
+rm -rf out
+status=0
+node --test --test-concurrency=4 snapshots.test.mjs files.test.mjs upload.test.mjs exit.test.mjs || status=1
+# Alone, so that the other tests do not disturb the figures.
+node --test measure.test.mjs || status=1
+echo "Measurements of the page:"
+sed 's/^/  /' out/measurements.txt 2>/dev/null || echo "  (none written)"
+exit $status
