@@ -3,7 +3,7 @@
 #include <optional>
 #include <ostream>
 
-#include "app/unsupported_mode.h"
+#include "model/unsupported_mode.h"
 #include "device/ascii.h"
 #include "device/device_error.h"
 #include "disk/file_layer.h"
@@ -33,7 +33,7 @@ void importPicture(const ExchangeRequest& x, const std::string& modeDigits, File
     if (!mode)
         throw ExchangeRefused(unsupportedModeMessage(modeDigits));
     const std::string shown = quotedForMessage(x.picture, kShownPathChars);
-    PngImage picture;
+    DecodedPicture picture;
     try {
         // No picture larger than the largest grid is decoded at all.
         picture = readPngFile(x.picture, kMaxGridCols, kMaxGridCols);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/exchange.h"
-#include "app/unsupported_mode.h"
+#include "model/unsupported_mode.h"
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/script_file.h"

@@ -43,7 +43,7 @@ void BM_ImportRgbPicture80x80(benchmark::State& state) {
     PosixFileSystem fs;
     FileLayer files(shapes, fs);
     for (auto _ : state) {
-        const PngImage image = readPngFile(picture, 80, 80);
+        const DecodedPicture image = readPngFile(picture, 80, 80);
         writeShapeFiles(files, "NOISE", pictureCells(image, mode, "in.png"));
         state.PauseTiming();
         std::filesystem::remove(shapes / "NOISE.BAS");
@@ -58,7 +58,7 @@ void BM_PictureCells80x80(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     Folder folder;
     testing::writeBytes(folder.path() / "in.png", noisePicture());
-    const PngImage image = readPngFile(folder.path() / "in.png", 80, 80);
+    const DecodedPicture image = readPngFile(folder.path() / "in.png", 80, 80);
     for (auto _ : state) benchmark::DoNotOptimize(pictureCells(image, mode, "in.png"));
 }
 BENCHMARK(BM_PictureCells80x80)->Arg(12)->Unit(benchmark::kMicrosecond);

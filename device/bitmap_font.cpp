@@ -63,9 +63,9 @@ std::array<uint8_t, 16> bitmapGlyph(unsigned char ch, int cellHeight) {
 
     std::array<uint8_t, kMaxRows> glyph{};
     switch (designRows(cellHeight)) {
-    case 8: std::ranges::copy(smallGlyphs()[ch], glyph.begin()); break;
-    case 14: std::ranges::copy(tallGlyphs()[ch], glyph.begin()); break;
-    default: std::ranges::copy(tallGlyphs()[ch], glyph.begin() + 1); break;
+    case 8: std::copy(smallGlyphs()[ch].begin(), smallGlyphs()[ch].end(), glyph.begin()); break;
+    case 14: std::copy(tallGlyphs()[ch].begin(), tallGlyphs()[ch].end(), glyph.begin()); break;
+    default: std::copy(tallGlyphs()[ch].begin(), tallGlyphs()[ch].end(), glyph.begin() + 1); break;
     }
     std::fill(glyph.begin() + rows, glyph.end(), uint8_t{0});
     return glyph;

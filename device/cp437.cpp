@@ -1,5 +1,7 @@
 #include "device/cp437.h"
 
+#include <map>
+
 namespace tessaro {
 
 namespace {
@@ -61,6 +63,17 @@ void appendUtf8(std::string& out, char32_t cp) {
         unit(0x80 | ((cp >> 6) & 0x3F));
         unit(0x80 | (cp & 0x3F));
     }
+}
+
+unsigned char cp437FromUnicode(char32_t cp) {
+    static const std::map<char32_t, unsigned char> kTable = [] {
+        std::map<char32_t, unsigned char> table;
+        for (int b = 128; b < 256; ++b) table.emplace(cp437ToUnicode(static_cast<unsigned char>(b)),
+                                                      static_cast<unsigned char>(b));
+        return table;
+    }();
+    const auto it = kTable.find(cp);
+    return it == kTable.end() ? 0 : it->second;
 }
 
 }  // namespace tessaro

@@ -9,6 +9,10 @@ namespace tessaro {
 // house, 0 as U+0000.
 char32_t cp437ToUnicode(unsigned char ch);
 
+// The byte 128..255 of code page 437 that shows the character cp, 0 when none
+// of them does (ASCII included).
+unsigned char cp437FromUnicode(char32_t cp);
+
 // Appends the UTF-8 form of a code point; a surrogate or a value past
 // U+10FFFF is written as U+FFFD.
 void appendUtf8(std::string& out, char32_t cp);

@@ -33,6 +33,21 @@ inline constexpr int kScanDel = 83;
 
 constexpr int functionKeyScan(int n) { return kScanF1 + n - 1; }
 
+// The old keyboard's scan codes for Alt with the keys of its letter rows and
+// its digit row, which it sent as extended keys; 0 for any other character.
+constexpr int altScanCode(char letterOrDigit) {
+    struct Row {
+        std::string_view keys;
+        int firstScan;
+    };
+    constexpr Row kRows[] = {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}, {"1234567890", 120}};
+    for (const Row& row : kRows) {
+        const auto at = row.keys.find(letterOrDigit);
+        if (at != std::string_view::npos) return row.firstScan + static_cast<int>(at);
+    }
+    return 0;
+}
+
 inline std::string extendedKey(int scanCode) {
     return std::string{'\0', static_cast<char>(scanCode)};
 }

@@ -118,7 +118,7 @@ struct Header {
 // destructors: everything that has one belongs to the caller, and this holds
 // only plain locals.
 Decoded decode(png_structp png, png_infop info, ReadContext& context, png_uint_32 maxWidth, png_uint_32 maxHeight,
-               Header& header, PngImage& out, std::vector<png_bytep>& rows) {
+               Header& header, DecodedPicture& out, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) return context.source->rowsRead ? Decoded::Done : Decoded::Failed;
     png_set_read_fn(png, &context, readFromSource);
     png_set_sig_bytes(png, 8);
@@ -171,7 +171,7 @@ Decoded decode(png_structp png, png_infop info, ReadContext& context, png_uint_3
 
 // The colours of an indexed picture; a colour number past the palette's end
 // makes the file unreadable rather than black.
-void expandIndices(PngImage& image, const std::filesystem::path& path) {
+void expandIndices(DecodedPicture& image, const std::filesystem::path& path) {
     image.rgba.resize(image.indices.size() * 4);
     for (std::size_t i = 0; i < image.indices.size(); ++i) {
         const uint8_t n = image.indices[i];
@@ -214,7 +214,7 @@ bool encode(png_structp png, png_infop info, const IndexedImage& image, const pn
 
 }  // namespace
 
-PngImage readPngFile(const std::filesystem::path& path, int maxWidth, int maxHeight) {
+DecodedPicture readPngFile(const std::filesystem::path& path, int maxWidth, int maxHeight) {
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) throw PngReadError("cannot open " + shown(path) + ": " + std::strerror(errno));
     png_byte signature[8];
@@ -231,7 +231,7 @@ PngImage readPngFile(const std::filesystem::path& path, int maxWidth, int maxHei
     PngMessage message;
     ReadStructs structs(message);
     if (!structs.info) throw PngReadError("out of memory reading " + shown(path));
-    PngImage image;
+    DecodedPicture image;
     std::vector<png_bytep> rows;
     Header header;
     Source source{file.get(), sizeof signature};

@@ -7,29 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "device/palette.h"
+#include "device/picture.h"
 
 namespace tessaro {
 
 class FileSystem;
-
-// A picture of colour numbers and the colours they stand for.
-struct IndexedImage {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;  // rows top down, one byte a pixel
-    std::vector<Rgb> palette;     // 1 to 256 entries
-};
-
-// A PNG file as read: every pixel as red, green, blue and alpha of 8 bits,
-// and for an indexed file also its colour numbers and palette as stored.
-struct PngImage {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // rows top down, 4 bytes a pixel
-    bool indexed = false;
-    std::vector<uint8_t> indices;        // indexed files: one byte a pixel
-    std::vector<Rgb> palette;            // indexed files: the PLTE entries
-    std::vector<uint8_t> paletteAlpha;   // indexed files: alpha of each entry (tRNS, else 255)
-};
 
 // A PNG file that cannot be read: not a PNG, cut short, damaged, or a file
 // that cannot be opened. The message is one line.
@@ -65,7 +47,7 @@ inline constexpr std::size_t kMaxPngFileBytes = std::size_t{4} << 20;
 // in the header is checked against the limits before any pixel memory is
 // taken. Reading ends with the last row: what follows it in the file is
 // neither unpacked nor checked.
-PngImage readPngFile(const std::filesystem::path& path, int maxWidth, int maxHeight);
+DecodedPicture readPngFile(const std::filesystem::path& path, int maxWidth, int maxHeight);
 
 // The picture as an 8-bit indexed PNG file's bytes.
 std::vector<uint8_t> encodeIndexedPng(const IndexedImage& image);

@@ -25,7 +25,7 @@ const std::vector<std::vector<unsigned>> kColours = {
     {0x10, 0x20, 0x30, 128}, {0xFF, 0x00, 0x00, 255}, {0x00, 0x00, 0x00, 0}, {0x80, 0x80, 0x80, 255},
 };
 
-PngImage readBack(const std::vector<uint8_t>& bytes, int maxWidth = 80, int maxHeight = 80) {
+DecodedPicture readBack(const std::vector<uint8_t>& bytes, int maxWidth = 80, int maxHeight = 80) {
     TempDir dir;
     testing::writeBytes(dir.path() / "p.png", bytes);
     return readPngFile(dir.path() / "p.png", maxWidth, maxHeight);
@@ -49,7 +49,7 @@ std::vector<unsigned> samplesOf(int colourType, int bitDepth) {
 // Every colour type at 8 and 16 bits, interlaced or not, comes out as the
 // same RGBA: 16-bit channels scaled back exactly, grey widened to three
 // channels, a missing alpha opaque.
-TEST(PngImage, ReadsEveryColourTypeAsRgba) {
+TEST(DecodedPicture, ReadsEveryColourTypeAsRgba) {
     struct Case {
         int colourType;
         bool hasColour, hasAlpha;
@@ -64,7 +64,7 @@ TEST(PngImage, ReadsEveryColourTypeAsRgba) {
                 SCOPED_TRACE("colour type " + std::to_string(c.colourType) + ", " + std::to_string(depth) + " bits" +
                              (interlaced ? ", interlaced" : ""));
                 PngRecipe recipe{4, 2, c.colourType, depth, interlaced, samplesOf(c.colourType, depth), {}, {}, {}};
-                const PngImage image = readBack(testing::pngBytes(recipe));
+                const DecodedPicture image = readBack(testing::pngBytes(recipe));
                 ASSERT_EQ(image.width, 4);
                 ASSERT_EQ(image.height, 2);
                 EXPECT_FALSE(image.indexed);
@@ -84,13 +84,13 @@ TEST(PngImage, ReadsEveryColourTypeAsRgba) {
 
 // Indexed pictures of 1 to 8 bits keep their numbers and palette, the tRNS
 // alphas go with the palette, and the RGBA shows the same colours.
-TEST(PngImage, ReadsIndexedPicturesWithTheirNumbers) {
+TEST(DecodedPicture, ReadsIndexedPicturesWithTheirNumbers) {
     const std::vector<png_color> palette{{0, 0, 0}, {0xFF, 0, 0}, {0, 0xFF, 0}, {0, 0, 0xFF}};
     const std::vector<unsigned> numbers{0, 1, 2, 3, 3, 2, 1, 0};
     for (const int depth : {2, 4, 8}) {
         SCOPED_TRACE(std::to_string(depth) + " bits");
         PngRecipe recipe{4, 2, PNG_COLOR_TYPE_PALETTE, depth, false, numbers, palette, {255, 0}, {}};
-        const PngImage image = readBack(testing::pngBytes(recipe));
+        const DecodedPicture image = readBack(testing::pngBytes(recipe));
         ASSERT_TRUE(image.indexed);
         EXPECT_EQ(std::vector<unsigned>(image.indices.begin(), image.indices.end()), numbers);
         ASSERT_EQ(image.palette.size(), 4u);
@@ -100,16 +100,16 @@ TEST(PngImage, ReadsIndexedPicturesWithTheirNumbers) {
         EXPECT_EQ(image.rgba[4 * 3 + 2], 0xFF) << "number 3 is blue";
     }
     PngRecipe bits{8, 1, PNG_COLOR_TYPE_PALETTE, 1, false, {1, 0, 1, 1, 0, 0, 0, 1}, {{0, 0, 0}, {9, 9, 9}}, {}, {}};
-    const PngImage one = readBack(testing::pngBytes(bits));
+    const DecodedPicture one = readBack(testing::pngBytes(bits));
     EXPECT_EQ(std::vector<unsigned>(one.indices.begin(), one.indices.end()), bits.samples);
 }
 
-TEST(PngImage, GreyAndRgbTransparencyBecomesAlpha) {
+TEST(DecodedPicture, GreyAndRgbTransparencyBecomesAlpha) {
     PngRecipe grey{3, 1, PNG_COLOR_TYPE_GRAY, 8, false, {7, 8, 7}, {}, {}, png_color_16{0, 0, 0, 0, 7}};
-    const PngImage g = readBack(testing::pngBytes(grey));
+    const DecodedPicture g = readBack(testing::pngBytes(grey));
     EXPECT_EQ(g.rgba, (std::vector<uint8_t>{7, 7, 7, 0, 8, 8, 8, 255, 7, 7, 7, 0}));
     PngRecipe rgb{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 1, 2, 4}, {}, {}, png_color_16{0, 1, 2, 3, 0}};
-    const PngImage c = readBack(testing::pngBytes(rgb));
+    const DecodedPicture c = readBack(testing::pngBytes(rgb));
     EXPECT_EQ(c.rgba, (std::vector<uint8_t>{1, 2, 3, 0, 1, 2, 4, 255}));
 }
 
@@ -121,7 +121,7 @@ std::vector<uint8_t> smallRgb(int width, int height) {
 
 // The size comes from the header and is refused before any pixel is read: a
 // file that states 2^31 - 1 pixels a side costs nothing.
-TEST(PngImage, RefusesAPictureLargerThanAllowedFromItsHeader) {
+TEST(DecodedPicture, RefusesAPictureLargerThanAllowedFromItsHeader) {
     const std::vector<uint8_t> png = smallRgb(10, 10);
     EXPECT_NO_THROW(readBack(png, 10, 10));
     for (const auto& [w, h] :
@@ -148,7 +148,7 @@ std::size_t pixelDataAt(const std::vector<uint8_t>& png, bool end = false) {
 }
 
 // Every way a file can fail to be a PNG ends in PngReadError, one line.
-TEST(PngImage, RefusesWhatIsNoWholePng) {
+TEST(DecodedPicture, RefusesWhatIsNoWholePng) {
     const std::vector<uint8_t> png = smallRgb(12, 12);
     std::vector<std::pair<std::string, std::vector<uint8_t>>> cases{
         {"empty", {}},
@@ -197,7 +197,7 @@ TEST(PngImage, RefusesWhatIsNoWholePng) {
 
 // A file cut short is refused until its last row can be read, and once it
 // can, it is read whole: what follows the rows is not read.
-TEST(PngImage, ACutFileIsReadWhenItsRowsAreWhole) {
+TEST(DecodedPicture, ACutFileIsReadWhenItsRowsAreWhole) {
     for (const bool interlaced : {false, true}) {
         PngRecipe recipe{12, 12, PNG_COLOR_TYPE_GRAY, 8, interlaced, {}, {}, {}, {}};
         for (unsigned i = 0; i < 144; ++i) recipe.samples.push_back(i * 97 % 256);
@@ -209,7 +209,7 @@ TEST(PngImage, ACutFileIsReadWhenItsRowsAreWhole) {
             SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(png.size()) +
                          (interlaced ? ", interlaced" : ""));
             try {
-                const PngImage image =
+                const DecodedPicture image =
                     readBack(std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(cut)));
                 EXPECT_EQ(image.rgba, whole);
             } catch (const PngReadError& e) {
@@ -227,10 +227,10 @@ IndexedImage sample(int mode) {
     return image;
 }
 
-TEST(PngImage, IndexedPicturesReadBackAsWritten) {
+TEST(DecodedPicture, IndexedPicturesReadBackAsWritten) {
     for (const int mode : {12, 13}) {
         const IndexedImage image = sample(mode);
-        const PngImage back = readBack(encodeIndexedPng(image));
+        const DecodedPicture back = readBack(encodeIndexedPng(image));
         ASSERT_TRUE(back.indexed);
         EXPECT_EQ(back.width, image.width);
         EXPECT_EQ(back.height, image.height);
@@ -241,7 +241,7 @@ TEST(PngImage, IndexedPicturesReadBackAsWritten) {
 
 // A file is replaced whole or stays as it was, whichever call fails, and no
 // temporary file is left beside it.
-TEST(PngImage, WritesTheFileWholeOrNotAtAll) {
+TEST(DecodedPicture, WritesTheFileWholeOrNotAtAll) {
     const IndexedImage image = sample(12);
     const std::vector<uint8_t> encoded = encodeIndexedPng(image);
     for (const Call call : {Call::Open, Call::Write, Call::Sync, Call::Close, Call::Rename}) {

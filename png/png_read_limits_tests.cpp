@@ -97,7 +97,7 @@ TEST(PngReadLimits, ReadingEndsWithTheLastRow) {
     ASSERT_LT(png.size(), kMaxPngFileBytes);
     TempDir dir;
     testing::writeBytes(dir.path() / "run.png", png);
-    const PngImage image = readPngFile(dir.path() / "run.png", 80, 80);
+    const DecodedPicture image = readPngFile(dir.path() / "run.png", 80, 80);
     ASSERT_EQ(image.width, 10);
     ASSERT_EQ(image.height, 10);
     for (int y = 0; y < 10; ++y) {

@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
 # Configures (once) and builds the editor and its tests: in build/, or with
 # --sanitize in build-sanitize/ with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Further arguments go to ninja.
+# UndefinedBehaviorSanitizer, or with --web the browser page in
+# build-web/site/ with Debian's emscripten. Further arguments go to ninja.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-"scripts/ensure_packages.sh" cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+configure=(cmake)
+if [[ ${1:-} == --web ]]; then
+  "scripts/ensure_packages.sh" cmake ninja-build emscripten
+  configure=(emcmake cmake)
+  # emscripten's tools run on node and need Debian's node modules (acorn),
+  # which a node from elsewhere does not look for.
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+else
+  "scripts/ensure_packages.sh" cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+fi
 dir=build
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [[ ${1:-} == --sanitize ]]; then
+case ${1:-} in
+--sanitize)
   shift
   dir=build-sanitize
   flags+=(-DTESSARO_SANITIZE=ON)
-fi
+  ;;
+--web)
+  shift
+  dir=build-web
+  flags=(-DCMAKE_BUILD_TYPE=Release)
+  ;;
+esac
 if [[ ! -f $dir/build.ninja ]]; then
   echo "Configuring $dir (the first build takes a minute or two) ..." >&2
-  cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+  "${configure[@]}" -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 fi
 ninja -C "$dir" "$@"

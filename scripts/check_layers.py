@@ -2,7 +2,8 @@
 """Checks the folder rule on the sources: each folder includes only itself and
 the folders below it, and only app/ uses the front ends. The screen (device/)
 includes neither the file channel (disk/) nor the codec (png/); png/ is seen
-only by the snapshots, the picture exchange and app/. Tests of the device,
+only by the snapshots and app/ (the picture exchange works on decoded
+pictures, so the page's build links no codec). Tests of the device,
 the disk and the codec see no header above them. Prints every wrong include and fails when there is one.
 
 Usage: scripts/check_layers.py [SOURCE_ROOT]
@@ -20,16 +21,20 @@ ALLOWED = {
     "device/headless": {"device", "disk", "png", "device/headless"},
     "device/sdl": {"device", "device/sdl"},
     "device/terminal": {"device", "device/terminal"},
+    "device/web": {"device", "device/web"},
     "model": {"device", "model"},
     "context": {"device", "disk", "model", "context"},
     "ui": {"device", "disk", "model", "context", "ui"},
     "files": {"device", "disk", "model", "context", "ui", "files"},
-    "files/exchange": {"device", "disk", "png", "model", "context", "ui", "files", "files/exchange"},
+    "files/exchange": {"device", "disk", "model", "context", "ui", "files", "files/exchange"},
     "image": {"device", "disk", "model", "context", "ui", "image"},
     "screens": {"device", "disk", "model", "context", "ui", "screens"},
     "editor": {"device", "disk", "model", "context", "ui", "files", "image", "screens", "editor"},
     "app": {"device", "disk", "png", "device/headless", "device/sdl", "device/terminal", "model", "context", "ui",
             "files", "files/exchange", "image", "screens", "editor", "app"},
+    # The page's start-up: the editor on the web front end, without libpng.
+    "app/web": {"device", "disk", "device/web", "model", "context", "ui", "files", "files/exchange", "image",
+                "screens", "editor", "app/web"},
 }
 # The folders whose tests are the device's own: they see nothing above it.
 DEVICE_FOLDERS = ("device", "disk", "png")
@@ -41,12 +46,14 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
 def folder_of_include(path):
     parts = path.split("/")
-    if len(parts) >= 3 and parts[0] == "device" and parts[1] in ("headless", "sdl", "terminal"):
+    if len(parts) >= 3 and parts[0] == "device" and parts[1] in ("headless", "sdl", "terminal", "web"):
         return "/".join(parts[:2])
     if len(parts) >= 3 and parts[0] == "tests" and parts[1] == "support" and parts[2] == "device":
         return DEVICE_TEST_SUPPORT
     if len(parts) >= 3 and parts[0] == "files" and parts[1] == "exchange":
         return "files/exchange"
+    if len(parts) >= 3 and parts[0] == "app" and parts[1] == "web":
+        return "app/web"
     return parts[0] if len(parts) > 1 else None
 
 

@@ -85,21 +85,6 @@ bool isAltCombination(const SDL_Keysym& key) {
     return alt && !ctrlOrLevel3 && altLetterOrDigit(key) != 0;
 }
 
-// The old keyboard's scan codes for Alt with the keys of its letter rows and
-// its digit row, which it sent as extended keys.
-int altScanCode(char letterOrDigit) {
-    struct Row {
-        std::string_view keys;
-        int firstScan;
-    };
-    static constexpr Row kRows[] = {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}, {"1234567890", 120}};
-    for (const Row& row : kRows) {
-        const auto at = row.keys.find(letterOrDigit);
-        if (at != std::string_view::npos) return row.firstScan + static_cast<int>(at);
-    }
-    return 0;
-}
-
 std::string keyDown(const SDL_Keysym& key) {
     std::string s = specialKey(key.sym);
     if (!s.empty()) return s;
@@ -113,17 +98,6 @@ std::string keyDown(const SDL_Keysym& key) {
     }
     if (isAltCombination(key)) return extendedKey(altScanCode(altLetterOrDigit(key)));
     return {};
-}
-
-unsigned char cp437FromUnicode(char32_t cp) {
-    static const std::map<char32_t, unsigned char> kTable = [] {
-        std::map<char32_t, unsigned char> table;
-        for (int b = 128; b < 256; ++b) table.emplace(cp437ToUnicode(static_cast<unsigned char>(b)),
-                                                      static_cast<unsigned char>(b));
-        return table;
-    }();
-    const auto it = kTable.find(cp);
-    return it == kTable.end() ? 0 : it->second;
 }
 
 // Decodes UTF-8; a malformed sequence yields U+FFFD for its first byte.

@@ -49,7 +49,7 @@ std::vector<uint8_t> shapeColours(const ScreenProfile& p) {
     return colours;
 }
 
-bool hasModePalette(const PngImage& picture, int screenMode) {
+bool hasModePalette(const DecodedPicture& picture, int screenMode) {
     if (!picture.indexed || picture.palette.size() > static_cast<std::size_t>(paletteEntries(screenMode))) return false;
     const Palette& mode = modePalette(screenMode);
     for (std::size_t i = 0; i < picture.palette.size(); ++i) {
@@ -131,7 +131,7 @@ IndexedImage shapePicture(const ShapeCells& shape, int scale) {
     return image;
 }
 
-ShapeCells pictureCells(const PngImage& picture, int requestedMode, const std::string& what) {
+ShapeCells pictureCells(const DecodedPicture& picture, int requestedMode, const std::string& what) {
     requireGridFits(picture.width, picture.height, requestedMode, what);
     const ScreenProfile profile = profileOf(requestedMode);
     const int screenMode = profile.screenMode;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "device/graphics_array.h"
-#include "png/png_image.h"
+#include "device/picture.h"
 #include "model/shape_cells.h"
 
 namespace tessaro {
@@ -49,7 +49,7 @@ IndexedImage shapePicture(const ShapeCells& shape, int scale);
 // of that number) keeps its colour numbers; any other pixel takes the mode's
 // colour nearest to it, by the sum of the squared differences of red, green
 // and blue, the lowest number on a tie. A pixel of alpha 0 is colour 0.
-ShapeCells pictureCells(const PngImage& picture, int requestedMode, const std::string& what);
+ShapeCells pictureCells(const DecodedPicture& picture, int requestedMode, const std::string& what);
 
 // Writes base + ".BAS" and base + ".VGA" as the save writes a shape to a new
 // program file: the header, block 0 with its DATA lines, and the data file's

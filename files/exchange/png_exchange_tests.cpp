@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "disk/error_numbers.h"
+#include "png/png_image.h"
 #include "disk/file_layer.h"
 #include "device/palette.h"
 #include "context/editor_context.h"
@@ -59,7 +60,7 @@ struct ShapeDir {
     Listing listing() const { return testing::listing(dir.path()); }
 };
 
-PngImage throughFile(const std::vector<uint8_t>& bytes) {
+DecodedPicture throughFile(const std::vector<uint8_t>& bytes) {
     TempDir dir;
     testing::writeBytes(dir.path() / "p.png", bytes);
     return readPngFile(dir.path() / "p.png", 80, 80);
@@ -87,7 +88,7 @@ TEST(PngExchange, ExportThenImportGivesTheSavedFiles) {
         for (int y = 1; y <= c.rows; ++y)
             for (int x = 1; x <= c.cols; ++x) ASSERT_EQ(cells.at(x, y), colourOf(x, y, colours)) << x << "," << y;
 
-        const PngImage picture = throughFile(encodeIndexedPng(shapePicture(cells, 1)));
+        const DecodedPicture picture = throughFile(encodeIndexedPng(shapePicture(cells, 1)));
         ShapeDir to;
         writeShapeFiles(to.files, "ROCKET", pictureCells(picture, c.mode, "p.png"));
         const Listing written = to.listing();

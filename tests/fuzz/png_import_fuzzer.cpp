@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     try {
-        const PngImage picture = readPngFile(path, 80, 80);
+        const DecodedPicture picture = readPngFile(path, 80, 80);
         const auto pixels = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
         if (picture.width < 1 || picture.width > 80 || picture.height < 1 || picture.height > 80) __builtin_trap();
         if (picture.rgba.size() != pixels * 4) __builtin_trap();

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device/picture.h"
+
+namespace tessaro {
+
+class FileLayer;
+class FileSystem;
+
+// What the page does with a file the pupil chooses or drops: a shape data
+// file is stored and loaded, a program file stored, a picture made into a
+// shape of the current mode and loaded.
+enum class ChosenKind { DataFile, ProgramFile, Picture };
+
+struct ChosenFile {
+    ChosenKind kind;
+    std::string base;  // the shape's name: 1 to 8 letters and digits, in capitals
+    std::string storedName() const;  // BASE.VGA, BASE.BAS; the picture's shape file BASE.VGA
+};
+
+// The shape a chosen file's name stands for: the letters and digits of its
+// name before the extension, the first eight of them in capitals, so that
+// "ship (1).vga", as browsers name a second download, is SHIP1. Throws
+// ExchangeRefused, with a one-line message, for an extension other than
+// .VGA, .BAS or .PNG (any case) or a name without letters or digits.
+ChosenFile chosenFile(const std::string& fileName);
+
+// Stores a chosen shape file's bytes whole under its stored name in folder,
+// replacing the file of that name; "" when stored, else why not, in words.
+std::string storeChosenFile(FileSystem& fs, const std::filesystem::path& folder, const ChosenFile& file,
+                            std::span<const std::uint8_t> bytes);
+
+// The keys that load the shape base as the pupil would: L, Ok, the name,
+// Enter.
+std::vector<std::string> loadKeys(const std::string& base);
+
+// The picture as BASE.BAS and BASE.VGA of the requested mode, one pixel a
+// cell, as --import writes them; "" when written, else why not (a picture
+// too large for the grid, a shape that exists, a disk error).
+std::string importPicture(FileLayer& files, const std::string& base, const DecodedPicture& picture, int requestedMode);
+
+// The stored shape base as a picture, scale x scale pixels a cell, as
+// --export draws it. Throws ExchangeRefused when no valid data file of that
+// name is stored.
+IndexedImage storedShapePicture(FileLayer& files, const std::string& base, int scale);
+
+}  // namespace tessaro

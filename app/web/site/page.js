@@ -1,0 +1,373 @@
+'use strict';
+// The page's half of the web front end: the canvas, the keys, the browser's
+// storage, downloads and chosen files. The editor (tessaro.js, tessaro.wasm)
+// calls Module.page; the page calls the editor's exported tessaro_* calls.
+(function () {
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const textScreen = document.getElementById('text-screen');
+  const messages = document.getElementById('messages');
+  const fileList = document.getElementById('files');
+  const upload = document.getElementById('upload');
+  const picture = document.getElementById('picture');
+  document.getElementById('no-script').remove();
+
+  let runtimeReady = false;
+  let ended = false;
+  let keysTaken = false;
+  let waitingForKey = false;
+  let wakeEditor = null;
+  let idleWaiters = [];
+  let storageFolder = null;
+  let storageQueue = Promise.resolve();
+  let resolveReady;
+  const ready = new Promise((resolve) => { resolveReady = resolve; });
+
+  function say(text) {
+    messages.textContent = text;
+  }
+
+  // Strings to the editor go through its heap, never its stack: a call can
+  // come while the editor waits inside a key poll.
+  function withStrings(strings, call) {
+    const pointers = strings.map((s) => {
+      const size = Module.lengthBytesUTF8(s) + 1;
+      const p = Module._malloc(size);
+      Module.stringToUTF8(s, p, size);
+      return p;
+    });
+    try {
+      return call(...pointers);
+    } finally {
+      pointers.forEach((p) => Module._free(p));
+    }
+  }
+  function withBytes(bytes, call) {
+    const p = Module._malloc(Math.max(bytes.length, 1));
+    Module.HEAPU8.set(bytes, p);
+    try {
+      return call(p);
+    } finally {
+      Module._free(p);
+    }
+  }
+  const text = (pointer) => Module.UTF8ToString(pointer);
+
+  function settleIdle() {
+    if (!(waitingForKey || ended)) return;
+    const waiters = idleWaiters;
+    idleWaiters = [];
+    waiters.forEach((resolve) => resolve());
+  }
+  function wake() {
+    waitingForKey = false;
+    if (wakeEditor) wakeEditor();
+  }
+
+  // ---- what the editor calls ----
+  const page = {
+    paint(pointer, width, height, x, y, w, h) {
+      const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+      resolveReady();
+    },
+    setMode(mode, width, height) {
+      const text = mode === 0;
+      textScreen.hidden = !text;
+      canvas.hidden = text;
+      if (!text && (canvas.width !== width || canvas.height !== height)) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+    },
+    showText(lines) {
+      textScreen.textContent = lines;
+      resolveReady();
+    },
+    waiting() {
+      waitingForKey = true;
+      settleIdle();
+    },
+    secondsToday() {
+      const d = new Date();
+      return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+    },
+    // Until the next display frame or a key, whichever comes first; with
+    // untilKey only a key ends it.
+    wait(untilKey) {
+      return new Promise((resolve) => {
+        let done = false;
+        const finish = () => {
+          if (done) return;
+          done = true;
+          if (wakeEditor === finish) wakeEditor = null;
+          resolve();
+        };
+        wakeEditor = finish;
+        if (!untilKey) requestAnimationFrame(finish);
+      });
+    },
+    async openStorage(folder) {
+      const FS = Module.FS;
+      FS.mkdir(folder);
+      try {
+        FS.mount(FS.filesystems.IDBFS, {}, folder);
+        await syncStorage(true);
+        storageFolder = folder;
+        showFiles();
+        return 1;
+      } catch (e) {
+        say('The browser\'s storage cannot be used here (' + e + ').');
+        return 0;
+      }
+    },
+    keepStorage() {
+      return keepStorage();
+    },
+    say,
+    ended(status) {
+      ended = true;
+      document.getElementById('ended').hidden = false;
+      if (status !== 0 && !messages.textContent) say('The editor stopped.');
+      settleIdle();
+    },
+  };
+
+  function syncStorage(populate) {
+    return new Promise((resolve, reject) => {
+      Module.FS.syncfs(populate, (error) => (error ? reject(error) : resolve()));
+    });
+  }
+  // One sync after another: each takes the whole folder as it is then, in
+  // one transaction of the browser's database, so a reload finds the last
+  // save whole or the one before it whole.
+  function keepStorage() {
+    if (storageFolder === null) return Promise.resolve();
+    storageQueue = storageQueue
+      .then(() => syncStorage(false))
+      .catch((e) => say('The shapes could not be kept in the browser\'s storage (' + e + '). Download them.'))
+      .then(showFiles);
+    return storageQueue;
+  }
+
+  // ---- the stored files, for download ----
+  function storedNames() {
+    if (storageFolder === null) return [];
+    return Module.FS.readdir(storageFolder)
+      .filter((name) => name !== '.' && name !== '..' && !name.startsWith('.'))
+      .filter((name) => Module.FS.isFile(Module.FS.stat(storageFolder + '/' + name).mode))
+      .sort();
+  }
+  function readStored(name) {
+    try {
+      return Module.FS.readFile(storageFolder + '/' + name);
+    } catch (e) {
+      return null;
+    }
+  }
+  function download(name, blob) {
+    const url = URL.createObjectURL(blob);
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+  function shapePictureBlob(base, scale) {
+    const pointer = withStrings([base], (b) => Module._tessaro_shape_picture(b, scale));
+    if (!pointer) throw new Error(text(Module._tessaro_message()));
+    const heap = Module.HEAPU8;
+    const sizes = new Int32Array(heap.buffer.slice(pointer, pointer + 8));
+    const [width, height] = sizes;
+    const palette = pointer + 8;
+    const pixels = palette + 256 * 3;
+    const image = new ImageData(width, height);
+    for (let i = 0; i < width * height; i++) {
+      const c = palette + heap[pixels + i] * 3;
+      image.data[i * 4] = heap[c];
+      image.data[i * 4 + 1] = heap[c + 1];
+      image.data[i * 4 + 2] = heap[c + 2];
+      image.data[i * 4 + 3] = 255;
+    }
+    const drawn = document.createElement('canvas');
+    drawn.width = width;
+    drawn.height = height;
+    drawn.getContext('2d').putImageData(image, 0, 0);
+    return new Promise((resolve) => drawn.toBlob(resolve, 'image/png'));
+  }
+  function showFiles() {
+    fileList.textContent = '';
+    for (const name of storedNames()) {
+      const item = document.createElement('li');
+      const link = document.createElement('a');
+      link.href = '#';
+      link.textContent = name;
+      link.download = name;
+      link.dataset.name = name;
+      link.addEventListener('click', (e) => {
+        e.preventDefault();
+        const bytes = readStored(name);
+        if (bytes) download(name, new Blob([bytes], { type: 'application/octet-stream' }));
+      });
+      item.appendChild(link);
+      if (name.toUpperCase().endsWith('.VGA')) {
+        const base = name.slice(0, -4);
+        const png = document.createElement('a');
+        png.href = '#';
+        png.textContent = '(PNG)';
+        png.dataset.picture = base;
+        png.addEventListener('click', async (e) => {
+          e.preventDefault();
+          try {
+            download(base + '.png', await shapePictureBlob(base, 8));
+          } catch (error) {
+            say(error.message);
+          }
+        });
+        item.append(' ', png);
+      }
+      fileList.appendChild(item);
+    }
+  }
+
+  // ---- files chosen or dropped ----
+  async function decodePicture(file) {
+    const bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const drawn = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const drawing = drawn.getContext('2d');
+    drawing.drawImage(bitmap, 0, 0);
+    return drawing.getImageData(0, 0, bitmap.width, bitmap.height);
+  }
+  async function choose(file) {
+    if (!runtimeReady || ended) return;
+    const stored = withStrings([file.name], (n) => text(Module._tessaro_chosen_name(n)));
+    if (stored.startsWith('!')) {
+      say(stored.slice(1));
+      return;
+    }
+    let answer;
+    if (stored.endsWith('.VGA') && /\.png$/i.test(file.name)) {
+      let image;
+      try {
+        image = await decodePicture(file);
+      } catch (e) {
+        say(file.name + ' cannot be read as a picture.');
+        return;
+      }
+      answer = withStrings([file.name], (n) => withBytes(image.data, (p) =>
+        text(Module._tessaro_choose_picture(n, p, image.width, image.height))));
+    } else {
+      if (storedNames().includes(stored) && !confirm('Replace the stored ' + stored + ' with the file chosen?')) return;
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      answer = withStrings([file.name], (n) => withBytes(bytes, (p) =>
+        text(Module._tessaro_choose_file(n, p, bytes.length))));
+    }
+    say(answer);
+    await keepStorage();
+    wake();
+  }
+  upload.addEventListener('change', async () => {
+    const file = upload.files[0];
+    upload.value = '';
+    if (file) await choose(file);
+    canvas.focus();
+  });
+  picture.addEventListener('dragover', (e) => e.preventDefault());
+  picture.addEventListener('drop', (e) => {
+    e.preventDefault();
+    const file = e.dataTransfer.files[0];
+    if (file) choose(file);
+  });
+
+  // ---- keys ----
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    picture.requestFullscreen().then(() => {
+      // Where the browser allows it, Esc reaches the editor in full screen
+      // too (holding it leaves full screen).
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+    }, () => say('The browser refused full screen.'));
+  }
+  document.getElementById('fullscreen').addEventListener('click', () => {
+    toggleFullscreen();
+    canvas.focus();
+  });
+  document.addEventListener('keydown', (e) => {
+    if (!runtimeReady || e.isComposing) return;
+    if (e.target instanceof HTMLInputElement || e.target instanceof HTMLButtonElement) {
+      if (e.key === 'Enter' || e.key === ' ') return;
+    }
+    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
+      (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
+    const taken = withStrings([e.code, e.key], (code, key) => Module._tessaro_key_down(code, key, mods));
+    if (taken === 2) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+    } else if (taken === 1) {
+      e.preventDefault();
+      keysTaken = true;
+      wake();
+    }
+  });
+  window.addEventListener('beforeunload', (e) => {
+    // Closing the tab (Ctrl+W) or leaving the page asks first, as the
+    // editor's own quit does: what is not saved would be lost.
+    if (keysTaken && !ended) {
+      e.preventDefault();
+      e.returnValue = '';
+    }
+  });
+  document.getElementById('restart').addEventListener('click', () => location.reload());
+
+  // ---- for tests and scripts ----
+  window.tessaro = {
+    ready,
+    idle: () => new Promise((resolve) => {
+      idleWaiters.push(resolve);
+      settleIdle();
+    }),
+    storedFiles: async () => { await storageQueue; return storedNames(); },
+    readStored: async (name) => { await storageQueue; return readStored(name); },
+  };
+
+  // ---- start ----
+  async function start() {
+    if (navigator.storage && navigator.storage.persist) {
+      const kept = await navigator.storage.persist().catch(() => false);
+      if (!kept) say('The browser may clear its storage when the disk runs low: download the shapes you want to keep.');
+    }
+    window.Module = {
+      page,
+      arguments: [location.hash],
+      canvas,
+      print: (line) => console.log(line),
+      printErr: (line) => console.warn(line),
+      onRuntimeInitialized: () => { runtimeReady = true; },
+      onAbort: (what) => say('The editor stopped: ' + what),
+    };
+    const script = document.createElement('script');
+    script.src = 'tessaro.js';
+    script.onerror = () => say('tessaro.js could not be loaded.');
+    document.body.appendChild(script);
+    canvas.focus();
+  }
+  // Two tabs of the editor would each keep their own copy of the stored
+  // shapes and overwrite the other's: only one runs.
+  if (navigator.locks) {
+    navigator.locks.request('tessaro-editor', { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        say('Tessaro is open in another tab of this browser. Close that tab, then reload this one.');
+        return undefined;
+      }
+      start();
+      return new Promise(() => {});  // held as long as the page is open
+    });
+  } else {
+    start();
+  }
+})();

@@ -1,0 +1,107 @@
+#include "device/web/dom_keys.h"
+
+#include <string_view>
+
+#include "device/cp437.h"
+#include "device/keys.h"
+
+namespace tessaro {
+
+namespace {
+
+std::string namedKey(std::string_view key) {
+    struct Named {
+        std::string_view name;
+        int code;
+        bool extended;
+    };
+    static constexpr Named kNamed[] = {
+        {"Enter", kKeyEnter, false},      {"Escape", kKeyEsc, false},         {"Backspace", kKeyBackspace, false},
+        {"Tab", kKeyTab, false},          {"ArrowUp", kScanUp, true},         {"ArrowDown", kScanDown, true},
+        {"ArrowLeft", kScanLeft, true},   {"ArrowRight", kScanRight, true},   {"Home", kScanHome, true},
+        {"End", kScanEnd, true},          {"PageUp", kScanPgUp, true},        {"PageDown", kScanPgDn, true},
+        {"Insert", kScanIns, true},       {"Delete", kScanDel, true},
+    };
+    for (const Named& n : kNamed)
+        if (n.name == key) return n.extended ? extendedKey(n.code) : ordinaryKey(n.code);
+    // F1 to F4 are the editor's; F5 and up stay the browser's (reload, full screen).
+    if (key.size() == 2 && key[0] == 'F' && key[1] >= '1' && key[1] <= '4') return extendedKey(functionKeyScan(key[1] - '0'));
+    return {};
+}
+
+// The letter of a key by its place, as the old keyboard knew it: "KeyQ" is
+// Q on every layout. 0 for keys off the letter rows.
+char placeLetter(std::string_view code) {
+    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') return code[3];
+    return 0;
+}
+
+// The letter the user's layout gives the key, or its place on layouts
+// without Latin letters.
+char layoutLetter(const DomKey& e) {
+    if (e.key.size() == 1) {
+        const char c = e.key[0];
+        if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+        if (c >= 'A' && c <= 'Z') return c;
+    }
+    return placeLetter(e.code);
+}
+
+// The digit row's digit by place, as some layouts (French) type other
+// characters there and the digits only with Shift.
+char placeDigit(std::string_view code) {
+    if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') return code[5];
+    return 0;
+}
+
+// Decodes the one character of a key's text; 0 when the text is not one
+// well-formed UTF-8 character.
+char32_t singleCharacter(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto b0 = static_cast<unsigned char>(text[0]);
+    const std::size_t length = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+    if (length == 0 || text.size() != length) return 0;
+    if (length == 1) return b0;
+    char32_t cp = b0 & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if ((b >> 6) != 2) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return cp;
+}
+
+std::string typedCharacter(std::string_view text) {
+    const char32_t cp = singleCharacter(text);
+    if (cp >= 32 && cp < 127) return std::string(1, static_cast<char>(cp));
+    if (const unsigned char b = cp >= 128 ? cp437FromUnicode(cp) : 0) return std::string(1, static_cast<char>(b));
+    return {};
+}
+
+}  // namespace
+
+std::string keyFromDom(const DomKey& e) {
+    if (e.meta) return {};
+    // AltGr is reported as Ctrl+Alt on some systems: its characters are typed.
+    const bool altGraph = e.altGraph || (e.ctrl && e.alt);
+    if (!altGraph) {
+        if (std::string named = namedKey(e.key); !named.empty()) return e.alt && e.key == "Enter" ? std::string{} : named;
+        if (e.ctrl) {
+            const char letter = layoutLetter(e);
+            return letter ? ordinaryKey(controlKey(letter)) : std::string{};
+        }
+        if (e.alt) {
+            const char letter = layoutLetter(e);
+            const char digit = placeDigit(e.code);
+            const char which = letter ? letter : digit;
+            return which ? extendedKey(altScanCode(which)) : std::string{};
+        }
+    }
+    return typedCharacter(e.key);
+}
+
+bool isFullscreenToggle(const DomKey& e) {
+    return e.alt && !e.ctrl && !e.meta && e.key == "Enter";
+}
+
+}  // namespace tessaro

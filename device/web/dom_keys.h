@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace tessaro {
+
+// A keydown event of the page as the browser reports it: `code` names the
+// key's place on the keyboard ("KeyA", "Digit1", "Numpad8", "ArrowUp"), `key`
+// what the user's layout and Num Lock make of it ("a", "@", "8", "ArrowUp",
+// "Enter"), and the modifiers held.
+struct DomKey {
+    std::string code;
+    std::string key;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool meta = false;
+    bool altGraph = false;  // the right Alt key of many layouts, typing @ { [
+};
+
+// The old keyboard's key string that a keydown stands for, as pollKey returns
+// it: one character for an ordinary key, NUL plus the scan code for an
+// extended one; empty when the editor has no use for the key, which the page
+// then leaves to the browser (F5 to F12, Ctrl+W and other browser keys, keys
+// with the system's own modifier). Ctrl+letter gives its control code, Alt
+// with a letter or digit the old keyboard's Alt key; characters outside code
+// page 437 give nothing.
+std::string keyFromDom(const DomKey& event);
+
+// Alt+Enter, which switches the page to full screen and back.
+bool isFullscreenToggle(const DomKey& event);
+
+}  // namespace tessaro
