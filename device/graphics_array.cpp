@@ -75,16 +75,31 @@ void storeEight(uint8_t* p, uint64_t v) {
     }
 }
 
-// The 16-colour modes keep a pixel's four bits in four planes.
-constexpr int kPlanes = 4;
-
 constexpr uint64_t kByteOnes = 0x0101010101010101ULL;
 
-// Bit `plane` of eight pixels as the byte of a plane row, the first pixel in
-// bit 7. The multiplication moves bit 0 of byte i to bit 63 - i, each to a
-// place of its own, so that the top byte collects the eight bits in order.
-uint8_t planeByte(uint64_t eight, int plane) {
-    return static_cast<uint8_t>((((eight >> plane) & kByteOnes) * 0x8040201008040201ULL) >> 56);
+// The four plane bytes of two pixels, the first in the low nibble of the
+// index: byte p of an entry holds bit p of the first pixel in bit 7 and bit p
+// of the second in bit 6, the places of the first pair of a plane byte. The
+// pair 2k..2k+1 of eight pixels lies 2k bits lower in each byte, which a
+// shift of the whole entry gives, as no bit leaves its byte.
+constexpr std::array<uint32_t, 256> kPairPlaneBits = [] {
+    std::array<uint32_t, 256> table{};
+    for (int v = 0; v < 256; ++v)
+        for (int plane = 0; plane < 4; ++plane) {
+            const uint32_t first = (v >> plane) & 1, second = (v >> (4 + plane)) & 1;
+            table[v] |= (first << 7 | second << 6) << (8 * plane);
+        }
+    return table;
+}();
+
+// The byte of each of the four planes for eight pixels, plane p in byte p,
+// the first pixel in bit 7. Only a pixel's four low bits count.
+uint32_t planeBytes(uint64_t eight) {
+    const uint64_t nibbles = eight & 0x0F0F0F0F0F0F0F0FULL;
+    // Bytes 0, 2, 4 and 6 now each hold a pair: its first pixel low, its second high.
+    const uint64_t pairs = nibbles | nibbles >> 4;
+    return kPairPlaneBits[pairs & 0xFF] | kPairPlaneBits[(pairs >> 16) & 0xFF] >> 2 |
+           kPairPlaneBits[(pairs >> 32) & 0xFF] >> 4 | kPairPlaneBits[(pairs >> 48) & 0xFF] >> 6;
 }
 
 // The bits of a plane row byte spread over eight pixels, bit 7 to the first
@@ -121,6 +136,10 @@ void ScreenDevice::captureRect(double x1, double y1, double x2, double y2, Graph
         return;
     }
     std::vector<uint8_t> packed(planeCount * rowBytes);
+    uint8_t* plane0 = packed.data();
+    uint8_t* plane1 = plane0 + rowBytes;
+    uint8_t* plane2 = plane1 + rowBytes;
+    uint8_t* plane3 = plane2 + rowBytes;
     const size_t wholeBytes = static_cast<size_t>(w) / 8;
     for (int row = 0; row < h; ++row) {
         const uint8_t* src = screen_.row(top + row) + left;
@@ -134,7 +153,11 @@ void ScreenDevice::captureRect(double x1, double y1, double x2, double y2, Graph
                 std::copy(src + 8 * b, src + w, tail);
                 eight = loadEight(tail);
             }
-            for (int plane = 0; plane < kPlanes; ++plane) packed[plane * rowBytes + b] = planeByte(eight, plane);
+            const uint32_t bytes = planeBytes(eight);
+            plane0[b] = static_cast<uint8_t>(bytes);
+            plane1[b] = static_cast<uint8_t>(bytes >> 8);
+            plane2[b] = static_cast<uint8_t>(bytes >> 16);
+            plane3[b] = static_cast<uint8_t>(bytes >> 24);
         }
         storeBytes(array, 4 + static_cast<size_t>(row) * packed.size(), packed.data(), packed.size());
     }
@@ -156,6 +179,10 @@ void ScreenDevice::putImage(double x, double y, const GraphicsArray& array, PutM
     // Whole bytes of pixels, so that the last byte of a row unpacks in full.
     std::vector<uint8_t> colours(bits == 8 ? w : rowBytes * 8);
     std::vector<uint8_t> packed(planeCount * rowBytes);
+    const uint8_t* plane0 = packed.data();
+    const uint8_t* plane1 = plane0 + rowBytes;
+    const uint8_t* plane2 = plane1 + rowBytes;
+    const uint8_t* plane3 = plane2 + rowBytes;
     for (int row = 0; row < h; ++row) {
         const size_t at = 4 + static_cast<size_t>(row) * packed.size();
         if (bits == 8) {
@@ -163,9 +190,8 @@ void ScreenDevice::putImage(double x, double y, const GraphicsArray& array, PutM
         } else {
             loadBytes(array, at, packed.data(), packed.size());
             for (size_t b = 0; b < rowBytes; ++b) {
-                uint64_t eight = 0;
-                for (int plane = 0; plane < kPlanes; ++plane)
-                    eight |= kSpreadBits[packed[plane * rowBytes + b]] << plane;
+                const uint64_t eight = kSpreadBits[plane0[b]] | kSpreadBits[plane1[b]] << 1 |
+                                       kSpreadBits[plane2[b]] << 2 | kSpreadBits[plane3[b]] << 3;
                 storeEight(colours.data() + 8 * b, eight);
             }
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "device/device_error.h"
 #include "device/mode_table.h"
@@ -66,8 +67,7 @@ void ScreenDevice::fillClipped(int x0, int y0, int x1, int y1, uint8_t colour) {
     x1 = std::min(x1, screen_.width() - 1);
     y1 = std::min(y1, screen_.height() - 1);
     if (x0 > x1 || y0 > y1) return;
-    const auto width = static_cast<size_t>(x1 - x0 + 1);
-    for (int y = y0; y <= y1; ++y) fillBytes(screen_.row(y) + x0, width, colour);
+    fillRect(screen_.row(y0) + x0, screen_.width(), y1 - y0 + 1, static_cast<size_t>(x1 - x0 + 1), colour);
     screen_.touch(x0, y0, x1, y1);
 }
 
@@ -132,15 +132,16 @@ void ScreenDevice::fillBoxRow(int x1, int y1, int x2, int y2, int pitch, std::sp
     y1 = std::max(y1, 0);
     y2 = std::min(y2, screen_.height() - 1);
     if (y1 > y2) return;
-    int left = screen_.width(), right = -1;
+    const int w = screen_.width(), rows = y2 - y1 + 1;
+    const uint8_t colourMask = static_cast<uint8_t>(facts_->colours - 1);
+    uint8_t* top = screen_.row(y1);
+    int left = w, right = -1;
     for (size_t i = 0; i < colours.size(); ++i) {
         const long shift = static_cast<long>(i) * pitch;
         const int x0 = static_cast<int>(std::max<long>(x1 + shift, 0));
-        const int x = static_cast<int>(std::min<long>(x2 + shift, screen_.width() - 1));
+        const int x = static_cast<int>(std::min<long>(x2 + shift, w - 1));
         if (x0 > x) continue;
-        const uint8_t c = mask(colours[i]);
-        const auto width = static_cast<size_t>(x - x0 + 1);
-        for (int y = y1; y <= y2; ++y) fillBytes(screen_.row(y) + x0, width, c);
+        fillRect(top + x0, w, rows, static_cast<size_t>(x - x0 + 1), static_cast<uint8_t>(colours[i] & colourMask));
         left = std::min(left, x0);
         right = std::max(right, x);
     }

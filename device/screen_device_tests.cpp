@@ -180,8 +180,9 @@ TEST(WholePixelDrawing, DrawsWhatTheCallsOnRealCoordinatesDraw) {
                     formula.setPixel(x1, y1, c);
                     break;
                 case 2: {
-                    // Boxes a pitch apart that may overlap, the later on top.
-                    const int pitch = between(1, 12), n = between(1, 20);
+                    // Boxes a pitch apart, to the right or the left, with gaps
+                    // between them or overlapping, the later on top.
+                    const int pitch = between(-12, 12), n = between(1, 20);
                     std::vector<int> colours;
                     for (int i = 0; i < n; ++i) colours.push_back(c + i * 37);
                     fast.fillBoxRow(x1, y1, x2 % 40, y2, pitch, colours);

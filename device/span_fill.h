@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace tessaro {
 
@@ -28,6 +29,31 @@ inline void fillBytes(uint8_t* p, std::size_t n, uint8_t v) {
     } else if (n == 1) {
         *p = v;
     }
+}
+
+// fillBytes of n bytes at p in each of `rows` rows, stride bytes apart: the
+// choice of stores made once for the whole rectangle, so that a column one
+// pixel wide (a vertical line, a stroke of a letter) costs a store per row.
+inline void fillRect(uint8_t* p, std::ptrdiff_t stride, int rows, std::size_t n, uint8_t v) {
+    if (n == 0) return;
+    if (n >= 16) {
+        for (int r = 0; r < rows; ++r, p += stride) std::memset(p, v, n);
+        return;
+    }
+    const uint64_t pattern = 0x0101010101010101ULL * v;
+    // Two stores of `width` bytes, at the start and at the end of the span.
+    const auto twoStores = [&](auto width) {
+        constexpr std::size_t k = decltype(width)::value;
+        for (int r = 0; r < rows; ++r, p += stride) {
+            std::memcpy(p, &pattern, k);
+            std::memcpy(p + n - k, &pattern, k);
+        }
+    };
+    if (n >= 8) twoStores(std::integral_constant<std::size_t, 8>{});
+    else if (n >= 4) twoStores(std::integral_constant<std::size_t, 4>{});
+    else if (n >= 2) twoStores(std::integral_constant<std::size_t, 2>{});
+    else
+        for (int r = 0; r < rows; ++r, p += stride) *p = v;
 }
 
 }  // namespace tessaro
