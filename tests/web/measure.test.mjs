@@ -124,29 +124,31 @@ test('key-to-frame latency', async () => {
   }
 });
 
-function rssKb(pid) {
+// The process's proportional share of the memory it maps (shared pages
+// divided among their users), so the processes' figures add up.
+function pssKb(pid) {
   try {
-    const m = /VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'));
+    const m = /^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
     return m ? Number(m[1]) : null;
   } catch {
     return null;
   }
 }
 
-test('idle CPU with the cursor blinking', async () => {
+// CPU of every chromium process and the page's main-thread work over some
+// seconds, after a second and a half to settle; open(page) loads what is measured.
+async function idleCost(seconds, open) {
   // A browser of its own, so that only this page's processes are counted.
   const browser = await launchBrowser();
   try {
     const page = await browser.newPage();
-    const editor = new EditorPage(page);
-    await editor.goto(suite.base, { mode: 12, still: false });
+    const editor = await open(page);
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Performance.enable');
     const system = await browser.newBrowserCDPSession();
     const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
     const processes = async () => (await system.send('SystemInfo.getProcessInfo')).processInfo;
     await page.waitForTimeout(1500);
-    const seconds = 10;
     const [p0, t0, w0] = [await processes(), await taskSeconds(), Date.now()];
     await page.waitForTimeout(seconds * 1000);
     const [p1, t1, w1] = [await processes(), await taskSeconds(), Date.now()];
@@ -154,19 +156,43 @@ test('idle CPU with the cursor blinking', async () => {
     const byType = new Map();
     for (const p of p1) {
       const start = p0.find((q) => q.id === p.id)?.cpuTime ?? 0;
-      const entry = byType.get(p.type) ?? { cpu: 0, rss: 0 };
+      const entry = byType.get(p.type) ?? { cpu: 0, pss: 0 };
       entry.cpu += p.cpuTime - start;
-      entry.rss += rssKb(p.id) ?? 0;
+      entry.pss += pssKb(p.id) ?? 0;
       byType.set(p.type, entry);
     }
-    const total = [...byType.values()].reduce((s, e) => s + e.cpu, 0);
-    note(`idle CPU over ${wall.toFixed(1)} s (mode 12, no title, cursor blinking): all of chromium ${((100 * total) / wall).toFixed(1)} % of a core; ` +
-      [...byType].map(([type, e]) => `${type} ${((100 * e.cpu) / wall).toFixed(1)} %${e.rss ? ` (${(e.rss / 1024).toFixed(0)} MB resident)` : ''}`).join(', '));
-    note(`idle main-thread work of the page: ${((100 * (t1 - t0)) / wall).toFixed(1)} % of the time`);
-    assertNoPageErrors(editor);
+    const total = [...byType.values()].reduce((sum, e) => sum + e.cpu, 0);
+    if (editor) assertNoPageErrors(editor);
+    return {
+      wall,
+      summary:
+        `all of chromium ${((100 * total) / wall).toFixed(1)} % of a core, the page's main thread busy ${((100 * (t1 - t0)) / wall).toFixed(1)} %; ` +
+        [...byType].map(([type, e]) => `${type} ${((100 * e.cpu) / wall).toFixed(1)} %${e.pss ? ` (${(e.pss / 1024).toFixed(0)} MB)` : ''}`).join(', '),
+    };
   } finally {
     await browser.close();
   }
+}
+
+test('idle CPU with the cursor blinking', async () => {
+  const page = await idleCost(10, async (p) => {
+    const editor = new EditorPage(p);
+    await editor.goto(suite.base, { mode: 12, still: false });
+    return editor;
+  });
+  note(`idle over ${page.wall.toFixed(1)} s (mode 12, no title, cursor blinking): ${page.summary}`);
+  // What the browser costs for any canvas of this size that changes a
+  // cursor's worth of pixels every frame: the floor under the figure above.
+  const floor = await idleCost(5, async (p) => {
+    await p.setContent(`<canvas id="c" width="640" height="480"></canvas><script>
+      const ctx = document.getElementById('c').getContext('2d', { alpha: false });
+      let n = 0;
+      const frame = () => { ctx.fillStyle = 'hsl(' + (n++ * 24) % 360 + ',100%,50%)'; ctx.fillRect(300, 200, 17, 17); requestAnimationFrame(frame); };
+      requestAnimationFrame(frame);
+    </script>`);
+    return null;
+  });
+  note(`for comparison, a bare 640 x 480 canvas changing 17 x 17 pixels a frame, over ${floor.wall.toFixed(1)} s: ${floor.summary}`);
 });
 
 test('the picture of the page for the README', { skip: process.env.TESSARO_WEB_PICTURE !== '1' && 'set TESSARO_WEB_PICTURE=1 to write docs/web.png' }, async () => {

@@ -9,8 +9,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 "$repo/scripts/ensure_packages.sh" chromium nodejs
-tesro2=$repo/${TESSARO_TESRO2:-build/tesro2}
-site=$repo/${TESSARO_SITE:-build-web/site}
+# Either may be moved elsewhere, relative to the repository or absolute.
+within_repo() { [[ $1 == /* ]] && echo "$1" || echo "$repo/$1"; }
+tesro2=$(within_repo "${TESSARO_TESRO2:-build/tesro2}")
+site=$(within_repo "${TESSARO_SITE:-build-web/site}")
 [[ -x $tesro2 ]] || { echo "$tesro2 is missing: run scripts/build.sh first" >&2; exit 1; }
 [[ -f $site/index.html ]] || { echo "$site/index.html is missing: run scripts/build.sh --web first" >&2; exit 1; }
 cd "$here"

@@ -40,10 +40,7 @@ const badFiles = [
 
 const same = assertSameCanvas;
 
-async function choose(editor, name, bytes) {
-  await editor.page.setInputFiles('#upload', { name, mimeType: 'application/octet-stream', buffer: bytes });
-  await editor.idle();
-}
+const choose = (editor, name, bytes) => editor.upload(name, bytes, 'application/octet-stream', [name]);
 
 const loadKeys = (base) => ['L', 'Enter', `"${base}"`, 'Enter'];
 // After the message: the box closed with a key, then a painted cell.
@@ -137,8 +134,7 @@ for (const mode of [13, 12]) {
     const context = await suite.browser.newContext();
     try {
       const editor = await EditorPage.open(context, suite.base, { mode });
-      await editor.page.setInputFiles('#upload', { name: 'Pic7.png', mimeType: 'image/png', buffer: picture });
-      await editor.idle();
+      await editor.upload('Pic7.png', picture, 'image/png', ['PIC7.BAS', 'PIC7.VGA']);
       await editor.waitListed(['PIC7.BAS', 'PIC7.VGA']);
       for (const [name, bytes] of files) {
         const stored = await editor.readStored(name);

@@ -36,7 +36,12 @@ export class EditorPage {
   constructor(page) {
     this.page = page;
     this.errors = [];
-    page.on('pageerror', (e) => this.errors.push(`uncaught: ${e.message}`));
+    // Settles at the first uncaught error: an editor that threw waits for nothing.
+    this.fault = new Promise((resolve) => { this.onFault = resolve; });
+    page.on('pageerror', (e) => {
+      this.errors.push(`uncaught: ${e.message}`);
+      this.onFault(e);
+    });
     page.on('console', (m) => {
       if (m.type() !== 'error') return;
       const where = m.location()?.url;
@@ -77,7 +82,15 @@ export class EditorPage {
   }
 
   async idle() {
-    await within(15000, 'window.tessaro.idle()', this.page.evaluate(() => window.tessaro.idle().then(() => true)));
+    const threw = this.fault.then((e) => {
+      throw new Error(`the page threw while tessaro.idle() was awaited: ${e.message}`);
+    });
+    try {
+      await within(10000, 'window.tessaro.idle()', Promise.race([this.page.evaluate(() => window.tessaro.idle().then(() => true)), threw]));
+    } catch (e) {
+      if (this.errors.length) e.message += `; the page reported:\n${this.errors.join('\n')}`;
+      throw e;
+    }
   }
 
   // Presses the keys of the tokens, each as a real key event, then waits
@@ -132,6 +145,24 @@ export class EditorPage {
       return btoa(text);
     }, name);
     return b64 === null ? null : Buffer.from(b64, 'base64');
+  }
+
+  // Chooses a file in #upload, as a person picks one in the dialog. The page
+  // reads it after the change event, so the wait is for the stored names
+  // to include what the choice stores, then for the editor to be idle.
+  async upload(name, bytes, mimeType, stores) {
+    await this.page.setInputFiles('#upload', { name, mimeType, buffer: bytes });
+    const deadline = Date.now() + 5000;
+    for (;;) {
+      const stored = await within(5000, 'tessaro.storedFiles()', this.storedFiles());
+      if (stores.every((n) => stored.includes(n))) break;
+      if (Date.now() > deadline) {
+        throw new Error(`after choosing ${name}, tessaro.storedFiles() is ${JSON.stringify(stored)}, without ${JSON.stringify(stores)}` +
+          (this.errors.length ? `; the page reported:\n${this.errors.join('\n')}` : ''));
+      }
+      await this.page.waitForTimeout(50);
+    }
+    await this.idle();
   }
 
   // The names listed in #files, as their data-name attributes.
