@@ -91,9 +91,11 @@ test('two saves of one name, listed, downloaded, kept over a reload and loaded a
   }
 });
 
-// The program file names the mode asked for (1), the data file the mode used (7).
+// The program file names the mode asked for (1), the data file the mode
+// used (7). The page is reloaded as soon as the save has been drawn, as a
+// person may close the tab straight after saving.
 for (const mode of [1, 13]) {
-  test(`a save in mode ${mode}, downloaded`, async () => {
+  test(`a save in mode ${mode}, reloaded at once, downloaded`, async () => {
     const keys = [...shapeL, 'F2', 'Enter', '"Shape9"', 'Enter'];
     const dir = freshDir(`save${mode}`);
     const saved = await headlessRun(keys, { dir, mode });
@@ -104,7 +106,8 @@ for (const mode of [1, 13]) {
       const editor = await EditorPage.open(context, suite.base, { mode });
       await editor.play(keys);
       await sameCanvas(editor, saved.picture, `mode ${mode} after the save`);
-      await assertStoredLike(editor, files, `mode ${mode}`);
+      await editor.reload();
+      await assertStoredLike(editor, files, `mode ${mode}, reloaded straight after the save`);
       for (const [name, bytes] of files) {
         const got = await download(editor, name);
         assert.ok(got.equals(bytes), `mode ${mode}: the download of ${name} differs from the headless editor's file`);

@@ -13,6 +13,7 @@ const FRAMEBUFFER = { 1: [320, 200], 7: [320, 200], 8: [640, 200], 9: [640, 350]
 
 let suite;
 const expected = new Map();
+const titleThenPaint = ['Enter', 'Enter', 'Right', 'Down'];
 
 before(async () => {
   suite = await startSuite();
@@ -20,6 +21,10 @@ before(async () => {
   for (const mode of modes) {
     runs.push(headlessRun([], { mode }).then((r) => expected.set(`${mode}:start`, r.picture)));
     for (const c of cases) runs.push(headlessRun(c.tokens, { mode }).then((r) => expected.set(`${mode}:${c.name}`, r.picture)));
+  }
+  for (const mode of [12, 13]) {
+    runs.push(headlessRun([], { mode, title: true }).then((r) => expected.set(`${mode}:title`, r.picture)));
+    runs.push(headlessRun(titleThenPaint, { mode, title: true }).then((r) => expected.set(`${mode}:title-paint`, r.picture)));
   }
   await Promise.all(runs);
 });
@@ -29,12 +34,15 @@ after(() => suite?.close());
 async function check(mode, name, tokens, options = {}) {
   const context = await suite.browser.newContext();
   try {
-    const editor = await EditorPage.open(context, suite.base, { mode });
+    const editor = await EditorPage.open(context, suite.base, { mode: options.address === 'default' ? undefined : mode, title: options.title });
     await editor.play(tokens, options);
     const canvas = await editor.canvas();
-    const [w, h] = FRAMEBUFFER[mode];
+    const picture = expected.get(`${mode}:${name}`);
+    // The title is drawn on the 640 x 480 screen whatever mode follows it.
+    const [w, h] = name === 'title' ? [640, 480] : FRAMEBUFFER[mode];
+    assert.equal(`${picture.width}x${picture.height}`, `${w}x${h}`, 'the headless screen size');
     assert.equal(`${canvas.widthAttribute}x${canvas.heightAttribute}`, `${w}x${h}`, 'canvas width/height attributes');
-    assertSameCanvas(canvas, expected.get(`${mode}:${name}`), `mode ${mode}, ${name}${options.settleEach ? ', keys one at a time' : ''}`);
+    assertSameCanvas(canvas, picture, `mode ${mode}, ${name}${options.settleEach ? ', keys one at a time' : ''}`);
     assertNoPageErrors(editor);
   } finally {
     await context.close();
@@ -47,6 +55,16 @@ for (const mode of modes) {
     for (const c of cases) test(c.name, () => check(mode, c.name, c.tokens));
   });
 }
+
+describe('the title screen and the address', () => {
+  // The title waits for a key without its sparks when still, as the
+  // headless editor's first empty poll shows it; Enter goes on to editing.
+  for (const mode of [12, 13]) {
+    test(`mode ${mode}, the title screen`, () => check(mode, 'title', [], { title: true }));
+    test(`mode ${mode}, from the title to a painted cell`, () => check(mode, 'title-paint', titleThenPaint, { title: true }));
+  }
+  test('no mode in the address is mode 12', () => check(12, 'paint', cases.find((c) => c.name === 'paint').tokens, { address: 'default' }));
+});
 
 describe('keys one at a time', () => {
   // The same picture whether the keys come in a burst or each after the

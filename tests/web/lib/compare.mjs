@@ -33,7 +33,8 @@ export function expectedRgba(picture) {
 }
 
 // Returns null when they agree, else a description of how they differ.
-export function canvasDifference(canvas, picture, label) {
+// quiet: no pictures are written (when the canvas is tried against several).
+export function canvasDifference(canvas, picture, label, { quiet = false } = {}) {
   const { width, height, pixels, palette } = picture;
   if (canvas.width !== width || canvas.height !== height) {
     return `the canvas is ${canvas.width} x ${canvas.height}, the headless screen ${width} x ${height}`;
@@ -61,6 +62,7 @@ export function canvasDifference(canvas, picture, label) {
     }
   }
   if (count === 0) return null;
+  if (quiet) return `${count} pixels differ`;
   const safe = label.replace(/[^A-Za-z0-9_.-]+/g, '-');
   const expected = expectedRgba(picture);
   const diff = new Uint8Array(expected.length);

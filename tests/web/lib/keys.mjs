@@ -43,7 +43,7 @@ export function presses(token) {
   if (token.length >= 2 && token.startsWith('"') && token.endsWith('"')) {
     return [...token.slice(1, -1)].map(characterKey);
   }
-  if (/^(idle|wait|shot):/i.test(token)) {
+  if (TIMED.test(token)) {
     throw new Error(`${token} has no counterpart in the browser`);
   }
   const ctrl = /^ctrl\+([a-z])$/i.exec(token);
@@ -57,9 +57,13 @@ export function presses(token) {
   return [namedKey(token)];
 }
 
-// The key script of a token list, one token a line so that a refusal names it.
+const TIMED = /^(idle|wait|shot):/i;
+
+// The key script of a token list, one token a line so that a refusal names
+// it. Every key must have its browser counterpart; idle:, wait: and shot:
+// are the headless editor's alone.
 export function keyScript(tokens) {
-  for (const t of tokens) presses(t);
+  for (const t of tokens) if (!TIMED.test(t)) presses(t);
   return tokens.join('\n') + '\n';
 }
 
@@ -86,5 +90,5 @@ export function readKeyScript(path, { dropTimed = false } = {}) {
       i = j;
     }
   }
-  return dropTimed ? tokens.filter((t) => !/^(idle|wait|shot):/i.test(t)) : tokens;
+  return dropTimed ? tokens.filter((t) => !TIMED.test(t)) : tokens;
 }
