@@ -74,6 +74,31 @@ template <Match M>
     return x;
 }
 
+// Whether the region of the seed's run [left, right] in row sy is a
+// rectangle: the rows above and below it, as far as they go, have no border
+// pixel within [left, right] and a border pixel (or the screen's edge) just
+// outside it at each end, and the first row past each end that does not is
+// wholly border over [left, right] (or off the screen). Then no step up,
+// down, left or right leaves the rectangle, so it is the whole region; its
+// top and bottom rows are given.
+bool rectangularRegion(const Framebuffer& fb, int sy, int left, int right, uint8_t border, int& top, int& bottom) {
+    const int w = fb.width(), h = fb.height();
+    const auto isRectangleRow = [&](int y) {
+        const uint8_t* row = fb.row(y);
+        return (left == 0 || row[left - 1] == border) && (right == w - 1 || row[right + 1] == border) &&
+               findForward<Match::Of>(row, left, right, border) > right;
+    };
+    const auto closes = [&](int y) {
+        return y < 0 || y >= h || findForward<Match::NotOf>(fb.row(y), left, right, border) > right;
+    };
+    top = sy;
+    while (top > 0 && isRectangleRow(top - 1)) --top;
+    if (!closes(top - 1)) return false;
+    bottom = sy;
+    while (bottom < h - 1 && isRectangleRow(bottom + 1)) ++bottom;
+    return closes(bottom + 1);
+}
+
 }  // namespace
 
 // Fills outward from the seed until the border colour, run by run, in two
@@ -91,6 +116,26 @@ void ScreenDevice::floodFill(double x, double y, int paint, int border) {
     const int sx = static_cast<int>(rx), sy = static_cast<int>(ry);
     const uint8_t p = mask(paint), b = mask(border);
     if (screen_.at(sx, sy) == b) return;
+
+    // The regions the editor fills are mostly rectangles inside a frame: such
+    // a region is painted row by row, with the changes each row's span would
+    // record, and no work lists.
+    {
+        const uint8_t* row = screen_.row(sy);
+        const int left = findBackward<Match::Of>(row, 0, sx - 1, b) + 1;
+        const int right = findForward<Match::Of>(row, sx + 1, w - 1, b) - 1;
+        int top, bottom;
+        if (rectangularRegion(screen_, sy, left, right, b, top, bottom)) {
+            for (int line = top; line <= bottom; ++line) {
+                uint8_t* r = screen_.row(line);
+                const int first = findForward<Match::NotOf>(r, left, right, p);
+                if (first > right) continue;
+                screen_.touch(first, line, findBackward<Match::NotOf>(r, first, right, p), line);
+                std::memset(r + left, p, static_cast<size_t>(right - left + 1));
+            }
+            return;
+        }
+    }
 
     fillSeeds_.clear();
     fillSpans_.clear();

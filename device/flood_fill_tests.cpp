@@ -123,6 +123,26 @@ std::vector<Picture> pictures() {
              s.drawLine(0, s.height() / 2, s.width() - 1, s.height() - 1, kBorder);
              s.drawLine(s.width() / 2, s.height() / 2, 0, s.height() - 1, kBorder);
          }},
+        {"walls of a five by five grid",
+         [](ScreenDevice& s) {
+             // Rectangles, those at the screen's edges open to it, with
+             // stripes of colours 2 and 5 inside that a fill may already
+             // have. Some only look like rectangles: the one of the seed at a
+             // third across and a quarter down has a gap in its right wall,
+             // the one in the middle a border pixel inside, the one of the
+             // seed a quarter across at the bottom a border pixel in a corner.
+             const int w = s.width(), h = s.height();
+             for (int y = 0; y < h; ++y)
+                 for (int x = 0; x < w; ++x)
+                     if ((x / 3 + y / 2) % 5 == 1) s.setPixel(x, y, (x + y) % 7 == 0 ? 5 : 2);
+             for (int i = 1; i <= 4; ++i) {
+                 s.drawLine(i * w / 5, 0, i * w / 5, h - 1, kBorder);
+                 s.drawLine(0, i * h / 5, w - 1, i * h / 5, kBorder);
+             }
+             s.setPixel(2 * w / 5, 3 * h / 10, 0);
+             s.setPixel(w / 2 - 3, h / 2 + 5, kBorder);
+             s.setPixel(w / 5 + 1, h - 1, kBorder);
+         }},
     };
 }
 
