@@ -24,13 +24,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 def main():
     site, port = sys.argv[1], int(sys.argv[2])
     handler = functools.partial(Handler, directory=site)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    except OSError as e:
+        print(f"cannot serve on port {port}: {e.strerror}; choose another with --port N", file=sys.stderr)
+        return 1
+    with server:
         print(f"Tessaro is at http://127.0.0.1:{port}/ (Ctrl+C stops it)", flush=True)
         try:
             server.serve_forever()
         except KeyboardInterrupt:
             pass
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

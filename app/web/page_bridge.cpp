@@ -2,9 +2,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <exception>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,10 +13,12 @@
 #include "app/web/page_files.h"
 #include "app/web/page_options.h"
 #include "context/editor_context.h"
+#include "device/device_error.h"
 #include "device/screen_device.h"
 #include "device/web/web_frontend.h"
 #include "disk/file_layer.h"
 #include "editor/run_editor.h"
+#include "files/error_messages.h"
 #include "files/exchange/png_exchange.h"
 #include "model/screen_profile.h"
 #include "model/unsupported_mode.h"
@@ -72,17 +75,6 @@ void keepChanges() {
     pageKeepStorage();
 }
 
-// What an exported call gives back to the page: "" for done, else a message
-// for the pupil. Kept until the next call.
-std::string& kept() {
-    static std::string text;
-    return text;
-}
-const char* answer(std::string text) {
-    kept() = std::move(text);
-    return kept().c_str();
-}
-
 // The shape just stored is loaded as the pupil would load it, when the
 // editor is waiting for a command; otherwise the pupil is told how.
 std::string loadWhenIdle(const std::string& base) {
@@ -92,8 +84,117 @@ std::string loadWhenIdle(const std::string& base) {
     return {};
 }
 
-}  // namespace
+// The page's requests, taken one at a time at the editor's polls.
+enum class Request { None = 0, StoreFile = 1, StorePicture = 2, ShapePicture = 3 };
 
+EM_JS(int, pageNextRequest, (), { return Module.page.nextRequest(); });
+EM_JS(void, pageRequestName, (char* into, int size), { stringToUTF8(Module.page.request.name, into, size); });
+EM_JS(int, pageRequestLength, (), { return Module.page.request.bytes ? Module.page.request.bytes.length : 0; });
+EM_JS(void, pageRequestBytes, (std::uint8_t* into), { HEAPU8.set(Module.page.request.bytes, into); });
+EM_JS(int, pageRequestWidth, (), { return Module.page.request.width | 0; });
+EM_JS(int, pageRequestHeight, (), { return Module.page.request.height | 0; });
+EM_JS(int, pageRequestReplaces, (), { return Module.page.request.replace ? 1 : 0; });
+// The answer: "" for done or a message for the pupil, and for a shape's
+// picture its width, height, 256 palette entries of red, green and blue and
+// a colour number a pixel. A file that would replace a stored one is not
+// stored unless the request says so: the answer then names it in `exists`.
+EM_JS(void, pageRequestDone, (const char* message, const std::uint8_t* picture, int width, int height), {
+    Module.page.requestDone({message: UTF8ToString(message)}, picture, width, height);
+});
+EM_JS(void, pageRequestExists, (const char* storedName), {
+    Module.page.requestDone({message: "", exists: UTF8ToString(storedName)}, 0, 0, 0);
+});
+
+std::string requestName() {
+    // A file's name as the browser gives it; longer ones are cut.
+    char name[256];
+    pageRequestName(name, sizeof name);
+    return name;
+}
+
+std::vector<std::uint8_t> requestBytes() {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(pageRequestLength()));
+    if (!bytes.empty()) pageRequestBytes(bytes.data());
+    return bytes;
+}
+
+// Empty when the request was answered already (the file exists).
+std::optional<std::string> storeFile(const ChosenFile& file) {
+    if (!pageRequestReplaces() && isStored(*session->ed.files, file)) {
+        pageRequestExists(file.storedName().c_str());
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t> bytes = requestBytes();
+    const std::string refused = storeChosenFile(*session->ed.files, session->fs, kFolder, file, bytes);
+    if (!refused.empty()) return refused;
+    if (file.kind == ChosenKind::ProgramFile) return file.storedName() + " is stored.";
+    return loadWhenIdle(file.base);
+}
+
+std::string storePicture(const ChosenFile& file) {
+    DecodedPicture picture;
+    picture.width = pageRequestWidth();
+    picture.height = pageRequestHeight();
+    picture.rgba = requestBytes();
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() != static_cast<std::size_t>(picture.width) * picture.height * 4)
+        return "The picture came from the browser damaged.";
+    const int mode = session->device.mode() == 0 ? session->requestedMode : session->ed.profile.requestedMode;
+    const std::string refused = importPicture(*session->ed.files, file.base, picture, mode);
+    if (!refused.empty()) return refused;
+    return loadWhenIdle(file.base);
+}
+
+void answerShapePicture() {
+    const std::string base = requestName();
+    const int scale = std::clamp(pageRequestWidth(), 1, 16);
+    IndexedImage image;
+    try {
+        image = storedShapePicture(*session->ed.files, base, scale);
+    } catch (const ExchangeRefused& e) {
+        pageRequestDone(e.what(), nullptr, 0, 0);
+        return;
+    }
+    std::vector<std::uint8_t> picture(256 * 3, 0);
+    for (std::size_t i = 0; i < image.palette.size() && i < 256; ++i) {
+        picture[i * 3] = image.palette[i].r;
+        picture[i * 3 + 1] = image.palette[i].g;
+        picture[i * 3 + 2] = image.palette[i].b;
+    }
+    picture.insert(picture.end(), image.pixels.begin(), image.pixels.end());
+    pageRequestDone("", picture.data(), image.width, image.height);
+}
+
+void serveRequests() {
+    for (;;) {
+        const auto request = static_cast<Request>(pageNextRequest());
+        if (request == Request::None) return;
+        if (request == Request::ShapePicture) {
+            answerShapePicture();
+            continue;
+        }
+        std::string message;
+        try {
+            const ChosenFile file = chosenFile(requestName());
+            if (request == Request::StorePicture && file.kind == ChosenKind::Picture) {
+                message = storePicture(file);
+            } else if (request == Request::StoreFile && file.kind != ChosenKind::Picture) {
+                const std::optional<std::string> stored = storeFile(file);
+                if (!stored) continue;
+                message = *stored;
+            } else {
+                message = "The page asked for a file of the wrong kind.";
+            }
+        } catch (const ExchangeRefused& e) {
+            message = e.what();
+        } catch (const DeviceError& e) {
+            message = "The stored shapes cannot be looked through: " + errorMessage(e.number());
+        }
+        pageRequestDone(message.c_str(), nullptr, 0, 0);
+    }
+}
+
+}  // namespace
 int runPage(const std::string& hash) {
     const PageOptions o = parsePageOptions(hash);
     if (!o.unknown.empty()) pageSay(("Not understood in the address, and left alone: " + o.unknown).c_str());
@@ -111,6 +212,7 @@ int runPage(const std::string& hash) {
         pageSay("The browser's storage cannot be opened: shapes last only until the page is closed. Download them.");
     s.ed.keepFilesIn(kFolder, s.fs);
     s.frontend.onAwaitingCommand(keepChanges);
+    s.frontend.onPoll(serveRequests);
     int status = 0;
     try {
         runEditor(s.ed, o.start);
@@ -129,103 +231,8 @@ int runPage(const std::string& hash) {
 
 }  // namespace tessaro
 
-using tessaro::session;
-
-extern "C" {
-
-// A keydown of the page: 1 when the editor takes the key, 2 for the full
-// screen switch, 0 for a key the browser keeps. mods: 1 Shift, 2 Ctrl, 4 Alt,
-// 8 the system's key, 16 AltGr.
-EMSCRIPTEN_KEEPALIVE int tessaro_key_down(const char* code, const char* key, int mods) {
-    const tessaro::DomKey event{code, key, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0,
-                                (mods & 16) != 0};
-    if (tessaro::isFullscreenToggle(event)) return 2;
-    if (!session || session->ended) return 0;
-    return session->frontend.keyDown(event) ? 1 : 0;
+// Once the editor has ended no poll takes the page's requests, and nothing
+// waits inside the editor either: the page then has them served at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_serve_requests() {
+    if (tessaro::session && tessaro::session->ended) tessaro::serveRequests();
 }
-
-// 1 while the editor waits for a command with no key queued.
-EMSCRIPTEN_KEEPALIVE int tessaro_at_command() {
-    return session && !session->ended && session->frontend.atCommand() ? 1 : 0;
-}
-
-// The name a chosen file is stored under ("SHIP.VGA"), or "!" and why it is
-// refused.
-EMSCRIPTEN_KEEPALIVE const char* tessaro_chosen_name(const char* fileName) {
-    try {
-        return tessaro::answer(tessaro::chosenFile(fileName).storedName());
-    } catch (const tessaro::ExchangeRefused& e) {
-        return tessaro::answer(std::string("!") + e.what());
-    }
-}
-
-// Stores a chosen shape file and loads it when it is a data file; a chosen
-// picture becomes a shape of the mode being edited. "" when done, else a
-// message for the pupil.
-EMSCRIPTEN_KEEPALIVE const char* tessaro_choose_file(const char* fileName, const std::uint8_t* bytes, int length) {
-    if (!session) return tessaro::answer("The editor has not started yet.");
-    try {
-        const tessaro::ChosenFile file = tessaro::chosenFile(fileName);
-        if (file.kind == tessaro::ChosenKind::Picture) return tessaro::answer("A picture is read by the page first.");
-        const std::string refused = tessaro::storeChosenFile(
-            session->fs, tessaro::kFolder, file, std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)));
-        if (!refused.empty()) return tessaro::answer(refused);
-        if (file.kind == tessaro::ChosenKind::ProgramFile) return tessaro::answer(file.storedName() + " is stored.");
-        return tessaro::answer(tessaro::loadWhenIdle(file.base));
-    } catch (const tessaro::ExchangeRefused& e) {
-        return tessaro::answer(e.what());
-    }
-}
-
-// A picture the browser decoded (RGBA, rows top down) as the shape its file
-// name gives, in the mode being edited, then loaded.
-EMSCRIPTEN_KEEPALIVE const char* tessaro_choose_picture(const char* fileName, const std::uint8_t* rgba, int width,
-                                                        int height) {
-    if (!session) return tessaro::answer("The editor has not started yet.");
-    try {
-        const tessaro::ChosenFile file = tessaro::chosenFile(fileName);
-        tessaro::DecodedPicture picture;
-        picture.width = width;
-        picture.height = height;
-        picture.rgba.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
-        const int mode = session->device.mode() == 0 ? session->requestedMode : session->ed.profile.requestedMode;
-        const std::string refused = tessaro::importPicture(*session->ed.files, file.base, picture, mode);
-        if (!refused.empty()) return tessaro::answer(refused);
-        return tessaro::answer(tessaro::loadWhenIdle(file.base));
-    } catch (const tessaro::ExchangeRefused& e) {
-        return tessaro::answer(e.what());
-    }
-}
-
-// The stored shape base as a picture of scale x scale pixels a cell, for the
-// page to make a PNG of: width and height as 32-bit numbers, 256 palette
-// entries of red, green and blue, then a colour number a pixel. Null when it
-// cannot be read (tessaro_message says why).
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* tessaro_shape_picture(const char* base, int scale) {
-    static std::vector<std::uint8_t> picture;
-    if (!session) return nullptr;
-    try {
-        const tessaro::IndexedImage image = tessaro::storedShapePicture(*session->ed.files, base, scale);
-        picture.assign(8 + 256 * 3, 0);
-        const std::int32_t size[2] = {image.width, image.height};
-        std::memcpy(picture.data(), size, sizeof size);
-        for (std::size_t i = 0; i < image.palette.size() && i < 256; ++i) {
-            picture[8 + i * 3] = image.palette[i].r;
-            picture[8 + i * 3 + 1] = image.palette[i].g;
-            picture[8 + i * 3 + 2] = image.palette[i].b;
-        }
-        picture.insert(picture.end(), image.pixels.begin(), image.pixels.end());
-        tessaro::answer({});
-        return picture.data();
-    } catch (const tessaro::ExchangeRefused& e) {
-        tessaro::answer(e.what());
-        return nullptr;
-    }
-}
-
-// The message of the last call that gave one.
-EMSCRIPTEN_KEEPALIVE const char* tessaro_message() {
-    return tessaro::kept().c_str();
-}
-
-}  // extern "C"

@@ -6,6 +6,7 @@
 #include "device/device_error.h"
 #include "disk/file_errors.h"
 #include "disk/file_layer.h"
+#include "disk/name_listing.h"
 #include "disk/replacing_file.h"
 #include "files/error_messages.h"
 #include "files/exchange/png_exchange.h"
@@ -48,11 +49,22 @@ ChosenFile chosenFile(const std::string& fileName) {
     return file;
 }
 
-std::string storeChosenFile(FileSystem& fs, const std::filesystem::path& folder, const ChosenFile& file,
-                            std::span<const std::uint8_t> bytes) {
-    const int err = replaceFile(fs, folder / file.storedName(), bytes);
+bool isStored(FileLayer& files, const ChosenFile& file) {
+    return files.holdsSomething(files.listNames(), file.storedName());
+}
+
+std::string storeChosenFile(FileLayer& files, FileSystem& fs, const std::filesystem::path& folder,
+                            const ChosenFile& file, std::span<const std::uint8_t> bytes) {
+    const std::string stored = file.storedName();
+    std::string spelling;
+    try {
+        spelling = files.listNames().spellingOf(stored).value_or(stored);
+    } catch (const DeviceError& e) {
+        return stored + " was not stored: " + errorMessage(e.number());
+    }
+    const int err = replaceFile(fs, folder / spelling, bytes);
     if (err == 0) return {};
-    return file.storedName() + " was not stored: " + errorMessage(deviceErrorFor(err, FileStep::Writing));
+    return stored + " was not stored: " + errorMessage(deviceErrorFor(err, FileStep::Writing));
 }
 
 std::vector<std::string> loadKeys(const std::string& base) {

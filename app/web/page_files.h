@@ -31,10 +31,16 @@ struct ChosenFile {
 // .VGA, .BAS or .PNG (any case) or a name without letters or digits.
 ChosenFile chosenFile(const std::string& fileName);
 
-// Stores a chosen shape file's bytes whole under its stored name in folder,
-// replacing the file of that name; "" when stored, else why not, in words.
-std::string storeChosenFile(FileSystem& fs, const std::filesystem::path& folder, const ChosenFile& file,
-                            std::span<const std::uint8_t> bytes);
+// Whether the folder of files holds the chosen file's stored name already,
+// in any case of its letters, with something in it. Throws DeviceError as
+// the lookup does.
+bool isStored(FileLayer& files, const ChosenFile& file);
+
+// Stores a chosen shape file's bytes whole under its stored name in folder
+// (the folder of files), replacing the file of that name as it is spelt
+// there; "" when stored, else why not, in words.
+std::string storeChosenFile(FileLayer& files, FileSystem& fs, const std::filesystem::path& folder,
+                            const ChosenFile& file, std::span<const std::uint8_t> bytes);
 
 // The keys that load the shape base as the pupil would: L, Ok, the name,
 // Enter.

@@ -53,16 +53,31 @@ TEST(PageFiles, LoadKeysAreTheLoadCommandAsTyped) {
 TEST(PageFiles, AStoredFileIsWholeOrTheOldOneStays) {
     TempDir dir;
     PosixFileSystem fs;
+    FileLayer files(dir.path(), fs);
     const std::vector<std::uint8_t> bytes{1, 2, 3};
-    EXPECT_EQ(storeChosenFile(fs, dir.path(), chosenFile("ship.vga"), bytes), "");
+    EXPECT_FALSE(isStored(files, chosenFile("ship.vga")));
+    EXPECT_EQ(storeChosenFile(files, fs, dir.path(), chosenFile("ship.vga"), bytes), "");
     const Listing stored{{"SHIP.VGA", "\x01\x02\x03"}};
     EXPECT_EQ(listing(dir.path()), stored);
+    EXPECT_TRUE(isStored(files, chosenFile("Ship.VGA")));
 
     FaultyFileSystem full;
     full.failAt(Call::Write, 1, ENOSPC);
-    const std::string refused = storeChosenFile(full, dir.path(), chosenFile("ship.vga"), std::vector<std::uint8_t>{9});
+    const std::string refused =
+        storeChosenFile(files, full, dir.path(), chosenFile("ship.vga"), std::vector<std::uint8_t>{9});
     EXPECT_EQ(refused, "SHIP.VGA was not stored: Disk full");
     EXPECT_EQ(listing(dir.path()), stored);
+}
+
+TEST(PageFiles, AFileStoredAgainReplacesTheOneOfItsNameInAnyCase) {
+    TempDir dir;
+    testing::put(dir.path(), "rocket.vga", "old");
+    PosixFileSystem fs;
+    FileLayer files(dir.path(), fs);
+    EXPECT_TRUE(isStored(files, chosenFile("ROCKET.VGA")));
+    EXPECT_EQ(storeChosenFile(files, fs, dir.path(), chosenFile("ROCKET.VGA"), std::vector<std::uint8_t>{'n'}), "");
+    const Listing replaced{{"rocket.vga", "n"}};
+    EXPECT_EQ(listing(dir.path()), replaced);
 }
 
 TEST(PageFiles, APictureBecomesAStoredShapeAndComesBackAsOne) {

@@ -100,8 +100,4 @@ std::string keyFromDom(const DomKey& e) {
     return typedCharacter(e.key);
 }
 
-bool isFullscreenToggle(const DomKey& e) {
-    return e.alt && !e.ctrl && !e.meta && e.key == "Enter";
-}
-
 }  // namespace tessaro

@@ -24,10 +24,8 @@ struct DomKey {
 // then leaves to the browser (F5 to F12, Ctrl+W and other browser keys, keys
 // with the system's own modifier). Ctrl+letter gives its control code, Alt
 // with a letter or digit the old keyboard's Alt key; characters outside code
-// page 437 give nothing.
+// page 437 give nothing. Alt+Enter, the page's full-screen switch, gives
+// nothing either.
 std::string keyFromDom(const DomKey& event);
-
-// Alt+Enter, which switches the page to full screen and back.
-bool isFullscreenToggle(const DomKey& event);
 
 }  // namespace tessaro

@@ -59,11 +59,5 @@ TEST(DomKeys, EachKeyGivesTheOldKeyboardsString) {
     for (const Case& c : cases) EXPECT_EQ(keyFromDom(c.event), c.expected) << c.what;
 }
 
-TEST(DomKeys, OnlyAltEnterTogglesFullScreen) {
-    EXPECT_TRUE(isFullscreenToggle(withAlt("Enter", "Enter")));
-    EXPECT_FALSE(isFullscreenToggle(plain("Enter", "Enter")));
-    EXPECT_FALSE(isFullscreenToggle(withAlt("KeyX", "x")));
-}
-
 }  // namespace
 }  // namespace tessaro

@@ -12,7 +12,17 @@ EM_JS(void, pagePaint, (const uint8_t* rgba, int width, int height, int x, int y
       { Module.page.paint(rgba, width, height, x, y, w, h); });
 EM_JS(void, pageSetMode, (int mode, int width, int height), { Module.page.setMode(mode, width, height); });
 EM_JS(void, pageShowText, (const char* utf8), { Module.page.showText(UTF8ToString(utf8)); });
-EM_JS(void, pageWaiting, (), { Module.page.waiting(); });
+EM_JS(void, pageWaiting, (int atCommand), { Module.page.waiting(atCommand !== 0); });
+// The next keydown the page kept for the editor: its code and key into the
+// buffers, the modifiers as the result (1 Shift, 2 Ctrl, 4 Alt, 8 the
+// system's key, 16 AltGr); -1 when none waits.
+EM_JS(int, pageNextKey, (char* code, int codeSize, char* key, int keySize), {
+    const k = Module.page.nextKey();
+    if (!k) return -1;
+    stringToUTF8(k.code, code, codeSize);
+    stringToUTF8(k.key, key, keySize);
+    return k.mods;
+});
 EM_JS(double, pageSecondsToday, (), { return Module.page.secondsToday(); });
 // Resolves at the next display frame, or at once when a key comes first; with
 // untilKey only when a key comes.
@@ -25,12 +35,17 @@ constexpr double kStillClock = 10 * 3600.0;
 
 }  // namespace
 
-bool WebFrontend::keyDown(const DomKey& event) {
-    std::string key = keyFromDom(event);
-    if (key.empty()) return false;
-    keys_.push_back({std::move(key), event.shift});
-    atCommand_ = false;
-    return true;
+void WebFrontend::takePageWork() {
+    if (pollHook_) pollHook_();
+    // Longer than any key's code or name; a longer one is cut and matches none.
+    char code[64];
+    char key[64];
+    for (int mods; (mods = pageNextKey(code, sizeof code, key, sizeof key)) >= 0;) {
+        const DomKey event{code, key, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0,
+                           (mods & 16) != 0};
+        std::string mapped = keyFromDom(event);
+        if (!mapped.empty()) keys_.push_back({std::move(mapped), event.shift});
+    }
 }
 
 void WebFrontend::queueKeys(const std::vector<std::string>& keys) {
@@ -39,10 +54,13 @@ void WebFrontend::queueKeys(const std::vector<std::string>& keys) {
 }
 
 std::string WebFrontend::pollKey(Framebuffer& screen) {
+    takePageWork();
     present(screen);
     if (keys_.empty()) {
-        pageWaiting();
+        pageWaiting(atCommand_ ? 1 : 0);
         pageWait(still_ ? 1 : 0);
+        takePageWork();
+        present(screen);
     }
     if (keys_.empty()) return {};
     QueuedKey next = std::move(keys_.front());

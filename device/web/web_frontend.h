@@ -31,15 +31,18 @@ public:
     // Runs whenever the editor waits for its next command with nothing under
     // way: the page keeps what was saved then.
     void onAwaitingCommand(std::function<void()> hook) { awaitingHook_ = std::move(hook); }
+    // Runs at every poll, before the keys are looked at: the page's other
+    // requests (files chosen, pictures asked for) are served there.
+    //
+    // Everything the page asks of the editor waits in the page until a poll
+    // takes it: the editor is never called into while it waits inside a poll,
+    // which would overwrite the stack that the wait keeps.
+    void onPoll(std::function<void()> hook) { pollHook_ = std::move(hook); }
 
-    // A keydown of the page: true when the editor takes it (the page then
-    // keeps it from the browser).
-    bool keyDown(const DomKey& event);
     // Keys typed on the user's behalf (a chosen file loaded as L would load
     // it), queued after those waiting.
     void queueKeys(const std::vector<std::string>& keys);
-    // The editor waits for a command, no key is queued and the picture is
-    // shown.
+    // The editor waits for a command and no key is queued.
     bool atCommand() const { return atCommand_ && keys_.empty(); }
     // The program has ended: the text screen it ended on (the exit screen)
     // is shown.
@@ -59,10 +62,12 @@ private:
     };
     void present(Framebuffer& screen);
     void presentText();
+    void takePageWork();
 
     bool still_;
     const TextScreen* text_ = nullptr;
     std::function<void()> awaitingHook_;
+    std::function<void()> pollHook_;
     std::deque<QueuedKey> keys_;
     bool shift_ = false;
     bool atCommand_ = false;

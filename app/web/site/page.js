@@ -14,6 +14,11 @@
 
   let runtimeReady = false;
   let ended = false;
+  // What the page asks of the editor waits here until the editor's next poll
+  // takes it: the editor is never called into while it waits in a poll.
+  const pendingKeys = [];
+  const pendingRequests = [];
+  let request = null;
   let keysTaken = false;
   let waitingForKey = false;
   let wakeEditor = null;
@@ -27,34 +32,9 @@
     messages.textContent = text;
   }
 
-  // Strings to the editor go through its heap, never its stack: a call can
-  // come while the editor waits inside a key poll.
-  function withStrings(strings, call) {
-    const pointers = strings.map((s) => {
-      const size = Module.lengthBytesUTF8(s) + 1;
-      const p = Module._malloc(size);
-      Module.stringToUTF8(s, p, size);
-      return p;
-    });
-    try {
-      return call(...pointers);
-    } finally {
-      pointers.forEach((p) => Module._free(p));
-    }
-  }
-  function withBytes(bytes, call) {
-    const p = Module._malloc(Math.max(bytes.length, 1));
-    Module.HEAPU8.set(bytes, p);
-    try {
-      return call(p);
-    } finally {
-      Module._free(p);
-    }
-  }
-  const text = (pointer) => Module.UTF8ToString(pointer);
-
   function settleIdle() {
-    if (!(waitingForKey || ended)) return;
+    const idle = ended || (waitingForKey && pendingKeys.length === 0 && pendingRequests.length === 0 && !request);
+    if (!idle) return;
     const waiters = idleWaiters;
     idleWaiters = [];
     waiters.forEach((resolve) => resolve());
@@ -62,6 +42,18 @@
   function wake() {
     waitingForKey = false;
     if (wakeEditor) wakeEditor();
+  }
+  // A request to the editor: resolves with its answer once a poll took it.
+  const requestKinds = { storeFile: 1, storePicture: 2, shapePicture: 3 };
+  function ask(kind, fields) {
+    return new Promise((resolve) => {
+      pendingRequests.push({ kind: requestKinds[kind], resolve, ...fields });
+      if (ended) {
+        Module._tessaro_serve_requests();
+      } else {
+        wake();
+      }
+    });
   }
 
   // ---- what the editor calls ----
@@ -84,9 +76,31 @@
       textScreen.textContent = lines;
       resolveReady();
     },
-    waiting() {
+    waiting(atCommand) {
       waitingForKey = true;
       settleIdle();
+    },
+    nextKey() {
+      return pendingKeys.shift() || null;
+    },
+    get request() {
+      return request;
+    },
+    nextRequest() {
+      request = pendingRequests.shift() || null;
+      return request ? request.kind : 0;
+    },
+    requestDone(answer, picture, width, height) {
+      if (picture) {
+        const heap = Module.HEAPU8;
+        answer.palette = heap.slice(picture, picture + 256 * 3);
+        answer.pixels = heap.slice(picture + 256 * 3, picture + 256 * 3 + width * height);
+        answer.width = width;
+        answer.height = height;
+      }
+      const done = request;
+      request = null;
+      done.resolve(answer);
     },
     secondsToday() {
       const d = new Date();
@@ -175,21 +189,14 @@
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
-  function shapePictureBlob(base, scale) {
-    const pointer = withStrings([base], (b) => Module._tessaro_shape_picture(b, scale));
-    if (!pointer) throw new Error(text(Module._tessaro_message()));
-    const heap = Module.HEAPU8;
-    const sizes = new Int32Array(heap.buffer.slice(pointer, pointer + 8));
-    const [width, height] = sizes;
-    const palette = pointer + 8;
-    const pixels = palette + 256 * 3;
+  async function shapePictureBlob(base, scale) {
+    const answer = await ask('shapePicture', { name: base, width: scale });
+    if (answer.message) throw new Error(answer.message);
+    const { width, height, palette, pixels } = answer;
     const image = new ImageData(width, height);
     for (let i = 0; i < width * height; i++) {
-      const c = palette + heap[pixels + i] * 3;
-      image.data[i * 4] = heap[c];
-      image.data[i * 4 + 1] = heap[c + 1];
-      image.data[i * 4 + 2] = heap[c + 2];
-      image.data[i * 4 + 3] = 255;
+      const c = pixels[i] * 3;
+      image.data.set([palette[c], palette[c + 1], palette[c + 2], 255], i * 4);
     }
     const drawn = document.createElement('canvas');
     drawn.width = width;
@@ -241,14 +248,9 @@
     return drawing.getImageData(0, 0, bitmap.width, bitmap.height);
   }
   async function choose(file) {
-    if (!runtimeReady || ended) return;
-    const stored = withStrings([file.name], (n) => text(Module._tessaro_chosen_name(n)));
-    if (stored.startsWith('!')) {
-      say(stored.slice(1));
-      return;
-    }
+    if (!runtimeReady) return;
     let answer;
-    if (stored.endsWith('.VGA') && /\.png$/i.test(file.name)) {
+    if (/\.png$/i.test(file.name)) {
       let image;
       try {
         image = await decodePicture(file);
@@ -256,17 +258,17 @@
         say(file.name + ' cannot be read as a picture.');
         return;
       }
-      answer = withStrings([file.name], (n) => withBytes(image.data, (p) =>
-        text(Module._tessaro_choose_picture(n, p, image.width, image.height))));
+      answer = await ask('storePicture', { name: file.name, bytes: image.data, width: image.width, height: image.height });
     } else {
-      if (storedNames().includes(stored) && !confirm('Replace the stored ' + stored + ' with the file chosen?')) return;
       const bytes = new Uint8Array(await file.arrayBuffer());
-      answer = withStrings([file.name], (n) => withBytes(bytes, (p) =>
-        text(Module._tessaro_choose_file(n, p, bytes.length))));
+      answer = await ask('storeFile', { name: file.name, bytes });
+      if (answer.exists) {
+        if (!confirm('Replace the stored ' + answer.exists + ' with the file chosen?')) return;
+        answer = await ask('storeFile', { name: file.name, bytes, replace: true });
+      }
     }
-    say(answer);
+    say(answer.message);
     await keepStorage();
-    wake();
   }
   upload.addEventListener('change', async () => {
     const file = upload.files[0];
@@ -297,22 +299,31 @@
     toggleFullscreen();
     canvas.focus();
   });
+  // Keys the browser keeps: the system's own combinations, F5 and up (reload,
+  // full screen, the browser's tools) and Ctrl with anything but a letter
+  // (zoom, tabs). The editor maps every other key itself, and ignores those
+  // it has no use for.
+  function browserKeeps(e) {
+    if (e.metaKey) return true;
+    if (/^F([5-9]|[1-9][0-9])$/.test(e.key)) return true;
+    return e.ctrlKey && !e.altKey && !/^Key[A-Z]$/.test(e.code);
+  }
   document.addEventListener('keydown', (e) => {
-    if (!runtimeReady || e.isComposing) return;
-    if (e.target instanceof HTMLInputElement || e.target instanceof HTMLButtonElement) {
-      if (e.key === 'Enter' || e.key === ' ') return;
-    }
-    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
-      (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
-    const taken = withStrings([e.code, e.key], (code, key) => Module._tessaro_key_down(code, key, mods));
-    if (taken === 2) {
+    if (!runtimeReady || e.isComposing || ended) return;
+    if ((e.target instanceof HTMLInputElement || e.target instanceof HTMLButtonElement) &&
+        (e.key === 'Enter' || e.key === ' ')) return;
+    if (e.altKey && !e.ctrlKey && e.key === 'Enter') {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
-    } else if (taken === 1) {
-      e.preventDefault();
-      keysTaken = true;
-      wake();
+      return;
     }
+    if (browserKeeps(e)) return;
+    e.preventDefault();
+    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
+      (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
+    pendingKeys.push({ code: e.code, key: e.key, mods });
+    keysTaken = true;
+    wake();
   });
   window.addEventListener('beforeunload', (e) => {
     // Closing the tab (Ctrl+W) or leaving the page asks first, as the
