@@ -18,4 +18,19 @@ scripts/soak.sh --jobs 2 --keys 600000 --seed 1
 # Each fuzzer for 10 s after the fuzzing build (clang, build-fuzz/).
 scripts/fuzz.sh --all 10
 tests/window_smoke.sh build/tesro2
+# The page: built with Debian's emscripten, held to the headless editor in
+# Debian's chromium. Where those packages cannot be had the run says so at
+# the end instead of passing as if the page had been tested.
+if scripts/ensure_packages.sh emscripten chromium nodejs && command -v npm >/dev/null; then
+  scripts/build.sh --web
+  tests/web/run.sh
+else
+  cat >&2 <<'MISSING'
+************************************************************************
+  The browser page was NOT built or tested: emscripten, chromium,
+  nodejs or npm could not be had. Everything else passed.
+************************************************************************
+MISSING
+  exit 0
+fi
 echo "All tests passed."

@@ -19,6 +19,8 @@
   const pendingKeys = [];
   const pendingRequests = [];
   let request = null;
+  // Files chosen whose reading and storing is under way.
+  let choosing = 0;
   let keysTaken = false;
   let waitingForKey = false;
   let wakeEditor = null;
@@ -33,7 +35,8 @@
   }
 
   function settleIdle() {
-    const idle = ended || (waitingForKey && pendingKeys.length === 0 && pendingRequests.length === 0 && !request);
+    const idle = choosing === 0 &&
+      (ended || (waitingForKey && pendingKeys.length === 0 && pendingRequests.length === 0 && !request));
     if (!idle) return;
     const waiters = idleWaiters;
     idleWaiters = [];
@@ -249,6 +252,15 @@
   }
   async function choose(file) {
     if (!runtimeReady) return;
+    choosing++;
+    try {
+      await storeChosen(file);
+    } finally {
+      choosing--;
+      settleIdle();
+    }
+  }
+  async function storeChosen(file) {
     let answer;
     if (/\.png$/i.test(file.name)) {
       let image;
