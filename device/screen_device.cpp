@@ -26,6 +26,12 @@ int pixelOf(double v) {
     return nearest(v);
 }
 
+// pixelOf of a coordinate that is a whole number already.
+int wholePixel(int v) {
+    constexpr int kLimit = 1 << 20;
+    return std::clamp(v, -kLimit, kLimit);
+}
+
 }  // namespace
 
 void ScreenDevice::setMode(int mode) {
@@ -72,9 +78,14 @@ void ScreenDevice::fillClipped(int x0, int y0, int x1, int y1, uint8_t colour) {
 }
 
 void ScreenDevice::drawLine(double x1, double y1, double x2, double y2, std::optional<int> colour) {
-    const uint8_t c = mask(colour);
-    int x = pixelOf(x1), y = pixelOf(y1);
-    const int xe = pixelOf(x2), ye = pixelOf(y2);
+    lineBetween(pixelOf(x1), pixelOf(y1), pixelOf(x2), pixelOf(y2), mask(colour));
+}
+
+void ScreenDevice::drawPixelLine(int x1, int y1, int x2, int y2, int colour) {
+    lineBetween(wholePixel(x1), wholePixel(y1), wholePixel(x2), wholePixel(y2), mask(colour));
+}
+
+void ScreenDevice::lineBetween(int x, int y, int xe, int ye, uint8_t c) {
     if (y == ye) {
         fillClipped(x, y, xe, y, c);
         return;
@@ -102,8 +113,14 @@ void ScreenDevice::drawLine(double x1, double y1, double x2, double y2, std::opt
 }
 
 void ScreenDevice::drawBox(double x1, double y1, double x2, double y2, std::optional<int> colour) {
-    const uint8_t c = mask(colour);
-    const int a = pixelOf(x1), b = pixelOf(y1), p = pixelOf(x2), q = pixelOf(y2);
+    boxBetween(pixelOf(x1), pixelOf(y1), pixelOf(x2), pixelOf(y2), mask(colour));
+}
+
+void ScreenDevice::drawPixelBox(int x1, int y1, int x2, int y2, int colour) {
+    boxBetween(x1, y1, x2, y2, mask(colour));
+}
+
+void ScreenDevice::boxBetween(int a, int b, int p, int q, uint8_t c) {
     fillClipped(a, b, p, b, c);
     fillClipped(a, q, p, q, c);
     fillClipped(a, b, a, q, c);

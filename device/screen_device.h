@@ -44,6 +44,9 @@ public:
     // grid's cells are: the same pixels, without rounding every coordinate.
     void fillPixelBox(int x1, int y1, int x2, int y2, int colour);
     void setPixelAt(int x, int y, int colour);
+    // drawLine and drawBox for ends that are whole pixels already.
+    void drawPixelLine(int x1, int y1, int x2, int y2, int colour);
+    void drawPixelBox(int x1, int y1, int x2, int y2, int colour);
     // A row of boxes of one size, the first from (x1, y1) to (x2, y2) and each
     // next one pitch pixels to its right, box i in colours[i]: the pixels
     // fillPixelBox gives box by box, with the change recorded once.
@@ -90,6 +93,8 @@ private:
         if (screen_.contains(x, y)) screen_.put(x, y, colour);
     }
     void fillClipped(int x0, int y0, int x1, int y1, uint8_t colour);
+    void lineBetween(int x, int y, int xe, int ye, uint8_t colour);
+    void boxBetween(int a, int b, int p, int q, uint8_t colour);
     void drawCharCell(uint8_t ch);
 
     Frontend& frontend_;

@@ -1,5 +1,6 @@
 #include "ui/stroke_font.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -114,26 +115,40 @@ const Glyph* glyphFor(char ch) {
     return byCharacter[static_cast<unsigned char>(ch)];
 }
 
+// The pixel the device rounds origin + units * size to: a table point lies
+// on a half unit, so twice the coordinate is whole and a half rounds to the
+// even neighbour, as the device rounds real coordinates.
+int pixelAt(int origin, double units, int size) {
+    const long long twice = 2LL * origin + static_cast<long long>(2 * units) * size;
+    long long pixel = twice / 2;
+    if (twice % 2 != 0) {
+        pixel = (twice - 1) / 2;  // the whole number below the half
+        if (pixel % 2 != 0) ++pixel;
+    }
+    constexpr long long kFar = 1LL << 30;
+    return static_cast<int>(std::clamp(pixel, -kFar, kFar));
+}
+
 void drawStroke(ScreenDevice& screen, const Stroke& stroke, int x, int y, int size, int colour) {
-    const auto px = [&](const Point& p) { return x + p.a * size; };
-    const auto py = [&](const Point& p) { return y + p.b * size; };
+    const auto px = [&](const Point& p) { return pixelAt(x, p.a, size); };
+    const auto py = [&](const Point& p) { return pixelAt(y, p.b, size); };
     const Point* p = stroke.points.data();
     switch (stroke.kind) {
     case StrokeKind::None: break;
-    case StrokeKind::Line: screen.drawLine(px(p[0]), py(p[0]), px(p[1]), py(p[1]), colour); break;
+    case StrokeKind::Line: screen.drawPixelLine(px(p[0]), py(p[0]), px(p[1]), py(p[1]), colour); break;
     case StrokeKind::Path:
         for (std::size_t i = 1; i < stroke.count; ++i)
-            screen.drawLine(px(p[i - 1]), py(p[i - 1]), px(p[i]), py(p[i]), colour);
+            screen.drawPixelLine(px(p[i - 1]), py(p[i - 1]), px(p[i]), py(p[i]), colour);
         break;
-    case StrokeKind::Box: screen.drawBox(px(p[0]), py(p[0]), px(p[1]), py(p[1]), colour); break;
-    case StrokeKind::FilledBox: screen.fillBox(px(p[0]), py(p[0]), px(p[1]), py(p[1]), colour); break;
+    case StrokeKind::Box: screen.drawPixelBox(px(p[0]), py(p[0]), px(p[1]), py(p[1]), colour); break;
+    case StrokeKind::FilledBox: screen.fillPixelBox(px(p[0]), py(p[0]), px(p[1]), py(p[1]), colour); break;
     case StrokeKind::Crossbar: {
         const int barY = nearest(y + 2 * size - size / 2.0);
-        for (int m = nearest(-size / 2.0); m <= nearest(size / 2.0); ++m) screen.setPixel(x + size + m, barY, colour);
+        for (int m = nearest(-size / 2.0); m <= nearest(size / 2.0); ++m) screen.setPixelAt(x + size + m, barY, colour);
         break;
     }
-    case StrokeKind::QuestionDot: screen.setPixel(x + size, y + 2 * size + 2, colour); break;
-    case StrokeKind::Wipe: screen.fillBox(x, y, x + 2 * size, y + 2 * size, screen.getPixel(x, y)); break;
+    case StrokeKind::QuestionDot: screen.setPixelAt(x + size, y + 2 * size + 2, colour); break;
+    case StrokeKind::Wipe: screen.fillPixelBox(x, y, x + 2 * size, y + 2 * size, screen.getPixel(x, y)); break;
     }
 }
 
