@@ -67,6 +67,12 @@ export const cases = [
     tokens: [...shapeL, 'Ctrl+Z', 'Ctrl+Z', 'Ctrl+Y', 'F4'],
   },
   {
+    // The shape cut into the clipboard, a new image asked for and refused,
+    // then the second page of the help.
+    name: 'cut-new-help',
+    tokens: [...shapeL, 'Ctrl+X', 'Enter', 'Space', 'Enter', 'Right', 'N', 'Right', 'Enter', 'F1', '2'],
+  },
+  {
     // The animation stage with the shape moved on it.
     name: 'animate',
     tokens: [...shapeL, 'A', ...repeat(4, 'Right'), ...repeat(3, 'Down'), 'Left'],

@@ -66,6 +66,37 @@ describe('the title screen and the address', () => {
   test('no mode in the address is mode 12', () => check(12, 'paint', cases.find((c) => c.name === 'paint').tokens, { address: 'default' }));
 });
 
+// An arrow held down repeats, a held Shift counts for every key pressed
+// while it is down, as on a real keyboard.
+test('mode 12, held keys: an arrow repeating, Shift held over several keys', async () => {
+  const reference = await headlessRun(
+    ['Right', 'Right', 'Right', 'Right', 'Right', 'Enter', 'Shift+Down', 'Shift+Down', 'Left', 'Shift+Left', 'Up'],
+    { mode: 12 },
+  );
+  const context = await suite.browser.newContext();
+  try {
+    const editor = await EditorPage.open(context, suite.base, { mode: 12 });
+    const k = editor.page.keyboard;
+    for (let i = 0; i < 5; i++) await k.down('ArrowRight');
+    await k.up('ArrowRight');
+    await k.press('Enter');
+    await k.down('Shift');
+    await k.press('ArrowDown');
+    await k.press('ArrowDown');
+    await k.up('Shift');
+    await k.press('ArrowLeft');
+    await k.down('Shift');
+    await k.press('ArrowLeft');
+    await k.up('Shift');
+    await k.press('ArrowUp');
+    await editor.idle();
+    assertSameCanvas(await editor.canvas(), reference.picture, 'held keys');
+    assertNoPageErrors(editor);
+  } finally {
+    await context.close();
+  }
+});
+
 describe('keys one at a time', () => {
   // The same picture whether the keys come in a burst or each after the
   // editor has drawn the last one.

@@ -23,12 +23,18 @@ const NAMED = {
 };
 for (let n = 1; n <= 10; n++) NAMED[`f${n}`] = `F${n}`;
 
-// The key (in Playwright's names) that a single typed character is.
+// The characters of a US keyboard typed with Shift down, and their keys.
+const SHIFTED = { ':': 'Semicolon', '!': 'Digit1', '?': 'Slash', '_': 'Minus', '"': 'Quote' };
+
+// The press (in Playwright's names) that types a single character as a
+// person does: capitals and the shifted signs with Shift held.
 function characterKey(ch) {
   if (ch === ' ') return 'Space';
   if (ch.length !== 1 || ch.charCodeAt(0) < 33 || ch.charCodeAt(0) > 126) {
     throw new Error(`no key types ${JSON.stringify(ch)}`);
   }
+  if (/[A-Z]/.test(ch)) return `Shift+Key${ch}`;
+  if (SHIFTED[ch]) return `Shift+${SHIFTED[ch]}`;
   return ch;
 }
 
@@ -51,7 +57,9 @@ export function presses(token) {
   const shift = /^shift\+(.+)$/i.exec(token);
   if (shift) {
     const inner = shift[1];
-    return [`Shift+${inner.length === 1 ? characterKey(inner) : namedKey(inner)}`];
+    if (inner.length !== 1) return [`Shift+${namedKey(inner)}`];
+    const key = characterKey(inner);
+    return [key.startsWith('Shift+') ? key : `Shift+${key}`];
   }
   if (token.length === 1) return [characterKey(token)];
   return [namedKey(token)];
