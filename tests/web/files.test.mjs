@@ -8,7 +8,8 @@ import { after, before, test } from 'node:test';
 import { shapeL } from './cases.mjs';
 import { EditorPage } from './lib/browser.mjs';
 import { assertSameCanvas } from './lib/compare.mjs';
-import { filesOf, freshDir, headlessRun } from './lib/headless.mjs';
+import pngjs from 'pngjs';
+import { filesOf, freshDir, headlessExport, headlessRun } from './lib/headless.mjs';
 import { assertNoPageErrors, startSuite } from './lib/suite.mjs';
 
 let suite;
@@ -38,6 +39,16 @@ async function download(editor, name) {
   const [dl] = await Promise.all([editor.page.waitForEvent('download', { timeout: 5000 }), link.click()]);
   assert.equal(dl.suggestedFilename(), name, 'the downloaded file name');
   return readFileSync(await dl.path());
+}
+
+// The page's picture of a stored shape, from the link beside its data file,
+// as its pixels; the page draws 8 pixels a cell.
+async function downloadPicture(editor, base) {
+  const link = editor.page.locator(`#files a[data-picture="${base}"]`);
+  const [dl] = await Promise.all([editor.page.waitForEvent('download', { timeout: 5000 }), link.click()]);
+  assert.equal(dl.suggestedFilename(), `${base}.png`, 'the name of the downloaded picture');
+  const png = pngjs.PNG.sync.read(readFileSync(await dl.path()));
+  return { width: png.width, height: png.height, data: new Uint8Array(png.data) };
 }
 
 async function assertStoredLike(editor, files, label) {
@@ -74,6 +85,10 @@ test('two saves of one name, listed, downloaded, kept over a reload and loaded a
     for (const [name, bytes] of files) {
       const got = await download(editor, name);
       assert.ok(got.equals(bytes), `the download of ${name} differs from the headless editor's file (${got.length} bytes, ${bytes.length} expected)`);
+    }
+    // Beside each data file, its shape as a picture: the headless export's.
+    for (const base of ['SHIP', 'ship0']) {
+      assertSameCanvas(await downloadPicture(editor, base), await headlessExport(base, dir, 8), `the picture of ${base}`);
     }
     // Keys still go to the editor after a link of the page was clicked.
     await editor.play(['Enter', 'Right', 'Down']);

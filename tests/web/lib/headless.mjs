@@ -45,6 +45,18 @@ export async function headlessImport(picturePath, name, { mode = 12, dir = fresh
   return dir;
 }
 
+// The picture of the shape NAME.VGA in dir, scale pixels a cell.
+export async function headlessExport(name, dir, scale) {
+  const out = join(freshDir('export'), 'shape.png');
+  const args = ['--export', name, out, '--scale', String(scale), '--dir', dir];
+  try {
+    await run(tesro2, args, { timeout: 30000 });
+  } catch (e) {
+    throw new Error(`${tesro2} ${args.join(' ')} failed (${e.code ?? e.signal}): ${e.stderr || e.message}`);
+  }
+  return readIndexedPng(out);
+}
+
 // Every file of a folder, name to bytes.
 export function filesOf(dir) {
   const files = new Map();
