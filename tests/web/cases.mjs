@@ -73,6 +73,12 @@ export const cases = [
     tokens: [...shapeL, 'Ctrl+X', 'Enter', 'Space', 'Enter', 'Right', 'N', 'Right', 'Enter', 'F1', '2'],
   },
   {
+    // A drive in the file name: the error trap's message over the view, then
+    // a load of a file that is not there, which is refused.
+    name: 'file-errors',
+    tokens: ['Enter', 'Right', 'S', 'Enter', '"A:SHIP"', 'Enter', 'Space', 'Down', 'L', 'Enter', '"nofile"', 'Enter'],
+  },
+  {
     // The animation stage with the shape moved on it.
     name: 'animate',
     tokens: [...shapeL, 'A', ...repeat(4, 'Right'), ...repeat(3, 'Down'), 'Left'],

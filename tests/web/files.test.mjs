@@ -107,11 +107,12 @@ test('two saves of one name, listed, downloaded, kept over a reload and loaded a
 });
 
 // The program file names the mode asked for (1), the data file the mode
-// used (7). The page is reloaded as soon as the save has been drawn, as a
-// person may close the tab straight after saving.
+// used (7); the largest grid of the narrow screens makes the longest files.
+// The page is reloaded as soon as the save has been drawn, as a person may
+// close the tab straight after saving.
 for (const mode of [1, 13]) {
   test(`a save in mode ${mode}, reloaded at once, downloaded`, async () => {
-    const keys = [...shapeL, 'F2', 'Enter', '"Shape9"', 'Enter'];
+    const keys = ['G', 'Enter', '"80"', 'Enter', '"50"', 'Enter', ...shapeL, 'F2', 'Enter', '"Shape9"', 'Enter'];
     const dir = freshDir(`save${mode}`);
     const saved = await headlessRun(keys, { dir, mode });
     const files = filesOf(dir);
@@ -133,3 +134,23 @@ for (const mode of [1, 13]) {
     }
   });
 }
+
+// Looking for a file never makes one: nothing is stored by a refused load
+// or by a save to a drive, in the page as on the disk.
+test('a load of a missing name and a save to a drive store nothing', async () => {
+  const keys = ['L', 'Enter', '"nofile"', 'Enter', 'Space', 'S', 'Enter', '"A:SHIP"', 'Enter', 'Space'];
+  const dir = freshDir('nothing');
+  const reference = await headlessRun(keys, { dir });
+  assert.deepEqual([...filesOf(dir).keys()], [], 'the headless editor wrote');
+  const context = await suite.browser.newContext();
+  try {
+    const editor = await EditorPage.open(context, suite.base, { mode: 12 });
+    await editor.play(keys);
+    await sameCanvas(editor, reference.picture, 'after the refused load and save');
+    assert.deepEqual(await editor.storedFiles(), [], 'tessaro.storedFiles()');
+    assert.deepEqual(await editor.listedFiles(), [], 'the names listed in #files');
+    assertNoPageErrors(editor);
+  } finally {
+    await context.close();
+  }
+});
