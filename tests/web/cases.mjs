@@ -17,10 +17,10 @@ const shapeL = [
 export const cases = [
   {
     // Moves in every direction with and without Shift, painting, erasing
-    // and the wrap at the grid's edges.
+    // and the wrap at the grid's edges; Tab and Ins mean nothing here.
     name: 'paint',
     tokens: [
-      'Enter', 'Right', 'Right', 'Shift+Down', 'Shift+Right', 'PgDn', 'Home', 'End', 'PgUp',
+      'Enter', 'Right', 'Right', 'Shift+Down', 'Shift+Right', 'PgDn', 'Tab', 'Home', 'End', 'Ins', 'PgUp',
       'Left', 'Left', 'Left', 'Left', 'Left', 'Left', 'Left', 'Left', 'Up', 'Up',
       'Del', 'Right', 'Right', 'Enter', 'Shift+PgDn', 'Down', 'Del', 'Shift+Left', 'Shift+Up',
     ],

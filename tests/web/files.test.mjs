@@ -18,11 +18,11 @@ before(async () => {
 });
 after(() => suite?.close());
 
-// The shape saved new as ship, then changed and saved again under the same
-// name: the block is added to SHIP.BAS and the data goes to ship0.VGA, each
-// message box closed with a key.
+// The shape saved new as ship (a mistyped letter taken back), then changed
+// and saved again under the same name: the block is added to SHIP.BAS and
+// the data goes to ship0.VGA, each message box closed with a key.
 const saveTwice = [
-  ...shapeL, 'S', 'Enter', '"ship"', 'Enter',
+  ...shapeL, 'S', 'Enter', '"shipx"', 'Backspace', 'Enter',
   'Right', 'Down', 'Enter', 'Right', 'Right',
   'S', 'Enter', '"ship"', 'Enter', 'Space', 'Enter', 'Space', 'Space',
 ];
