@@ -12,7 +12,6 @@
   const picture = document.getElementById('picture');
   document.getElementById('no-script').remove();
 
-  let runtimeReady = false;
   let ended = false;
   // What the page asks of the editor waits here until the editor's next poll
   // takes it: the editor is never called into while it waits in a poll.
@@ -251,7 +250,6 @@
     return drawing.getImageData(0, 0, bitmap.width, bitmap.height);
   }
   async function choose(file) {
-    if (!runtimeReady) return;
     choosing++;
     try {
       await storeChosen(file);
@@ -321,7 +319,8 @@
     return e.ctrlKey && !e.altKey && !/^Key[A-Z]$/.test(e.code);
   }
   document.addEventListener('keydown', (e) => {
-    if (!runtimeReady || e.isComposing || ended) return;
+    // Keys typed while the editor still loads wait for it, as typed ahead.
+    if (e.isComposing || ended) return;
     if ((e.target instanceof HTMLInputElement || e.target instanceof HTMLButtonElement) &&
         (e.key === 'Enter' || e.key === ' ')) return;
     if (e.altKey && !e.ctrlKey && e.key === 'Enter') {
@@ -370,7 +369,6 @@
       canvas,
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
-      onRuntimeInitialized: () => { runtimeReady = true; },
       onAbort: (what) => say('The editor stopped: ' + what),
     };
     const script = document.createElement('script');
