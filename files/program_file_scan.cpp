@@ -6,6 +6,7 @@
 
 #include "device/ascii.h"
 #include "disk/file_layer.h"
+#include "files/play_loop.h"
 
 namespace tessaro {
 
@@ -33,7 +34,8 @@ std::optional<long> numberAt(const std::string& text, size_t& at, bool skipBlank
 
 // Takes what the upper-cased text shows of the two facts.
 void scanText(const std::string& text, bool last, ProgramFileFacts& facts) {
-    static const std::string dim = "DIM IMAGE", screen = "SCREEN";
+    static const std::string dim = "DIM IMAGE", screen = "SCREEN", loop = asciiUpper(kPlayLoopRemark);
+    if (text.find(loop) != std::string::npos) facts.closed = true;
     for (size_t found = text.find(dim); found != std::string::npos; found = text.find(dim, found + 1)) {
         size_t end = found + dim.size();
         const std::optional<long> n = numberAt(text, end, false, last);

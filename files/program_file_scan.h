@@ -13,6 +13,8 @@ struct ProgramFileFacts {
     long highestImage = -1;
     // The number of its first SCREEN statement, when it has one.
     std::optional<int> screenMode;
+    // Whether it ends in a play loop, after which no block may come.
+    bool closed = false;
 };
 
 // Reads the program file of that name on the channel, which must have

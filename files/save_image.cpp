@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "context/editor_context.h"
 #include "device/ascii.h"
-#include "disk/file_layer.h"
 #include "device/mode_table.h"
+#include "disk/file_layer.h"
 #include "files/name_prompt.h"
+#include "files/play_loop.h"
 #include "files/program_file_scan.h"
 #include "files/shape_data.h"
 #include "files/shape_files.h"
 #include "files/shape_program.h"
-#include "context/editor_context.h"
+#include "files/sprite_mask.h"
 #include "ui/confirm_box.h"
 #include "ui/message_box.h"
 #include "ui/preview_image.h"
@@ -21,36 +24,65 @@ namespace tessaro {
 
 namespace {
 
+enum class SaveKind { Plain, Sprite, Animation };
+
+struct SaveTexts {
+    const char* askImage;
+    const char* askAnimation;
+    const char* noFrames;
+    const char* adding;
+};
+constexpr SaveTexts kTexts{"Save image ? ", "Save animation ? ", "The buffers are empty !", "Adding data ?"};
+
 // Everything a save settles before it writes anything.
 struct SavePlan {
     std::string typed;
     std::string programName;
     bool adding = false;
-    int counter = 0;  // the number of the block's array: 0 in a new file
-    BlockPlace place;
-    std::string dataName;
+    int counter = 0;  // the number of the first block's array: 0 in a new file
+    std::vector<BlockPlace> places;
+    int screenWidth = 0, screenHeight = 0;  // of the file's screen
+    std::vector<std::string> dataNames;
 };
 
-// The block an existing program file can take: numbered after the last of
-// this run and after every array the file already dimensions (it may come
-// from an earlier run), so that no array is dimensioned twice, and placed on
-// the screen the file sets. Nothing when that screen has no place left.
-std::optional<int> nextBlock(EditorContext& ed, SavePlan& plan) {
-    const ProgramFileFacts facts = scanProgramFile(*ed.files, plan.programName);
-    const long next = std::max<long>(ed.imageCounter + 1, facts.highestImage + 1);
-    const ModeFacts* screen = facts.screenMode ? modeFacts(*facts.screenMode) : nullptr;
-    const int width = screen && screen->graphics() ? screen->width : ed.profile.screenWidth;
-    const int height = screen && screen->graphics() ? screen->height : ed.profile.screenHeight;
-    const std::optional<BlockPlace> place = blockPlace(next, width, height);
-    if (!place) return std::nullopt;
-    plan.place = *place;
-    return static_cast<int>(next);
+void settleScreen(SavePlan& plan, const ModeFacts* screen, const ScreenProfile& profile) {
+    const bool known = screen && screen->graphics();
+    plan.screenWidth = known ? screen->width : profile.screenWidth;
+    plan.screenHeight = known ? screen->height : profile.screenHeight;
 }
 
-// Asks for a name until the shape has a program file to go to: one that is
-// missing or empty, or one the user agrees to add it to and that has room
-// for it. False when the name is given up.
-bool settleProgram(EditorContext& ed, SavePlan& plan) {
+// Places for blocks first, first + 1, ... on the screen; false when the
+// screen has no place left for one of them.
+bool settlePlaces(SavePlan& plan, long first, std::size_t blocks) {
+    plan.places.clear();
+    for (std::size_t k = 0; k < blocks; ++k) {
+        const std::optional<BlockPlace> place =
+            blockPlace(first + static_cast<long>(k), plan.screenWidth, plan.screenHeight);
+        if (!place) return false;
+        plan.places.push_back(*place);
+    }
+    return true;
+}
+
+// Why an existing program file cannot take the blocks: it ends in a play
+// loop, or its screen has no room left. The blocks it can take are numbered
+// after the last of this run and after every array the file already
+// dimensions (it may come from an earlier run), so that no array is
+// dimensioned twice, and placed on the screen the file sets.
+std::optional<std::string> nextBlocks(EditorContext& ed, SavePlan& plan, std::size_t blocks) {
+    const ProgramFileFacts facts = scanProgramFile(*ed.files, plan.programName);
+    if (facts.closed) return "File " + plan.programName + " is closed !";
+    const long next = std::max<long>(ed.imageCounter + 1, facts.highestImage + 1);
+    settleScreen(plan, facts.screenMode ? modeFacts(*facts.screenMode) : nullptr, ed.profile);
+    if (!settlePlaces(plan, next, blocks)) return "File " + plan.programName + " is full !";
+    plan.counter = static_cast<int>(next);
+    return std::nullopt;
+}
+
+// Asks for a name until the shapes have a program file to go to: one that
+// is missing or empty, or one the user agrees to add them to and that can
+// take them. False when the name is given up.
+bool settleProgram(EditorContext& ed, SavePlan& plan, std::size_t blocks) {
     FileLayer& files = *ed.files;
     for (;;) {
         plan.typed = askShapeName(ed);
@@ -58,72 +90,129 @@ bool settleProgram(EditorContext& ed, SavePlan& plan) {
         plan.programName = asciiUpper(plan.typed) + ".BAS";
         plan.adding = false;
         plan.counter = 0;
-        plan.place = {};
-        if (!holdsSomething(files, plan.programName)) return true;
+        if (!holdsSomething(files, plan.programName)) {
+            settleScreen(plan, modeFacts(ed.profile.screenMode), ed.profile);
+            if (settlePlaces(plan, 0, blocks)) return true;
+            messageBox(ed.target(), "File " + plan.programName + " is full !", MessageForm::Error);
+            continue;
+        }
         messageBox(ed.target(), "File " + plan.programName + " already exists !", MessageForm::Error);
-        if (!confirmBox(ed.target(), "Adding data ?")) continue;
-        if (const std::optional<int> next = nextBlock(ed, plan)) {
+        if (!confirmBox(ed.target(), kTexts.adding)) continue;
+        const std::optional<std::string> refused = nextBlocks(ed, plan, blocks);
+        if (!refused) {
             plan.adding = true;
-            plan.counter = *next;
             return true;
         }
-        messageBox(ed.target(), "File " + plan.programName + " is full !", MessageForm::Error);
+        messageBox(ed.target(), *refused, MessageForm::Error);
     }
 }
 
-// The first of base0.VGA, base1.VGA, ... that is missing or empty, the base
-// cut so that base and number keep to eight characters. One listing of the
-// folder serves the whole search.
-std::string freeDataName(FileLayer& files, std::string base) {
+bool sameName(const std::string& a, const std::string& b) {
+    return asciiUpper(a) == asciiUpper(b);
+}
+
+// The first of base0.VGA, base1.VGA, ... that is missing or empty and not
+// one this save takes already, the base cut so that base and number keep to
+// eight characters. One listing of the folder serves the whole search.
+std::string freeDataName(FileLayer& files, std::string base, const std::vector<std::string>& taken) {
     files.closeFile();
     const NameListing listing = files.listNames();
     for (long k = 0;; ++k) {
         const std::string digits = std::to_string(k);
         if (base.size() + digits.size() > kShapeNameLength) base.resize(kShapeNameLength - digits.size());
         const std::string name = base + digits + ".VGA";
-        if (!files.holdsSomething(listing, name)) return name;
+        const bool mine = std::any_of(taken.begin(), taken.end(), [&](const auto& t) { return sameName(t, name); });
+        if (!mine && !files.holdsSomething(listing, name)) return name;
     }
 }
 
-// A data file that holds something is never overwritten: the shape goes to
-// the first free numbered name, which is announced.
-void settleData(EditorContext& ed, SavePlan& plan) {
-    plan.dataName = asciiUpper(plan.typed) + ".VGA";
-    if (!holdsSomething(*ed.files, plan.dataName)) return;
-    messageBox(ed.target(), "File " + plan.dataName + " already exists !", MessageForm::Error);
-    plan.dataName = freeDataName(*ed.files, plan.typed);
-    messageBox(ed.target(), "Renaming into " + plan.dataName, MessageForm::Information);
+// A data file that holds something is never overwritten: the first shape
+// goes to the first free numbered name, which is announced, and every
+// further frame to the next free one, announced as well.
+void settleData(EditorContext& ed, SavePlan& plan, std::size_t shapes) {
+    plan.dataNames = {asciiUpper(plan.typed) + ".VGA"};
+    if (holdsSomething(*ed.files, plan.dataNames[0])) {
+        messageBox(ed.target(), "File " + plan.dataNames[0] + " already exists !", MessageForm::Error);
+        plan.dataNames[0] = freeDataName(*ed.files, plan.typed, {});
+        messageBox(ed.target(), "Renaming into " + plan.dataNames[0], MessageForm::Information);
+    }
+    while (plan.dataNames.size() < shapes) {
+        plan.dataNames.push_back(freeDataName(*ed.files, plan.typed, plan.dataNames));
+        messageBox(ed.target(), "Renaming into " + plan.dataNames.back(), MessageForm::Information);
+    }
 }
 
-// Both files as one step, once both names are known to take a write: a
-// failure anywhere leaves both as they were.
-void writeFiles(EditorContext& ed, const SavePlan& plan, const GraphicsArray& image) {
-    FileLayer& files = *ed.files;
-    files.closeFile();
-    files.checkWritable(plan.programName);
-    files.checkWritable(plan.dataName);
+std::vector<std::string> programLines(const EditorContext& ed, const SavePlan& plan, SaveKind kind,
+                                      const std::vector<GraphicsArray>& images) {
     // A new file names the screen whose array layout the data have: mode 7's
     // after mode 1 was asked for, so that a real PUT draws the colours shown here.
     std::vector<std::string> lines = plan.adding ? std::vector<std::string>{} : programHeader(ed.profile.screenMode);
-    for (std::string& line :
-         programBlock(plan.counter, plan.place, image.elements, ed.state.gridCols, ed.state.gridRows))
-        lines.push_back(std::move(line));
-    holdProgramFile(files, plan.programName, plan.adding, lines);
-    holdDataFile(files, plan.dataName,
-                 shapeDataRecords(ed.profile.screenMode, ed.state.gridCols, ed.state.gridRows, image.elements));
+    const int cols = ed.state.gridCols, rows = ed.state.gridRows;
+    PlayLoopFrames frames{{}, 0, cols, rows, plan.screenWidth, plan.screenHeight};
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        const int counter = plan.counter + static_cast<int>(k);
+        const std::vector<int16_t>& image = images[k].elements;
+        std::vector<std::string> block =
+            kind == SaveKind::Plain
+                ? programBlock(counter, plan.places[k], image, cols, rows)
+                : maskedBlock(counter, plan.places[k], image, spriteMask(images[k], ed.profile.screenMode).elements,
+                              cols, rows);
+        for (std::string& line : block) lines.push_back(std::move(line));
+        frames.counters.push_back(counter);
+        frames.elements = static_cast<long>(image.size()) - 1;
+    }
+    if (kind == SaveKind::Animation) {
+        for (std::string& line : playLoop(frames)) lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// All the files as one step, once every name is known to take a write: a
+// failure anywhere leaves them all as they were.
+void writeFiles(EditorContext& ed, const SavePlan& plan, SaveKind kind, const std::vector<GraphicsArray>& images) {
+    FileLayer& files = *ed.files;
+    files.closeFile();
+    files.checkWritable(plan.programName);
+    for (const std::string& name : plan.dataNames) files.checkWritable(name);
+    holdProgramFile(files, plan.programName, plan.adding, programLines(ed, plan, kind, images));
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        holdDataFile(files, plan.dataNames[k],
+                     shapeDataRecords(ed.profile.screenMode, ed.state.gridCols, ed.state.gridRows, images[k].elements));
+    }
     files.commitHeld();
+}
+
+void saveShapes(EditorContext& ed, SaveKind kind) {
+    if (!confirmBox(ed.target(), kind == SaveKind::Animation ? kTexts.askAnimation : kTexts.askImage)) return;
+    std::vector<GraphicsArray> images;
+    if (kind == SaveKind::Animation) {
+        for (const ShapeCells& frame : frameShapes(ed)) images.push_back(savedImage(frame));
+        if (images.empty()) {
+            messageBox(ed.target(), kTexts.noFrames, MessageForm::Error);
+            return;
+        }
+    } else {
+        images.push_back(savedImage(currentShape(ed)));
+    }
+    SavePlan plan;
+    if (!settleProgram(ed, plan, images.size())) return;
+    settleData(ed, plan, images.size());
+    writeFiles(ed, plan, kind, images);
+    ed.imageCounter = plan.counter + static_cast<int>(images.size()) - 1;
 }
 
 }  // namespace
 
 void saveImage(EditorContext& ed) {
-    if (!confirmBox(ed.target(), "Save image ? ")) return;
-    const GraphicsArray image = savedImage(currentShape(ed));
-    SavePlan plan;
-    if (!settleProgram(ed, plan)) return;
-    settleData(ed, plan);
-    writeFiles(ed, plan, image);
-    ed.imageCounter = plan.counter;
+    saveShapes(ed, SaveKind::Plain);
+}
+
+void saveSprite(EditorContext& ed) {
+    saveShapes(ed, SaveKind::Sprite);
+}
+
+void saveAnimation(EditorContext& ed) {
+    saveShapes(ed, SaveKind::Animation);
 }
 
 }  // namespace tessaro

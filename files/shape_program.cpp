@@ -34,19 +34,64 @@ std::optional<BlockPlace> blockPlace(long k, int width, int height) {
     return BlockPlace{static_cast<int>(k / down * kSlotPitch), static_cast<int>(k % down * kSlotPitch)};
 }
 
+std::string spriteArrayName(int counter) {
+    return "image" + digitsOf(counter);
+}
+
+std::string maskArrayName(int counter) {
+    return "mask" + digitsOf(counter);
+}
+
+namespace {
+
+std::string dimLine(const std::string& name, long n) {
+    return "dim " + name + "(" + numberText(n) + ")";
+}
+
+std::string readLine(const std::string& name, long n) {
+    return "for i = 0 to " + numberText(n) + ":read " + name + "(i):next";
+}
+
+std::string putLine(BlockPlace place, const std::string& name) {
+    return "put(" + digitsOf(place.x) + "," + numberText(place.y) + ")," + name;
+}
+
+std::string sizeRemark(int gridCols, int gridRows) {
+    return "Rem Image size : " + numberText(gridCols) + " x " + numberText(gridRows);
+}
+
+void addLines(std::vector<std::string>& lines, std::vector<std::string> more) {
+    for (std::string& line : more) lines.push_back(std::move(line));
+}
+
+}  // namespace
+
 std::vector<std::string> programBlock(int counter, BlockPlace place, std::span<const int16_t> elements, int gridCols,
                                       int gridRows) {
     const long n = static_cast<long>(elements.size()) - 1;
-    const std::string name = "image" + digitsOf(counter);
-    std::vector<std::string> lines{
-        "",
-        "dim " + name + "(" + numberText(n) + ")",
-        "for i = 0 to " + numberText(n) + ":read " + name + "(i):next",
-        "put(" + digitsOf(place.x) + "," + numberText(place.y) + ")," + name,
-        "",
-        "Rem Image size : " + numberText(gridCols) + " x " + numberText(gridRows),
-    };
-    for (std::string& line : dataLines(elements)) lines.push_back(std::move(line));
+    const std::string name = spriteArrayName(counter);
+    std::vector<std::string> lines{"", dimLine(name, n), readLine(name, n), putLine(place, name),
+                                   "", sizeRemark(gridCols, gridRows)};
+    addLines(lines, dataLines(elements));
+    return lines;
+}
+
+std::vector<std::string> maskedBlock(int counter, BlockPlace place, std::span<const int16_t> sprite,
+                                     std::span<const int16_t> mask, int gridCols, int gridRows) {
+    const long n = static_cast<long>(sprite.size()) - 1;
+    const std::string image = spriteArrayName(counter), maskName = maskArrayName(counter);
+    std::vector<std::string> lines{"",
+                                   dimLine(image, n),
+                                   dimLine(maskName, n),
+                                   readLine(image, n),
+                                   readLine(maskName, n),
+                                   putLine(place, maskName) + ",and",
+                                   putLine(place, image) + ",or",
+                                   "",
+                                   sizeRemark(gridCols, gridRows)};
+    addLines(lines, dataLines(sprite));
+    lines.push_back("Rem " + maskName + " : all ones where " + image + " has colour 0");
+    addLines(lines, dataLines(mask));
     return lines;
 }
 

@@ -36,6 +36,18 @@ std::optional<BlockPlace> blockPlace(long k, int width, int height);
 std::vector<std::string> programBlock(int counter, BlockPlace place, std::span<const int16_t> elements, int gridCols,
                                       int gridRows);
 
+// A block whose shape is drawn over what the screen shows: the sprite array
+// imagek and its mask array maskk (see spriteMask) read from the DATA lines,
+// the mask put with AND and then the sprite with OR at the block's place, so
+// that the sprite's colour 0 lets the screen show through. The sprite's DATA
+// lines come first, then a remark and the mask's.
+std::vector<std::string> maskedBlock(int counter, BlockPlace place, std::span<const int16_t> sprite,
+                                     std::span<const int16_t> mask, int gridCols, int gridRows);
+
+// The names of block k's arrays, as its lines dimension them.
+std::string spriteArrayName(int counter);
+std::string maskArrayName(int counter);
+
 // DATA lines holding the values in order: each line "data " and the values
 // separated by commas, ended as soon as it grows past 65 characters; no line
 // without a value.

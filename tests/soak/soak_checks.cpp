@@ -1,5 +1,6 @@
 #include "tests/soak/soak_checks.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -8,7 +9,9 @@
 #include "device/mode_table.h"
 #include "device/nearest.h"
 #include "files/shape_data.h"
+#include "files/play_loop.h"
 #include "files/shape_program.h"
+#include "files/sprite_mask.h"
 #include "context/view_geometry.h"
 #include "context/editor_context.h"
 #include "model/grid_limits.h"
@@ -165,6 +168,88 @@ void checkBetweenCommands(const EditorContext& ed, Problems& problems) {
     }
 }
 
+namespace {
+
+// The values of the data lines from lines[i] to the next line that is none,
+// i left there: every line but the run's last 65 to 71 characters long.
+std::vector<long> dataRun(const std::vector<std::string>& lines, std::size_t& i, Problems& problems) {
+    std::vector<long> values;
+    const std::size_t first = i;
+    while (i < lines.size() && lines[i].compare(0, 5, "data ") == 0) {
+        const auto v = dataValues(lines[i]);
+        if (!v) {
+            problems.push_back("line " + std::to_string(i + 1) + " is no data line: " + lines[i]);
+            return values;
+        }
+        const bool last = i + 1 == lines.size() || lines[i + 1].compare(0, 5, "data ") != 0;
+        if (!last && (lines[i].size() < 65 || lines[i].size() > 71))
+            problems.push_back("data line " + std::to_string(i + 1) + " is " + std::to_string(lines[i].size()) +
+                               " characters long");
+        values.insert(values.end(), v->begin(), v->end());
+        ++i;
+    }
+    if (i < lines.size() && !lines[i].empty() && lines[i].compare(0, 4, "Rem ") != 0)
+        problems.push_back("line " + std::to_string(i + 1) + " is no data line: " + lines[i]);
+    if (first == i) problems.push_back("data lines missing at line " + std::to_string(first + 1));
+    return values;
+}
+
+// Whether an array of DATA values is one the editor saves: n + 1 values,
+// the count of a cols x rows shape, an image rows + 2 high.
+bool arrayProblems(const std::string& where, const std::vector<long>& values, long n, long cols, long rows,
+                   Problems& problems) {
+    if (static_cast<long>(values.size()) != n + 1) {
+        problems.push_back(where + " dims " + std::to_string(n + 1) + " elements and holds " +
+                           std::to_string(values.size()) + " data values");
+        return false;
+    }
+    const double c = static_cast<double>(cols), r = static_cast<double>(rows);
+    const long countFor16 = elementCount(12, 0, 0, c, r), countFor256 = elementCount(13, 0, 0, c, r);
+    if (n != countFor16 && n != countFor256)
+        problems.push_back(where + " dims " + std::to_string(n) + " elements for a " + std::to_string(cols) + " x " +
+                           std::to_string(rows) + " shape");
+    if (values.size() > 1 && values[1] != rows + 2)
+        problems.push_back(where + " holds an image " + std::to_string(values[1]) + " rows high for " +
+                           std::to_string(rows) + " rows of cells");
+    return true;
+}
+
+std::vector<long> maskFor(const std::vector<long>& values, int mode) {
+    GraphicsArray image;
+    for (const long v : values) image.elements.push_back(static_cast<int16_t>(v));
+    const GraphicsArray mask = spriteMask(image, mode);
+    return {mask.elements.begin(), mask.elements.end()};
+}
+
+// A play loop from lines[i] on: the last thing in the file, as the save
+// writes it for the frames it names, each of them a masked block before it.
+void playLoopProblems(const std::vector<std::string>& lines, std::size_t i, const std::vector<std::string>& masked,
+                      int cols, int rows, const ModeFacts* screen, Problems& problems) {
+    const std::string where = "the play loop at line " + std::to_string(i + 1);
+    PlayLoopFrames frames{{}, 0, cols, rows, screen ? screen->width : 0, screen ? screen->height : 0};
+    for (std::size_t k = i; k < lines.size(); ++k) {
+        const auto mask = between(lines[k], "if f = " + std::to_string(frames.counters.size()) + " then put(x, y),mask",
+                                  "");
+        if (!mask) continue;
+        const std::string number = mask->substr(0, mask->find(','));
+        if (std::find(masked.begin(), masked.end(), number) == masked.end())
+            problems.push_back(where + " puts mask" + number + ", which no block before it holds");
+        frames.counters.push_back(static_cast<int>(digitsValue(number).value_or(-1)));
+    }
+    const auto back = i + 3 < lines.size() ? between(lines[i + 3], "dim back(", "") : std::nullopt;
+    const auto n = back ? strValue(back->substr(0, back->find(')'))) : std::nullopt;
+    frames.elements = n.value_or(-1);
+    if (!screen || frames.counters.empty() || !n) {
+        problems.push_back(where + " names no frames, no screen or no background array");
+        return;
+    }
+    const std::vector<std::string> want = playLoop(frames);
+    const std::vector<std::string> got(lines.begin() + static_cast<long>(i), lines.end());
+    if (got != want) problems.push_back(where + " is not whole, or something follows it");
+}
+
+}  // namespace
+
 Problems programFileProblems(const std::string& content) {
     Problems problems;
     if (!endsWith(content, "\r\n")) problems.push_back("last line does not end in CR LF");
@@ -194,10 +279,18 @@ Problems programFileProblems(const std::string& content) {
     const long screenMode = (mode ? strValue(*mode) : std::nullopt).value_or(0);
     if (screenMode < 1 || screenMode > 13) problems.push_back("bad screen line: " + lines[2]);
 
+    const ModeFacts* screen = modeFacts(static_cast<int>(screenMode));
+    const bool graphics = screen && screen->graphics();
     std::size_t i = 3;
     int blocks = 0;
+    std::vector<std::string> maskedArrays;
+    int lastCols = 0, lastRows = 0;
     while (i < lines.size() && problems.empty()) {
         const std::string where = "block " + std::to_string(++blocks) + " at line " + std::to_string(i + 1);
+        if (i + 1 < lines.size() && lines[i].empty() && lines[i + 1].compare(0, 13, kPlayLoopRemark) == 0) {
+            playLoopProblems(lines, i, maskedArrays, lastCols, lastRows, graphics ? screen : nullptr, problems);
+            break;
+        }
         if (i + 6 > lines.size()) {
             problems.push_back(where + " is cut short");
             break;
@@ -209,59 +302,64 @@ Problems programFileProblems(const std::string& content) {
             count = dim->substr(dim->find('(') + 1);
         }
         const auto n = strValue(count);
-        if (!lines[i].empty() || !digitsValue(number) || !n || *n < 1 ||
-            lines[i + 2] != "for i = 0 to " + count + ":read image" + number + "(i):next" ||
-            !between(lines[i + 3], "put(", "),image" + number) || !lines[i + 4].empty()) {
+        const bool masked = lines[i + 2].compare(0, 8, "dim mask") == 0;
+        const std::string image = "image" + number, mask = "mask" + number;
+        // The lines a block begins with, after the empty line and its DIM.
+        const std::vector<std::string> head =
+            masked ? std::vector<std::string>{"dim " + mask + "(" + count + ")",
+                                              "for i = 0 to " + count + ":read " + image + "(i):next",
+                                              "for i = 0 to " + count + ":read " + mask + "(i):next"}
+                   : std::vector<std::string>{"for i = 0 to " + count + ":read " + image + "(i):next"};
+        const std::size_t puts = i + 2 + head.size();
+        bool begins = lines[i].empty() && digitsValue(number) && n && *n >= 1 && puts + 4 <= lines.size();
+        for (std::size_t k = 0; begins && k < head.size(); ++k) begins = lines[i + 2 + k] == head[k];
+        const std::size_t putCount = masked ? 2 : 1;
+        if (begins) begins = lines[puts + putCount].empty();
+        if (!begins) {
             problems.push_back(where + " does not begin as a block does");
             break;
         }
         // Each block is put at the place of its number on the file's screen.
-        const ModeFacts* screen = modeFacts(static_cast<int>(screenMode));
-        if (screen && screen->graphics()) {
+        if (graphics) {
             const auto place = blockPlace(*digitsValue(number), screen->width, screen->height);
-            const std::string put =
-                place ? "put(" + std::to_string(place->x) + "," + numberText(place->y) + "),image" + number
-                      : "no place";
-            if (lines[i + 3] != put) problems.push_back(where + " is put with " + lines[i + 3] + ", not " + put);
+            const std::string at = place ? "put(" + std::to_string(place->x) + "," + numberText(place->y) + ")," : "";
+            const std::vector<std::string> want =
+                masked ? std::vector<std::string>{at + mask + ",and", at + image + ",or"}
+                       : std::vector<std::string>{at + image};
+            for (std::size_t k = 0; k < putCount; ++k) {
+                if (!place || lines[puts + k] != want[k])
+                    problems.push_back(where + " is put with " + lines[puts + k] + ", not " +
+                                       (place ? want[k] : "no place"));
+            }
         }
-        const auto size = between(lines[i + 5], "Rem Image size : ", "");
+        i = puts + putCount + 1;
+        const auto size = between(lines[i], "Rem Image size : ", "");
         const std::size_t x = size ? size->find(" x ") : std::string::npos;
         const auto cols = x != std::string::npos ? strValue(size->substr(0, x)) : std::nullopt;
         const auto rows = x != std::string::npos ? strValue(size->substr(x + 3)) : std::nullopt;
         if (!cols || !rows || !gridSizeFits(static_cast<int>(*cols)) || !gridSizeFits(static_cast<int>(*rows))) {
-            problems.push_back(where + " has a bad size remark: " + lines[i + 5]);
+            problems.push_back(where + " has a bad size remark: " + lines[i]);
             break;
         }
-        i += 6;
-        std::vector<long> values;
-        const std::size_t firstData = i;
-        while (i < lines.size() && !lines[i].empty()) {
-            const auto v = dataValues(lines[i]);
-            if (!v) {
-                problems.push_back("line " + std::to_string(i + 1) + " is no data line: " + lines[i]);
-                return problems;
+        ++i;
+        const std::vector<long> values = dataRun(lines, i, problems);
+        if (!problems.empty()) break;
+        if (!arrayProblems(where, values, *n, *cols, *rows, problems)) break;
+        if (masked) {
+            const std::string remark = "Rem " + mask + " : all ones where " + image + " has colour 0";
+            if (i >= lines.size() || lines[i] != remark) {
+                problems.push_back(where + " has no remark before its mask");
+                break;
             }
-            const bool last = i + 1 == lines.size() || lines[i + 1].empty();
-            if (!last && (lines[i].size() < 65 || lines[i].size() > 71))
-                problems.push_back("data line " + std::to_string(i + 1) + " is " + std::to_string(lines[i].size()) +
-                                   " characters long");
-            values.insert(values.end(), v->begin(), v->end());
             ++i;
+            const std::vector<long> maskValues = dataRun(lines, i, problems);
+            if (!problems.empty() || !arrayProblems(where + "'s mask", maskValues, *n, *cols, *rows, problems)) break;
+            if (graphics && maskValues != maskFor(values, screen->mode == 13 ? 13 : 12))
+                problems.push_back(where + "'s mask is not the mask of its image");
+            maskedArrays.push_back(number);
         }
-        if (static_cast<long>(values.size()) != *n + 1) {
-            problems.push_back(where + " dims " + std::to_string(*n + 1) + " elements and holds " +
-                               std::to_string(values.size()) + " data values");
-            break;
-        }
-        const double c = static_cast<double>(*cols), r = static_cast<double>(*rows);
-        const long countFor16 = elementCount(12, 0, 0, c, r), countFor256 = elementCount(13, 0, 0, c, r);
-        if (*n != countFor16 && *n != countFor256)
-            problems.push_back(where + " dims " + std::to_string(*n) + " elements for a " + std::to_string(*cols) +
-                               " x " + std::to_string(*rows) + " shape");
-        if (values.size() > 1 && values[1] != *rows + 2)
-            problems.push_back(where + " holds an image " + std::to_string(values[1]) + " rows high for " +
-                               std::to_string(*rows) + " rows of cells");
-        if (firstData == i) problems.push_back(where + " has no data lines");
+        lastCols = static_cast<int>(*cols);
+        lastRows = static_cast<int>(*rows);
     }
     return problems;
 }
