@@ -9,6 +9,7 @@
 #include "image/buffer_view.h"
 #include "image/clipboard_commands.h"
 #include "image/grid_change.h"
+#include "image/play_frames.h"
 #include "image/roll_mirror.h"
 #include "image/undo_commands.h"
 #include "context/editor_context.h"
@@ -86,7 +87,7 @@ const std::array<KeyBinding, 13> kExtended{{
     {kScanDel, "delete status", [](EditorContext& ed, int) { toggleStatus(ed, EditStatus::Delete); }},
 }};
 
-const std::array<KeyBinding, 21> kOrdinary{{
+const std::array<KeyBinding, 24> kOrdinary{{
     {controlKey('C'), "copyToClipboard", [](EditorContext& ed, int) { copyToClipboard(ed); }},
     {controlKey('P'), "pasteFromClipboard", [](EditorContext& ed, int) { pasteFromClipboard(ed); }},
     {controlKey('V'), "viewBuffers", [](EditorContext& ed, int) { viewBuffers(ed); }},
@@ -104,6 +105,9 @@ const std::array<KeyBinding, 21> kOrdinary{{
     {'H', "rollImage horizontally", [](EditorContext& ed, int) { roll(ed, true); }},
     {'V', "rollImage vertically", [](EditorContext& ed, int) { roll(ed, false); }},
     {'S', "saveImage", [](EditorContext& ed, int) { saveImage(ed); }},
+    {'T', "saveSprite", [](EditorContext& ed, int) { saveSprite(ed); }},
+    {'M', "saveAnimation", [](EditorContext& ed, int) { saveAnimation(ed); }},
+    {'P', "playFrames", [](EditorContext& ed, int) { playFrames(ed); }},
     {'L', "loadImage", [](EditorContext& ed, int) { loadImage(ed); }},
     {'C', "colorPicker", [](EditorContext& ed, int) { pickColour(ed); }},
     {'N', "newImage", [](EditorContext& ed, int) { newImage(ed); }},

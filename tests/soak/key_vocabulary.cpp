@@ -175,6 +175,19 @@ long animateAnswers(Random& r, std::vector<std::string>& t) {
     return keys + (r.chance(50) ? enter(t) : escape(t));
 }
 
+// The rate keys and the arrows while the frames play, the clock moving now
+// and then so that frames change, and Enter or Esc to end; a message box
+// instead when the buffers are empty takes the first key.
+long playAnswers(Random& r, std::vector<std::string>& t) {
+    static const std::vector<std::string> keys{"+", "-", "Up", "Down", "Left", "Right", "k", "Space"};
+    long count = 0;
+    for (long n = r.between(0, 40); n > 0; --n, ++count) {
+        if (r.chance(30)) t.insert(t.end(), {"wait:0." + std::to_string(r.between(1, 9)), "idle:1"});
+        t.push_back(r.pick(keys));
+    }
+    return count + (r.chance(50) ? enter(t) : escape(t));
+}
+
 long anyKey(Random& r, std::vector<std::string>& t) {
     t.push_back(r.chance(50) ? "Space" : "Enter");
     return 1;
@@ -191,6 +204,9 @@ long browse(Random& r, std::vector<std::string>& t) {
 const std::map<std::string, AnswerWriter>& answerTable() {
     static const std::map<std::string, AnswerWriter> table{
         {"saveImage", saveAnswers},
+        {"saveSprite", saveAnswers},
+        {"saveAnimation", saveAnswers},
+        {"playFrames", playAnswers},
         {"loadImage", loadAnswers},
         {"changeGrid", gridAnswers},
         {"rollImage horizontally", rollAnswers},

@@ -248,7 +248,9 @@ TEST(Soak, ShortSoakInEveryModeIsClean) {
     TempDir work;
     SoakOptions o;
     o.seed = 5;
-    o.keys = 6 * 400;
+    // Runs may overshoot their 400 keys (a key held for up to 400 presses),
+    // so the budget leaves room for six.
+    o.keys = 8 * 400;
     o.runKeys = 400;
     o.work = work.path();
     std::ostringstream out;
