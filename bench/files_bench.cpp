@@ -7,6 +7,7 @@
 
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
+#include "disk/file_system.h"
 #include "files/load_image.h"
 #include "files/save_image.h"
 #include "filled_editor.h"
@@ -44,6 +45,33 @@ void saveBench(benchmark::State& state) {
 BENCHMARK(saveBench)
     ->ArgNames({"mode", "grid"})
     ->Args({13, 80})
+    ->Args({12, 80})
+    ->Args({12, 25})
+    ->Unit(benchmark::kMicrosecond);
+
+// The real disk without its syncs: what a save costs besides waiting for
+// the disk to confirm the files, which the atomic writes need.
+struct UnsyncedFileSystem : PosixFileSystem {
+    int sync(int) override { return 0; }
+    int syncDirectory(const std::filesystem::path&) override { return 0; }
+};
+
+void saveWithoutSyncsBench(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0)), grid = static_cast<int>(state.range(1));
+    Folder folder;
+    UnsyncedFileSystem fs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(folder.path() / "SHAPE.BAS");
+        std::filesystem::remove(folder.path() / "SHAPE.VGA");
+        auto e = std::make_unique<ShapeEditor>("Enter \"shape\" Enter", mode, grid, folder);
+        e->ed.keepFilesIn(folder.path(), fs);
+        state.ResumeTiming();
+        saveImage(e->ed);
+    }
+}
+BENCHMARK(saveWithoutSyncsBench)
+    ->ArgNames({"mode", "grid"})
     ->Args({12, 80})
     ->Args({12, 25})
     ->Unit(benchmark::kMicrosecond);

@@ -149,9 +149,12 @@ int PosixFileSystem::probeCreate(const std::filesystem::path& directory) {
 }
 
 ProcessName PosixFileSystem::self() {
-    char host[HOST_NAME_MAX + 1] = {};
-    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
-    return {static_cast<long>(::getpid()), host};
+    if (!self_) {
+        char host[HOST_NAME_MAX + 1] = {};
+        if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+        self_ = ProcessName{static_cast<long>(::getpid()), host};
+    }
+    return *self_;
 }
 
 bool PosixFileSystem::processRunning(long pid) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -81,8 +82,12 @@ public:
     int unlink(const std::filesystem::path& path) override;
     int syncDirectory(const std::filesystem::path& directory) override;
     int probeCreate(const std::filesystem::path& directory) override;
+    // Asked of the system once: the editor's process keeps its id and host.
     ProcessName self() override;
     bool processRunning(long pid) override;
+
+private:
+    std::optional<ProcessName> self_;
 };
 
 }  // namespace tessaro
