@@ -88,6 +88,7 @@ void FileLayer::closeFile() {
     Channel& ch = *channel_;
     if (ch.replacement.exists()) {
         flush(ch);
+        heldListing_.reset();  // the name is published
         if (const int error = ch.replacement.publish()) failErrno(error, FileStep::Writing);
     }
     if (ch.source) fs_.close(*ch.source);  // nothing was written through it

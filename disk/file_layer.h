@@ -84,6 +84,22 @@ public:
     // One listing of the directory, for a search that tries many names. It
     // raises the errors openFile's lookup would.
     NameListing listNames();
+    // While one lives, a stretch of work that waits for nobody (no key, no
+    // question: the writing of a save, say) lists the directory once: every
+    // lookup uses the first listing, until the layer itself changes a name
+    // there (a file published). Stretches may nest.
+    class OneListing {
+    public:
+        explicit OneListing(FileLayer& files) : files_(files) { ++files_.listingHolds_; }
+        ~OneListing() {
+            if (--files_.listingHolds_ == 0) files_.heldListing_.reset();
+        }
+        OneListing(const OneListing&) = delete;
+        OneListing& operator=(const OneListing&) = delete;
+
+    private:
+        FileLayer& files_;
+    };
     // Whether the file of that name is there with something in it (an empty
     // file counts as missing), from a listing of the directory: a name not
     // listed costs no system call, a listed one is opened read only to learn
@@ -156,6 +172,8 @@ private:
 
     std::filesystem::path directory_;
     FileSystem& fs_;
+    int listingHolds_ = 0;
+    std::optional<NameListing> heldListing_;
     std::size_t bufferBytes_;
     std::optional<Channel> channel_;
     std::vector<HeldFile> held_;

@@ -9,13 +9,16 @@ namespace tessaro {
 
 // A failing removal leaves the stale file for the next listing.
 NameListing FileLayer::listNames() {
+    if (heldListing_) return *heldListing_;
     std::vector<std::string> names;
     if (const int error = fs_.listDirectory(directory_, names))
         throw DeviceError(deviceErrorFor(error, FileStep::Listing));
     for (const std::string& name : names) {
         if (isStaleTemp(name, fs_)) fs_.unlink(directory_ / name);
     }
-    return NameListing(names);
+    NameListing listing(names);
+    if (listingHolds_ > 0) heldListing_ = listing;
+    return listing;
 }
 
 bool FileLayer::holdsSomething(const NameListing& listing, const std::string& name) {

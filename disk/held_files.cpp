@@ -19,6 +19,7 @@ void FileLayer::holdFile() {
 }
 
 void FileLayer::commitHeld() {
+    heldListing_.reset();  // the names are published
     std::vector<HeldFile> files;
     files.reserve(held_.size());
     for (const bool replacing : {false, true}) {

@@ -172,6 +172,7 @@ std::vector<std::string> programLines(const EditorContext& ed, const SavePlan& p
 void writeFiles(EditorContext& ed, const SavePlan& plan, SaveKind kind, const std::vector<GraphicsArray>& images) {
     FileLayer& files = *ed.files;
     files.closeFile();
+    const FileLayer::OneListing once(files);
     files.checkWritable(plan.programName);
     for (const std::string& name : plan.dataNames) files.checkWritable(name);
     holdProgramFile(files, plan.programName, plan.adding, programLines(ed, plan, kind, images));
