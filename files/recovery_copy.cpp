@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::array<std::uint8_t, 8> kMark = {'T', 'S', 'R', 'C', 'O', 'P', 'Y', 0x1A};
 constexpr std::uint16_t kFormat = 1;
-constexpr std::size_t kHeaderBytes = kMark.size() + 2 * 4 + 2;  // format, mode, columns, rows; flags, spare
+// format, mode, columns, rows; flags, spare; the time written
+constexpr std::size_t kHeaderBytes = kMark.size() + 2 * 4 + 2 + 8;
 constexpr std::size_t kGridBytes = static_cast<std::size_t>(kCellStoreSize) * kCellStoreSize * 2;
 constexpr std::size_t kGrids = 4;  // buffers 1 to 3 and the clipboard
 constexpr std::size_t kTotalBytes = kHeaderBytes + kGrids * kGridBytes + 4;
@@ -67,7 +68,7 @@ bool RecoveryCopy::operator==(const RecoveryCopy& o) const {
     return requestedMode == o.requestedMode && gridCols == o.gridCols && gridRows == o.gridRows &&
            buffers.slots[1] == o.buffers.slots[1] && buffers.slots[2] == o.buffers.slots[2] &&
            buffers.slots[3] == o.buffers.slots[3] && clipboard.cells == o.clipboard.cells &&
-           clipboard.holdsImage == o.clipboard.holdsImage && unsaved == o.unsaved;
+           clipboard.holdsImage == o.clipboard.holdsImage && unsaved == o.unsaved && writtenAt == o.writtenAt;
 }
 
 std::size_t recoveryCopyBytes() {
@@ -84,6 +85,8 @@ std::vector<std::uint8_t> encodeRecoveryCopy(const RecoveryCopy& copy) {
     out.push_back(static_cast<std::uint8_t>((copy.clipboard.holdsImage ? kClipboardHoldsImage : 0) |
                                             (copy.unsaved ? kUnsaved : 0)));
     out.push_back(0);
+    for (int shift = 0; shift < 64; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(copy.writtenAt) >> shift));
     for (int buffer = 1; buffer <= 3; ++buffer) putGrid(out, copy.buffers.grid(buffer));
     putGrid(out, copy.clipboard.cells);
     const std::uint32_t sum = crc32(out);
@@ -109,13 +112,17 @@ std::variant<RecoveryCopy, std::string> decodeRecoveryCopy(std::span<const std::
     copy.gridCols = static_cast<int16_t>(get16(in, at + 2));
     copy.gridRows = static_cast<int16_t>(get16(in, at + 4));
     const std::uint8_t flags = in[at + 6];
+    const std::uint8_t spare = in[at + 7];
+    std::uint64_t written = 0;
+    for (int k = 0; k < 8; ++k) written |= static_cast<std::uint64_t>(in[at + 8 + k]) << (8 * k);
+    copy.writtenAt = static_cast<std::int64_t>(written);
     at = kHeaderBytes;
     const std::optional<ScreenProfile> profile = profileFor(copy.requestedMode);
     if (!profile || profile->requestedMode != copy.requestedMode)
         return std::string("it holds a screen mode the editor does not have");
     if (!gridSizeFits(copy.gridCols) || !gridSizeFits(copy.gridRows))
         return std::string("it holds a grid size the editor does not have");
-    if ((flags & ~(kClipboardHoldsImage | kUnsaved)) != 0 || in[kHeaderBytes - 1] != 0)
+    if ((flags & ~(kClipboardHoldsImage | kUnsaved)) != 0 || spare != 0)
         return std::string("it holds settings this editor does not know");
     copy.clipboard.holdsImage = (flags & kClipboardHoldsImage) != 0;
     copy.unsaved = (flags & kUnsaved) != 0;

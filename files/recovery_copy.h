@@ -21,13 +21,16 @@ struct RecoveryCopy {
     ShapeBuffers buffers;  // buffers 1 to 3; slot 0 is not kept
     Clipboard clipboard;
     bool unsaved = false;
+    // When it was written, in seconds since 1970: the newest of several
+    // copies is offered first.
+    std::int64_t writtenAt = 0;
 
     // The same work: slot 0 of the buffers, which is not kept, is not compared.
     bool operator==(const RecoveryCopy& other) const;
 };
 
-// The copy's bytes: a mark, the format's number, the mode, grid size and
-// flags, the three buffers and the clipboard as 81 x 81 cells of 16 bits
+// The copy's bytes: a mark, the format's number, the mode, grid size,
+// flags and the time it was written, the three buffers and the clipboard as 81 x 81 cells of 16 bits
 // each (little-endian, column by column), and a CRC-32 of all before it.
 std::vector<std::uint8_t> encodeRecoveryCopy(const RecoveryCopy& copy);
 

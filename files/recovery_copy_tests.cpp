@@ -21,6 +21,7 @@ RecoveryCopy paintedCopy(int16_t mode, int16_t cols, int16_t rows, int colours) 
     copy.clipboard.cells[80][80] = static_cast<int16_t>(colours - 1);
     copy.clipboard.holdsImage = true;
     copy.unsaved = true;
+    copy.writtenAt = 1798761600 + mode;  // 2027, a second per mode
     return copy;
 }
 
@@ -75,6 +76,7 @@ TEST(RecoveryCopy, DamagedForeignOrImpossibleCopiesAreRefusedWithTheReason) {
         {"cut short", changed([](auto& b) { b.resize(b.size() - 1); }), "it is cut short"},
         {"too long", changed([](auto& b) { b.push_back(0); }), "it is too long"},
         {"one bit flipped", changed([](auto& b) { b[5000] ^= 0x10; }), "it is damaged"},
+        {"a bit of the time flipped", changed([](auto& b) { b[20] ^= 0x01; }), "it is damaged"},
         {"the check sum changed", changed([](auto& b) { b.back() ^= 1; }), "it is damaged"},
         {"mode 5 (run as 7)", encoded([](auto& c) { c.requestedMode = 5; }), "it holds a screen mode the editor does not have"},
         {"mode 14", encoded([](auto& c) { c.requestedMode = 14; }), "it holds a screen mode the editor does not have"},
