@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "files/play_loop.h"
+
 namespace tessaro {
 namespace {
 
@@ -24,6 +26,54 @@ TEST(ShapeProgram, HeaderAndBlockLines) {
     EXPECT_EQ(third[3], "put(0, 200),image2");
     EXPECT_EQ(third[5], "Rem Image size :  27 x  10");
     EXPECT_EQ(programBlock(9, {200, 100}, elements, 25, 25)[3], "put(200, 100),image9");
+}
+
+TEST(ShapeProgram, MaskedBlockLines) {
+    const std::vector<int16_t> sprite(333, 1), mask(333, 2);
+    const auto lines = maskedBlock(3, {0, 300}, sprite, mask, 25, 25);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9),
+              (std::vector<std::string>{"", "dim image3( 332)", "dim mask3( 332)", "for i = 0 to  332:read image3(i):next",
+                                        "for i = 0 to  332:read mask3(i):next", "put(0, 300),mask3,and",
+                                        "put(0, 300),image3,or", "", "Rem Image size :  25 x  25"}));
+    // The sprite's DATA lines, the remark, the mask's.
+    const auto spriteData = dataLines(sprite), maskData = dataLines(mask);
+    std::vector<std::string> rest = spriteData;
+    rest.push_back("Rem mask3 : all ones where image3 has colour 0");
+    rest.insert(rest.end(), maskData.begin(), maskData.end());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 9, lines.end()), rest);
+}
+
+// The loop for two frames of a 25 x 25 grid on the 320 x 200 screen, whole:
+// it is what pupils read, and what the sprite test runs in BASIC.
+TEST(ShapeProgram, PlayLoopLines) {
+    EXPECT_EQ(playLoop({{4, 5}, 332, 25, 25, 320, 200}),
+              (std::vector<std::string>{
+                  "",
+                  "Rem Play loop: the frames move across a background, then the program ends.",
+                  "Rem Delete the lines from here to the end to keep the arrays alone.",
+                  "dim back( 332)              ' the background under a frame",
+                  "cls",
+                  "for i = 0 to 9:line(0, i * 20)-(319, i * 20 + 19), i + 1, bf:next   ' bands of colour",
+                  "for i = 0 to 19:line(i * 16, 0)-(i * 16 + 3, 199), 15 - i mod 5, bf:next   ' bars across them",
+                  "y = 86:f = 0",
+                  "for x = 0 to 293 step 4",
+                  "get(x, y)-(x + 26, y + 26),back   ' keep what the frame covers",
+                  "if f = 0 then put(x, y),mask4,and:put(x, y),image4,or",
+                  "if f = 1 then put(x, y),mask5,and:put(x, y),image5,or",
+                  "t! = timer:while timer >= t! and timer < t! + .05:wend   ' a pause",
+                  "put(x, y),back,pset   ' the background back",
+                  "f = (f + 1) mod 2   ' the next frame",
+                  "next",
+              }));
+    // On the 640 x 480 screen the frame crosses its middle, as far as the
+    // right edge, over 48-pixel bands and 40 bars.
+    const auto wide = playLoop({{0}, 1831, 80, 80, 640, 480});
+    EXPECT_EQ(wide[5], "for i = 0 to 9:line(0, i * 48)-(639, i * 48 + 47), i + 1, bf:next   ' bands of colour");
+    EXPECT_EQ(wide[6], "for i = 0 to 39:line(i * 16, 0)-(i * 16 + 3, 479), 15 - i mod 5, bf:next   ' bars across them");
+    EXPECT_EQ(wide[7], "y = 199:f = 0");
+    EXPECT_EQ(wide[8], "for x = 0 to 558 step 4");
+    EXPECT_EQ(wide[9], "get(x, y)-(x + 81, y + 81),back   ' keep what the frame covers");
+    EXPECT_EQ(wide[13], "f = (f + 1) mod 1   ' the next frame");
 }
 
 // Blocks go down the left edge while a slot of the largest shape fits, then
