@@ -144,6 +144,33 @@ TEST(SoakFiles, ProgramFileCheckFindsBrokenFiles) {
         << "a second block";
 }
 
+// Sprite blocks and a play loop as the T and M saves write them pass the
+// program file check; a wrong mask, a loop cut short, a block after the loop
+// or a loop naming an array no block holds do not.
+TEST(SoakFiles, ProgramFileCheckKnowsSpritesAndPlayLoops) {
+    TempDir dir;
+    const std::string paint = "Enter Right Down Right 2 Left Down 3 Up Enter ";
+    const RunOutcome outcome =
+        runScript(paint + "T Enter \"spr\" Enter M Enter \"walk\" Enter Space Space " + drainTokens(), 7, dir.path());
+    ASSERT_EQ(outcome.problems, Problems{});
+    const Listing files = tessaro::testing::listing(dir.path());
+    const std::string sprite = files.at("SPR.BAS"), walk = files.at("WALK.BAS");
+    EXPECT_EQ(programFileProblems(sprite), Problems{});
+    EXPECT_EQ(programFileProblems(walk), Problems{});
+    auto broken = [&](std::string text, const char* why) {
+        EXPECT_FALSE(programFileProblems(text).empty()) << why;
+    };
+    std::string mask = sprite;
+    const std::size_t maskData = mask.find("data ", mask.find("Rem mask0"));
+    mask.replace(mask.find(',', maskData + 5) + 1, 1, "7");
+    broken(mask, "a mask that is not its image's");
+    broken(walk.substr(0, walk.rfind("next\r\n")), "a play loop without its end");
+    broken(walk + sprite.substr(sprite.find("\r\n\r\ndim") + 2), "a block after the play loop");
+    std::string stranger = walk;
+    stranger.replace(stranger.find("then put(x, y),mask0"), 20, "then put(x, y),mask7");
+    broken(stranger, "a play loop that puts an array no block holds");
+}
+
 TEST(SoakFiles, RoundTripCheckFindsAShapeTheLoadDoesNotShowWhole) {
     TempDir dir;
     std::string ship = startingFiles().at("SHIP.VGA");
