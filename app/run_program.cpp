@@ -44,6 +44,13 @@ constexpr const char* kHelpText =
     "  --import PIC.png NAME   write NAME.BAS and NAME.VGA from a picture, one\n"
     "                          pixel a cell, in the mode given (default 12)\n"
     "  Ctrl+Z, Ctrl+Y    while editing: undo / redo the last change to the buffer's cells\n"
+    "  T                 while editing: save the shape as a transparent sprite, its\n"
+    "                    colour 0 showing what is under it (a mask, PUT with AND,\n"
+    "                    then the shape, PUT with OR)\n"
+    "  M                 while editing: save the painted buffers as the frames of an\n"
+    "                    animation, with a play loop at the end of NAME.BAS\n"
+    "  P                 while editing: play the painted buffers as frames; PgUp or +\n"
+    "                    faster, PgDn or - slower, arrows move, Enter or Esc ends\n"
     "  -h, --help        this text\n"
     "  --version         the version line\n";
 
