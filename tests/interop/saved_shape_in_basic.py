@@ -158,6 +158,31 @@ def check_pixels(values, places, grid, shapes, what):
     return faults
 
 
+def find_pcbasic():
+    """PC-BASIC's command and None; or None and the exit status when it is
+    missing: a failure under CI, a skip elsewhere."""
+    pcbasic = shutil.which("pcbasic")
+    if pcbasic is not None:
+        return pcbasic, None
+    if os.environ.get("CI"):
+        print("FAIL: pcbasic is missing; ./test.sh installs python3-pcbasic", file=sys.stderr)
+        return None, 1
+    print("SKIPPED: pcbasic is not installed (Debian package python3-pcbasic; ./test.sh installs it)")
+    return None, SKIPPED
+
+
+def run_pcbasic(pcbasic, folder, program, timeout):
+    """Runs the program file in folder without a window; its exit status and
+    what it said on its screen (an error message), or on standard error."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
+    env["HOME"] = str(folder)  # PC-BASIC keeps its settings and session there
+    screen = folder / f"{program}.SCREEN.TXT"
+    basic = subprocess.run([pcbasic, program, "--interface=none", "--quit", f"--output={screen.name}"],
+                           cwd=folder, env=env, capture_output=True, text=True, timeout=timeout)
+    said = screen.read_text(errors="replace").strip() if screen.exists() else ""
+    return basic.returncode, said or (basic.stderr.strip() if basic.returncode != 0 else "")
+
+
 def check_mode(mode, tesro2, pcbasic, work):
     """The faults found in one mode, as lines of text; none when it passes."""
     m = MODES[mode]
@@ -187,14 +212,9 @@ def check_mode(mode, tesro2, pcbasic, work):
     if puts != want_puts:
         return [f"SHIP.BAS puts its blocks at {puts}, not {want_puts}"]
     (folder / "RUN.BAS").write_bytes(basic_program(saved[:-1], places, grid).encode("ascii"))
-    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
-    env["HOME"] = str(folder)  # PC-BASIC keeps its settings and session there
-    basic = subprocess.run([pcbasic, "RUN.BAS", "--interface=none", "--quit", "--output=SCREEN.TXT"],
-                           cwd=folder, env=env, capture_output=True, text=True, timeout=300)
-    screen_text = (folder / "SCREEN.TXT").read_text(errors="replace").strip() if (folder / "SCREEN.TXT").exists() else ""
-    if basic.returncode != 0 or screen_text or not (folder / "PIXELS.TXT").is_file():
-        return [f"PC-BASIC did not run the program through (status {basic.returncode}): "
-                f"{screen_text or basic.stderr.strip() or 'no PIXELS.TXT'}"]
+    status, said = run_pcbasic(pcbasic, folder, "RUN.BAS", 300)
+    if status != 0 or said or not (folder / "PIXELS.TXT").is_file():
+        return [f"PC-BASIC did not run the program through (status {status}): {said or 'no PIXELS.TXT'}"]
 
     # PC-BASIC ends a file it wrote with an end-of-file character.
     out = (folder / "PIXELS.TXT").read_text().rstrip("\x1a").split("\n")
@@ -219,13 +239,9 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     tesro2 = pathlib.Path(sys.argv[1]).resolve()
-    pcbasic = shutil.which("pcbasic")
+    pcbasic, missing = find_pcbasic()
     if pcbasic is None:
-        if os.environ.get("CI"):
-            print("FAIL: pcbasic is missing; ./test.sh installs python3-pcbasic", file=sys.stderr)
-            return 1
-        print("SKIPPED: pcbasic is not installed (Debian package python3-pcbasic; ./test.sh installs it)")
-        return SKIPPED
+        return missing
     failed = False
     with tempfile.TemporaryDirectory(prefix="tessaro_basic_") as tmp, ThreadPoolExecutor(len(MODES)) as pool:
         # The interpreter takes a few seconds a mode; the modes run side by side.

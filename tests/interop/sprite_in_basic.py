@@ -31,9 +31,7 @@ Usage: sprite_in_basic.py TESRO2 [--picture OUT.png]
 Exit status 0 passed, 1 failed, 77 skipped (pcbasic missing outside CI).
 """
 
-import os
 import pathlib
-import shutil
 import struct
 import subprocess
 import sys
@@ -42,7 +40,7 @@ import zlib
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from saved_shape_in_basic import SKIPPED, design, paint_keys, rolled  # noqa: E402
+from saved_shape_in_basic import design, find_pcbasic, paint_keys, rolled, run_pcbasic  # noqa: E402
 
 # Editor mode -> colours it paints with, its program's screen and size, and
 # the grid painted (odd columns: the saved picture is an odd number wide).
@@ -123,16 +121,10 @@ def numbered(lines):
 def run_basic(folder, name, lines, pcbasic, timeout=600):
     """Runs the lines; the text written to OUT.TXT, or an error."""
     (folder / name).write_bytes(numbered([line for line in lines if line.strip()]).encode("ascii"))
-    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
-    env["HOME"] = str(folder)
-    screen = folder / f"{name}.SCREEN.TXT"
-    basic = subprocess.run([pcbasic, name, "--interface=none", "--quit", f"--output={screen.name}"],
-                           cwd=folder, env=env, capture_output=True, text=True, timeout=timeout)
-    said = screen.read_text(errors="replace").strip() if screen.exists() else ""
+    status, said = run_pcbasic(pcbasic, folder, name, timeout)
     out = folder / "OUT.TXT"
-    if basic.returncode != 0 or said or not out.is_file():
-        return None, f"PC-BASIC did not run {name} through (status {basic.returncode}): " \
-                     f"{said or basic.stderr.strip() or 'no OUT.TXT'}"
+    if status != 0 or said or not out.is_file():
+        return None, f"PC-BASIC did not run {name} through (status {status}): {said or 'no OUT.TXT'}"
     text = out.read_text().rstrip("\x1a")
     out.unlink()
     return text, None
@@ -277,13 +269,9 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     tesro2 = pathlib.Path(args[0]).resolve()
-    pcbasic = shutil.which("pcbasic")
+    pcbasic, missing = find_pcbasic()
     if pcbasic is None:
-        if os.environ.get("CI"):
-            print("FAIL: pcbasic is missing; ./test.sh installs python3-pcbasic", file=sys.stderr)
-            return 1
-        print("SKIPPED: pcbasic is not installed (Debian package python3-pcbasic; ./test.sh installs it)")
-        return SKIPPED
+        return missing
     failed = False
     with tempfile.TemporaryDirectory(prefix="tessaro_sprite_") as tmp, ThreadPoolExecutor(len(MODES)) as pool:
         runs = {mode: pool.submit(check_mode, mode, tesro2, pcbasic, pathlib.Path(tmp), picture and mode == 7)
