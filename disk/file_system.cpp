@@ -46,6 +46,7 @@ int PosixFileSystem::open(const std::filesystem::path& path, OpenIntent intent, 
     case OpenIntent::Read: flags |= O_RDONLY | O_NONBLOCK; break;
     case OpenIntent::ProbeWrite: flags |= O_WRONLY | O_NONBLOCK; break;
     case OpenIntent::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
+    case OpenIntent::ReadOwn: flags |= O_RDONLY | O_NONBLOCK | O_NOFOLLOW; break;
     }
     do {
         fd = ::open(path.c_str(), flags, 0666);

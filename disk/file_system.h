@@ -16,6 +16,8 @@ enum class OpenIntent {
     ProbeWrite,  // an existing file, write only, neither created nor emptied:
                  // asks the system whether the file may be written
     CreateNew,   // a new file, read and write, failing when the name exists
+    ReadOwn,     // an existing file of the editor's own, read only, never
+                 // through a symbolic link (ELOOP then)
 };
 
 // This process as the names of its temporary files carry it, so that a file

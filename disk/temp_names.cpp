@@ -34,6 +34,19 @@ std::string tempName(const std::string& target, const ProcessName& writer, unsig
            hostPart(writer.host) + std::string(kSuffix);
 }
 
+std::string writerTag(const ProcessName& writer) {
+    return std::to_string(writer.pid) + "-" + hostPart(writer.host);
+}
+
+bool writerEnded(std::string_view tag, FileSystem& fs) {
+    const std::size_t dash = tag.find('-');
+    if (dash == std::string_view::npos) return false;
+    const std::string_view pid = tag.substr(0, dash);
+    if (!allDigits(pid) || pid.size() > 9) return false;
+    if (tag.substr(dash + 1) != hostPart(fs.self().host)) return false;
+    return !fs.processRunning(std::stol(std::string(pid)));
+}
+
 bool isStaleTemp(const std::string& name, FileSystem& fs) {
     const std::string_view whole(name);
     if (whole.size() <= 1 + kSuffix.size() || whole.front() != '.' ||
@@ -45,13 +58,11 @@ bool isStaleTemp(const std::string& name, FileSystem& fs) {
     const std::string_view tag = middle.substr(dot + 1);
     if (allDigits(tag)) return true;
 
+    // pid-count-host: the writer is the tag without its count.
     const std::size_t first = tag.find('-');
     const std::size_t second = first == std::string_view::npos ? first : tag.find('-', first + 1);
-    if (second == std::string_view::npos) return false;
-    const std::string_view pid = tag.substr(0, first);
-    if (!allDigits(pid) || pid.size() > 9 || !allDigits(tag.substr(first + 1, second - first - 1))) return false;
-    if (tag.substr(second + 1) != hostPart(fs.self().host)) return false;
-    return !fs.processRunning(std::stol(std::string(pid)));
+    if (second == std::string_view::npos || !allDigits(tag.substr(first + 1, second - first - 1))) return false;
+    return writerEnded(std::string(tag.substr(0, first)) + std::string(tag.substr(second)), fs);
 }
 
 }  // namespace tessaro

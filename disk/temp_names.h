@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "disk/file_system.h"
 
@@ -17,5 +18,13 @@ std::string tempName(const std::string& target, const ProcessName& writer, unsig
 // this host whose process has ended. Another host's are never stale, as
 // nothing here can tell whether their writer still runs.
 bool isStaleTemp(const std::string& name, FileSystem& fs);
+
+// The writer as other files of its own carry it in their names ("1234-host"):
+// its process id and its host, as tempName writes them.
+std::string writerTag(const ProcessName& writer);
+
+// Whether the tag names a writer of this host whose process has ended;
+// false for a tag of another form or host.
+bool writerEnded(std::string_view tag, FileSystem& fs);
 
 }  // namespace tessaro

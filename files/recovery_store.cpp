@@ -1,0 +1,159 @@
+#include "files/recovery_store.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+#include <system_error>
+#include <variant>
+
+#include "disk/file_system.h"
+#include "disk/replacing_file.h"
+#include "disk/temp_names.h"
+
+namespace tessaro {
+
+namespace {
+
+constexpr std::string_view kCopySuffix = ".copy";
+constexpr std::string_view kRefusedSuffix = ".refused";
+
+bool absolute(const char* path) {
+    return path && path[0] == '/';
+}
+
+// The whole of a file of at most most bytes; nothing when it is larger or
+// cannot be read, with the errno in error (EFBIG for too large).
+std::optional<std::vector<std::uint8_t>> readWhole(FileSystem& fs, const std::filesystem::path& path,
+                                                   std::size_t most, int& error, bool& regular) {
+    int fd = -1;
+    regular = true;
+    if ((error = fs.open(path, OpenIntent::ReadOwn, fd)) != 0) return std::nullopt;
+    FileFacts facts;
+    std::vector<std::uint8_t> bytes;
+    if ((error = fs.stat(fd, facts)) == 0) {
+        regular = facts.regular;
+        if (!regular) {
+            error = EINVAL;
+        } else if (facts.size > most) {
+            error = EFBIG;
+        } else {
+            bytes.resize(static_cast<std::size_t>(facts.size));
+            std::size_t got = 0;
+            error = fs.read(fd, 0, bytes, got);
+            if (error == 0 && got != bytes.size()) bytes.resize(got);
+        }
+    }
+    fs.close(fd);
+    if (error != 0) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> defaultRecoveryFolder(const char* xdgStateHome, const char* home) {
+    // A relative $XDG_STATE_HOME is to be ignored, as the base directory rules say.
+    if (absolute(xdgStateHome)) return std::filesystem::path(xdgStateHome) / "tessaro";
+    if (absolute(home)) return std::filesystem::path(home) / ".local" / "state" / "tessaro";
+    return std::nullopt;
+}
+
+std::string shapeFolderKey(const std::filesystem::path& shapeFolder) {
+    std::error_code ignored;
+    std::filesystem::path absoluteFolder = std::filesystem::weakly_canonical(std::filesystem::absolute(shapeFolder), ignored);
+    if (absoluteFolder.empty()) absoluteFolder = std::filesystem::absolute(shapeFolder, ignored);
+    // FNV-1a, 64 bits: stable between runs and builds, unlike std::hash.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : absoluteFolder.string()) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(h));
+    return digits;
+}
+
+RecoveryStore::RecoveryStore(std::filesystem::path folder, const std::filesystem::path& shapeFolder, FileSystem& fs)
+    : folder_(std::move(folder)), key_(shapeFolderKey(shapeFolder)), fs_(fs) {
+    own_ = folder_ / (key_ + "." + writerTag(fs_.self()) + std::string(kCopySuffix));
+}
+
+int RecoveryStore::keep(const RecoveryCopy& copy) {
+    std::error_code made;
+    std::filesystem::create_directories(folder_, made);
+    if (made) return made.value();
+    return replaceFile(fs_, own_, encodeRecoveryCopy(copy), 0600u);
+}
+
+void RecoveryStore::forget() {
+    fs_.unlink(own_);
+}
+
+void RecoveryStore::setAside(const std::filesystem::path& path, const std::string& why,
+                             std::vector<std::string>& lines) {
+    std::filesystem::path aside = path;
+    aside += std::string(kRefusedSuffix);
+    // The rename moves a link or a folder itself, never what it names.
+    const int error = fs_.rename(path, aside);
+    lines.push_back("The recovery copy " + path.string() + " " + why +
+                    (error == 0 ? "; it was set aside as " + aside.filename().string() + "."
+                                : "; it could not be set aside (" + std::generic_category().message(error) + ")."));
+}
+
+std::optional<RecoveryCopy> RecoveryStore::readCopy(const std::filesystem::path& path,
+                                                    std::vector<std::string>& lines) {
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ignored);
+    if (std::filesystem::is_symlink(status)) {
+        setAside(path, "is a link, which is never followed", lines);
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        setAside(path, "is not a file", lines);
+        return std::nullopt;
+    }
+    int error = 0;
+    bool regular = true;
+    const auto bytes = readWhole(fs_, path, recoveryCopyBytes(), error, regular);
+    if (!bytes) {
+        if (error == ENOENT) return std::nullopt;  // gone since the listing
+        setAside(path,
+                 !regular          ? std::string("is not a file")
+                 : error == EFBIG  ? std::string("is too long")
+                 : error == ELOOP  ? std::string("is a link, which is never followed")
+                                   : "cannot be read (" + std::generic_category().message(error) + ")",
+                 lines);
+        return std::nullopt;
+    }
+    auto decoded = decodeRecoveryCopy(*bytes);
+    if (auto* why = std::get_if<std::string>(&decoded)) {
+        setAside(path, "was not used: " + *why, lines);
+        return std::nullopt;
+    }
+    return std::get<RecoveryCopy>(std::move(decoded));
+}
+
+std::optional<RecoveryStore::Found> RecoveryStore::newestLeft(std::vector<std::string>& lines) {
+    std::vector<std::string> names;
+    if (fs_.listDirectory(folder_, names) != 0) return std::nullopt;
+    std::optional<Found> newest;
+    const std::string prefix = key_ + ".";
+    for (const std::string& name : names) {
+        const std::string_view n(name);
+        if (n.size() <= prefix.size() + kCopySuffix.size() || n.substr(0, prefix.size()) != prefix ||
+            n.substr(n.size() - kCopySuffix.size()) != kCopySuffix)
+            continue;
+        const std::string_view writer = n.substr(prefix.size(), n.size() - prefix.size() - kCopySuffix.size());
+        // A running editor's copy is its own to keep; another host's cannot be told.
+        if (!writerEnded(writer, fs_)) continue;
+        const std::filesystem::path path = folder_ / name;
+        std::optional<RecoveryCopy> copy = readCopy(path, lines);
+        if (copy && (!newest || copy->writtenAt > newest->copy.writtenAt)) newest = Found{std::move(*copy), path};
+    }
+    return newest;
+}
+
+void RecoveryStore::discard(const Found& found) {
+    fs_.unlink(found.path);
+}
+
+}  // namespace tessaro

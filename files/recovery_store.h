@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/recovery_copy.h"
+
+namespace tessaro {
+
+class FileSystem;
+
+// Where recovery copies live unless told: the user's state folder,
+// $XDG_STATE_HOME/tessaro, else $HOME/.local/state/tessaro. Nothing when
+// neither names an absolute folder (the editor then keeps no copy).
+std::optional<std::filesystem::path> defaultRecoveryFolder(const char* xdgStateHome, const char* home);
+
+// The part of a copy's name that says which shape folder its work belongs
+// to: sixteen hex digits of a hash of the folder's absolute path, so that two
+// pupils in two folders never restore each other's work.
+std::string shapeFolderKey(const std::filesystem::path& shapeFolder);
+
+// The recovery copies of one shape folder in one recovery folder. Each
+// editor keeps a copy of its own, named by the shape folder and the editor's
+// process and host ("KEY.1234-host.copy"), so that two editors on the same
+// shape folder never write over each other's; a copy is offered again once
+// the editor that wrote it has ended.
+class RecoveryStore {
+public:
+    RecoveryStore(std::filesystem::path folder, const std::filesystem::path& shapeFolder, FileSystem& fs);
+
+    // Writes this editor's copy whole, replacing its last one (the folder is
+    // made when missing); 0 or the errno of the step that failed, the last
+    // copy then standing as it was.
+    int keep(const RecoveryCopy& copy);
+    // Removes this editor's copy: nothing of its work is left unsaved.
+    void forget();
+
+    struct Found {
+        RecoveryCopy copy;
+        std::filesystem::path path;
+    };
+    // The newest copy of this shape folder that an ended editor of this host
+    // left. Each copy met that cannot be used (damaged, cut short, from a
+    // newer version, a folder, a link or anything but a regular file) is set
+    // aside as NAME.refused, never read through, and a line saying so is
+    // added to setAside.
+    std::optional<Found> newestLeft(std::vector<std::string>& setAside);
+    // Removes a copy found, once it was put back or declined.
+    void discard(const Found& found);
+
+    const std::filesystem::path& ownCopy() const { return own_; }
+
+private:
+    std::optional<RecoveryCopy> readCopy(const std::filesystem::path& path, std::vector<std::string>& setAside);
+    void setAside(const std::filesystem::path& path, const std::string& why, std::vector<std::string>& lines);
+
+    std::filesystem::path folder_;
+    std::string key_;
+    FileSystem& fs_;
+    std::filesystem::path own_;
+};
+
+}  // namespace tessaro

@@ -1,0 +1,142 @@
+#include "files/recovery_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "disk/temp_names.h"
+#include "tests/support/device/faulty_file_system.h"
+#include "tests/support/device/file_fixtures.h"
+
+namespace tessaro {
+namespace {
+
+using namespace tessaro::testing;
+
+// The real disk, on which the processes of the ids given have ended.
+struct EndedEditors : FaultyFileSystem {
+    std::set<long> ended;
+    bool processRunning(long pid) override { return ended.count(pid) == 0; }
+};
+
+RecoveryCopy copyWritten(std::int64_t at, int16_t colour) {
+    RecoveryCopy copy;
+    copy.writtenAt = at;
+    copy.unsaved = true;
+    copy.buffers.cell(1, 1, 1) = colour;
+    return copy;
+}
+
+// The copy an editor with the given process id on this host leaves.
+std::filesystem::path leftBy(EndedEditors& fs, const std::filesystem::path& folder, const std::filesystem::path& shapes,
+                             long pid, const RecoveryCopy& copy) {
+    const std::string name = shapeFolderKey(shapes) + "." + writerTag({pid, fs.self().host}) + ".copy";
+    const std::vector<std::uint8_t> bytes = encodeRecoveryCopy(copy);
+    put(folder, name, std::string(bytes.begin(), bytes.end()));
+    fs.ended.insert(pid);
+    return folder / name;
+}
+
+TEST(RecoveryStore, TheStateFolderOfTheUser) {
+    EXPECT_EQ(defaultRecoveryFolder("/s", "/home/p"), std::filesystem::path("/s/tessaro"));
+    EXPECT_EQ(defaultRecoveryFolder("state", "/home/p"), std::filesystem::path("/home/p/.local/state/tessaro"));
+    EXPECT_EQ(defaultRecoveryFolder(nullptr, "/home/p"), std::filesystem::path("/home/p/.local/state/tessaro"));
+    EXPECT_EQ(defaultRecoveryFolder("", nullptr), std::nullopt);
+    EXPECT_EQ(defaultRecoveryFolder(nullptr, "p"), std::nullopt);
+}
+
+TEST(RecoveryStore, EachShapeFolderHasAKeyOfItsOwn) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "a");
+    std::filesystem::create_directory(dir.path() / "b");
+    const std::string a = shapeFolderKey(dir.path() / "a");
+    EXPECT_EQ(a.size(), 16u);
+    EXPECT_EQ(shapeFolderKey(dir.path() / "a" / "."), a);
+    EXPECT_EQ(shapeFolderKey(dir.path() / "b" / ".." / "a"), a);
+    EXPECT_NE(shapeFolderKey(dir.path() / "b"), a);
+}
+
+TEST(RecoveryStore, TheNewestCopyOfAnEndedEditorIsOfferedNeverARunningOnes) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "state" / "tessaro", shapes = dir.path();
+    EndedEditors fs;
+    RecoveryStore store(folder, shapes, fs);
+    ASSERT_EQ(store.keep(copyWritten(50, 1)), 0) << "the folder is made when missing";
+    std::vector<std::string> aside;
+    EXPECT_FALSE(store.newestLeft(aside)) << "this editor's own copy is its own to keep";
+
+    leftBy(fs, folder, shapes, 111, copyWritten(5, 2));
+    leftBy(fs, folder, shapes, 222, copyWritten(9, 3));
+    leftBy(fs, folder, dir.path() / "other", 333, copyWritten(99, 4));
+    put(folder, shapeFolderKey(shapes) + ".444-elsewhere.copy", "another host's: never judged");
+    auto found = store.newestLeft(aside);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->copy, copyWritten(9, 3));
+    store.discard(*found);
+    found = store.newestLeft(aside);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->copy, copyWritten(5, 2));
+    store.discard(*found);
+    EXPECT_FALSE(store.newestLeft(aside));
+    EXPECT_TRUE(aside.empty());
+    EXPECT_EQ(listing(folder).size(), 3u) << "our own copy, the other folder's and the other host's stay";
+    store.forget();
+    EXPECT_EQ(listing(folder).count(store.ownCopy().filename().string()), 0u);
+}
+
+TEST(RecoveryStore, CopiesThatCannotBeUsedAreSetAsideNeverReadThrough) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "state", shapes = dir.path();
+    std::filesystem::create_directory(folder);
+    EndedEditors fs;
+    RecoveryStore store(folder, shapes, fs);
+    std::vector<std::uint8_t> damaged = encodeRecoveryCopy(copyWritten(1, 1));
+    damaged[300] ^= 1;
+    const auto damagedPath = leftBy(fs, folder, shapes, 11, copyWritten(1, 1));
+    put(folder, damagedPath.filename().string(), std::string(damaged.begin(), damaged.end()));
+    const auto longPath = leftBy(fs, folder, shapes, 12, copyWritten(2, 1));
+    put(folder, longPath.filename().string(), std::string(recoveryCopyBytes() + 1, 'x'));
+    const auto folderPath = leftBy(fs, folder, shapes, 13, copyWritten(3, 1));
+    std::filesystem::remove(folderPath);
+    std::filesystem::create_directory(folderPath);
+    // A link to a good copy outside the state folder.
+    const auto linkPath = leftBy(fs, folder, shapes, 14, copyWritten(4, 1));
+    std::filesystem::rename(linkPath, dir.path() / "outside.copy");
+    std::filesystem::create_symlink(dir.path() / "outside.copy", linkPath);
+
+    std::vector<std::string> aside;
+    EXPECT_FALSE(store.newestLeft(aside));
+    ASSERT_EQ(aside.size(), 4u);
+    const Listing after = listing(folder);
+    for (const auto& path : {damagedPath, longPath, folderPath, linkPath}) {
+        EXPECT_EQ(after.count(path.filename().string()), 0u) << path;
+        EXPECT_EQ(after.count(path.filename().string() + ".refused"), 1u) << path;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(linkPath.string() + ".refused"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "outside.copy")) << "what the link names is left alone";
+    bool saysDamaged = false;
+    for (const std::string& line : aside) saysDamaged = saysDamaged || line.find("it is damaged") != std::string::npos;
+    EXPECT_TRUE(saysDamaged);
+}
+
+TEST(RecoveryStore, AFailingDiskLeavesTheLastCopyWhole) {
+    TempDir dir;
+    EndedEditors fs;
+    RecoveryStore store(dir.path(), dir.path(), fs);
+    ASSERT_EQ(store.keep(copyWritten(1, 7)), 0);
+    fs.failAt(Call::Write, fs.count(Call::Write) + 1, ENOSPC);
+    EXPECT_EQ(store.keep(copyWritten(2, 8)), ENOSPC);
+    const Listing after = listing(dir.path());
+    ASSERT_EQ(after.size(), 1u) << "no temporary file is left";
+    const std::string& bytes = after.at(store.ownCopy().filename().string());
+    const auto decoded = decodeRecoveryCopy(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(std::holds_alternative<RecoveryCopy>(decoded));
+    EXPECT_TRUE(std::get<RecoveryCopy>(decoded) == copyWritten(1, 7));
+}
+
+}  // namespace
+}  // namespace tessaro
