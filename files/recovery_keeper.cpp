@@ -1,0 +1,62 @@
+#include "files/recovery_keeper.h"
+
+#include "files/recovery_store.h"
+
+namespace tessaro {
+
+RecoveryKeeper::RecoveryKeeper(RecoveryStore& store, double intervalSeconds, std::function<std::int64_t()> wallClock)
+    : store_(store), interval_(intervalSeconds), wallClock_(std::move(wallClock)) {}
+
+bool RecoveryKeeper::sameWork(const RecoveryCopy& a, const RecoveryCopy& b) const {
+    // What is compared is the work, not when or whether it was written.
+    RecoveryCopy x = a, y = b;
+    x.writtenAt = y.writtenAt = 0;
+    x.unsaved = y.unsaved = false;
+    return x == y;
+}
+
+void RecoveryKeeper::afterCommand(const RecoveryCopy& work, double now) {
+    if (kept_ && sameWork(work, *kept_)) {
+        pending_.reset();
+        return;
+    }
+    pending_ = work;
+    if (!lastWrite_ || now - *lastWrite_ >= interval_) write(now);
+}
+
+void RecoveryKeeper::idle(double now) {
+    if (pending_ && (!lastWrite_ || now - *lastWrite_ >= interval_)) write(now);
+}
+
+void RecoveryKeeper::flush() {
+    if (pending_) write(std::nullopt);
+}
+
+void RecoveryKeeper::savedOrLoaded(const RecoveryCopy& work) {
+    saved_ = work;
+    pending_ = work;
+    flush();
+}
+
+void RecoveryKeeper::write(std::optional<double> now) {
+    RecoveryCopy copy = std::move(*pending_);
+    pending_.reset();
+    if (now) lastWrite_ = now;
+    copy.unsaved = !(saved_ && sameWork(copy, *saved_));
+    if (!copy.unsaved) {
+        store_.forget();
+        lastError_ = 0;
+        kept_ = std::move(copy);
+        return;
+    }
+    copy.writtenAt = wallClock_();
+    lastError_ = store_.keep(copy);
+    if (lastError_ == 0) {
+        kept_ = std::move(copy);
+    } else {
+        // Tried again once the interval is over; the last copy stands whole.
+        pending_ = std::move(copy);
+    }
+}
+
+}  // namespace tessaro

@@ -1,0 +1,104 @@
+#include "files/recovery_keeper.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <variant>
+
+#include "files/recovery_store.h"
+#include "tests/support/device/faulty_file_system.h"
+#include "tests/support/device/file_fixtures.h"
+
+namespace tessaro {
+namespace {
+
+using namespace tessaro::testing;
+
+struct Kept {
+    TempDir dir;
+    FaultyFileSystem fs;
+    RecoveryStore store{dir.path() / "state", dir.path(), fs};
+    std::int64_t wall = 1000;
+    RecoveryKeeper keeper{store, 2.0, [this] { return wall; }};
+
+    int writes() const { return fs.count(Call::Rename); }
+    // The copy on the disk, or nothing.
+    std::optional<RecoveryCopy> copy() const {
+        const Listing files = std::filesystem::exists(dir.path() / "state") ? listing(dir.path() / "state") : Listing{};
+        const auto it = files.find(store.ownCopy().filename().string());
+        if (it == files.end()) return std::nullopt;
+        const auto decoded = decodeRecoveryCopy(std::vector<std::uint8_t>(it->second.begin(), it->second.end()));
+        if (!std::holds_alternative<RecoveryCopy>(decoded)) return std::nullopt;
+        return std::get<RecoveryCopy>(decoded);
+    }
+};
+
+RecoveryCopy painted(int16_t colour) {
+    RecoveryCopy work;
+    work.buffers.cell(2, 3, 4) = colour;
+    return work;
+}
+
+TEST(RecoveryKeeper, AChangeIsKeptAtOnceThenAtMostOnceAnIntervalAndIdleWritesNothing) {
+    Kept k;
+    k.keeper.savedOrLoaded(RecoveryCopy{});
+    EXPECT_FALSE(k.copy()) << "nothing unsaved at the start";
+    k.keeper.afterCommand(RecoveryCopy{}, 0.0);
+    k.keeper.idle(10.0);
+    EXPECT_EQ(k.writes(), 0);
+
+    k.keeper.afterCommand(painted(1), 20.0);
+    ASSERT_TRUE(k.copy());
+    EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 1);
+    EXPECT_TRUE(k.copy()->unsaved);
+    EXPECT_EQ(k.copy()->writtenAt, 1000);
+    k.wall = 1001;
+    k.keeper.afterCommand(painted(2), 20.5);
+    k.keeper.afterCommand(painted(3), 21.0);
+    k.keeper.idle(21.9);
+    EXPECT_EQ(k.writes(), 1) << "changes within the interval wait";
+    k.keeper.idle(22.0);
+    EXPECT_EQ(k.writes(), 2);
+    EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 3) << "the latest work, never a step between";
+    for (double t = 23; t < 60; t += 0.5) k.keeper.idle(t);
+    k.keeper.afterCommand(painted(3), 60.0);
+    EXPECT_EQ(k.writes(), 2) << "work that did not change is not written again";
+}
+
+TEST(RecoveryKeeper, SavedWorkNeedsNoCopyAndAQuitKeepsWhatWaits) {
+    Kept k;
+    k.keeper.savedOrLoaded(RecoveryCopy{});
+    k.keeper.afterCommand(painted(5), 0.0);
+    ASSERT_TRUE(k.copy());
+    k.keeper.savedOrLoaded(painted(5));
+    EXPECT_FALSE(k.copy()) << "a save leaves nothing to recover";
+
+    k.keeper.afterCommand(painted(6), 0.5);
+    EXPECT_FALSE(k.copy()) << "within the interval of the save";
+    k.keeper.flush();
+    ASSERT_TRUE(k.copy());
+    EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 6);
+
+    // Undone back to the work as saved: nothing is unsaved again.
+    k.keeper.afterCommand(painted(5), 10.0);
+    EXPECT_FALSE(k.copy());
+}
+
+TEST(RecoveryKeeper, AWriteThatFailsIsTriedAgainAndTheLastCopyStands) {
+    Kept k;
+    k.keeper.savedOrLoaded(RecoveryCopy{});
+    k.keeper.afterCommand(painted(1), 0.0);
+    k.fs.failAt(Call::Write, k.fs.count(Call::Write) + 1, ENOSPC);
+    k.keeper.afterCommand(painted(2), 5.0);
+    EXPECT_EQ(k.keeper.lastError(), ENOSPC);
+    EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 1);
+    k.keeper.idle(6.0);
+    EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 1) << "not before the interval";
+    k.keeper.idle(7.0);
+    EXPECT_EQ(k.keeper.lastError(), 0);
+    EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 2);
+}
+
+}  // namespace
+}  // namespace tessaro
