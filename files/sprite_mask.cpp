@@ -33,7 +33,9 @@ GraphicsArray spriteMask(const GraphicsArray& sprite, int screenMode) {
     const int width = sprite.elements[0] / bits, height = sprite.elements[1];
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * bits + 7) / 8;
     const std::size_t stride = rowBytes * planes;
-    for (int row = 0; row < height; ++row) {
+    // Only the rows the array holds whole: its size elements may promise more.
+    const std::size_t bytes = sprite.elements.size() * 2;
+    for (int row = 0; row < height && 4 + (row + 1) * stride <= bytes; ++row) {
         const std::size_t at = 4 + row * stride;
         for (std::size_t b = 0; b < rowBytes; ++b) {
             if (bits == 8) {

@@ -10,7 +10,8 @@ namespace tessaro {
 // cleared pixels. So each pixel of colour 0 in the sprite (its margin too)
 // is all ones in the mode's bits in the mask, and every other pixel 0.
 // The mask has the sprite's size, layout and number of elements: the bits
-// past a row's last pixel and the elements after the image stay 0.
+// past a row's last pixel and the elements after the image stay 0, and so
+// do the rows of an array too short for the height it gives.
 GraphicsArray spriteMask(const GraphicsArray& sprite, int screenMode);
 
 }  // namespace tessaro

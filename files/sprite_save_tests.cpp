@@ -106,6 +106,17 @@ TEST(SpriteMask, AllOnesWhereTheSpriteHasColourZeroAndNothingPastTheRow) {
     // and nothing in the second, whose bits past the ninth pixel are none.
     const std::vector<int16_t> nine{9, 1, static_cast<int16_t>(0x80 | 0x80 << 8), 0, 0, 0, 0, 0};
     EXPECT_EQ(spriteMask(arrayOf(nine), 12).elements, (std::vector<int16_t>{9, 1, 127, 127, 127, 127, 0, 0}));
+    // Mode 13's array of a 25 x 25 shape read as a planar one promises rows
+    // of 4 x 27 bytes: only the 16 rows it holds whole are masked, and
+    // nothing past its end is touched.
+    std::vector<int16_t> wide(880, 0);
+    wide[0] = 8 * 27;
+    wide[1] = 27;
+    const GraphicsArray asPlanar = spriteMask(arrayOf(wide), 12);
+    ASSERT_EQ(asPlanar.elements.size(), 880u);
+    EXPECT_EQ(asPlanar.elements[2], -1) << "row 0, all colour 0";
+    EXPECT_EQ(asPlanar.elements[(4 + 15 * 108) / 2], -1) << "row 15";
+    EXPECT_EQ(asPlanar.elements[(4 + 16 * 108) / 2], 0) << "row 16 would end past the array";
 }
 
 // The two PUTs of a sprite block over a background of every colour: the mask

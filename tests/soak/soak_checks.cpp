@@ -354,7 +354,10 @@ Problems programFileProblems(const std::string& content) {
             ++i;
             const std::vector<long> maskValues = dataRun(lines, i, problems);
             if (!problems.empty() || !arrayProblems(where + "'s mask", maskValues, *n, *cols, *rows, problems)) break;
-            if (graphics && maskValues != maskFor(values, screen->mode == 13 ? 13 : 12))
+            // The block's layout is that of the screen it was saved on,
+            // which its width element tells: W or 8 x W bits a row.
+            const int layout = values[0] == 8 * (*cols + 2) ? 13 : 12;
+            if (maskValues != maskFor(values, layout))
                 problems.push_back(where + "'s mask is not the mask of its image");
             maskedArrays.push_back(number);
         }
