@@ -31,6 +31,9 @@ struct EditorContext {
     // The undo and redo steps of each buffer; a load clears them all.
     BufferHistories histories;
     int imageCounter = 0;
+    // Counts the saves and loads that went through: the work as it stands
+    // then is what the files hold.
+    int savesAndLoads = 0;
     // The channel of the shape files, in the current directory until the
     // start-up or a test puts them elsewhere.
     PosixFileSystem systemFiles;

@@ -9,6 +9,7 @@
 #include "device/mode_table.h"
 #include "device/nearest.h"
 #include "device/span_fill.h"
+#include "device/termination.h"
 
 namespace tessaro {
 
@@ -191,6 +192,7 @@ double ScreenDevice::randomUnit() {
 }
 
 std::string ScreenDevice::pollKey() {
+    if (const int signal = terminationSignal()) throw TerminationRequested(signal);
     return frontend_.pollKey(screen_);
 }
 

@@ -6,6 +6,7 @@
 #include "device/keys.h"
 #include "editor/exit_screen.h"
 #include "editor/key_tables.h"
+#include "editor/recovery_session.h"
 
 namespace tessaro {
 
@@ -42,9 +43,10 @@ void paintStep(EditorContext& ed) {
 
 // There is no timer: the box changes colour once per empty poll, and the
 // screen device decides how long a poll takes.
-void waitForKey(EditorContext& ed) {
+void waitForKey(EditorContext& ed, RecoverySession* recovery) {
     EditorState& st = ed.state;
     while (st.lastKey.empty()) {
+        if (recovery) recovery->idle(ed);
         st.blinkColour = static_cast<int16_t>(st.blinkColour + 1 >= 16 ? 0 : st.blinkColour + 1);
         st.lastKey = ed.screen.pollKey();
         drawCursorBox(ed, st.blinkColour);
@@ -62,16 +64,19 @@ void handleKey(EditorContext& ed) {
     }
 }
 
-void mainLoop(EditorContext& ed) {
+void mainLoop(EditorContext& ed, RecoverySession* recovery) {
     for (;;) {
         if (ed.state.quitRequested) {
+            // What is not saved stays in the recovery copy, for the next start.
+            if (recovery) recovery->flush(ed);
             showExitScreen(ed);
             return;
         }
         paintStep(ed);
+        if (recovery) recovery->afterCommand(ed);
         ed.screen.awaitingCommand();
         ed.state.lastKey = ed.screen.pollKey();
-        waitForKey(ed);
+        waitForKey(ed, recovery);
         handleKey(ed);
     }
 }

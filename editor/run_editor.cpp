@@ -4,6 +4,7 @@
 #include "model/screen_profile.h"
 #include "editor/error_trap.h"
 #include "editor/main_loop.h"
+#include "editor/recovery_session.h"
 #include "context/editor_context.h"
 #include "screens/title_screen.h"
 #include "ui/editing_reset.h"
@@ -46,7 +47,7 @@ void startEditing(EditorContext& ed, int16_t requestedMode) {
 // Before the screen reached graphics there is no box to show the message in
 // and no editing to go back to, so the failure goes to the caller.
 template <typename FirstStep>
-void trapped(EditorContext& ed, FirstStep firstStep) {
+void trapped(EditorContext& ed, RecoverySession* recovery, FirstStep firstStep) {
     bool started = false;
     for (;;) {
         try {
@@ -56,7 +57,7 @@ void trapped(EditorContext& ed, FirstStep firstStep) {
             } else {
                 restartEditing(ed);
             }
-            mainLoop(ed);
+            mainLoop(ed, recovery);
             return;
         } catch (const DeviceError& e) {
             if (ed.screen.mode() == 0) throw;
@@ -74,14 +75,17 @@ void restartEditing(EditorContext& ed) {
     ed.state.startSeconds = ed.screen.secondsToday();
 }
 
-void runEditor(EditorContext& ed, const StartOptions& options) {
+void runEditor(EditorContext& ed, const StartOptions& options, RecoverySession* recovery) {
     int16_t requestedMode = 0;
     if (!startUp(ed, options, requestedMode)) return;
-    trapped(ed, [&] { startEditing(ed, requestedMode); });
+    trapped(ed, recovery, [&] {
+        startEditing(ed, requestedMode);
+        if (recovery) recovery->offer(ed);
+    });
 }
 
-void editUnderTrap(EditorContext& ed) {
-    trapped(ed, [] {});
+void editUnderTrap(EditorContext& ed, RecoverySession* recovery) {
+    trapped(ed, recovery, [] {});
 }
 
 }  // namespace tessaro

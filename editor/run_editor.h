@@ -5,15 +5,18 @@
 namespace tessaro {
 
 struct EditorContext;
+class RecoverySession;
 
 // The program's start-up and editing session; returns when the exit screen
 // has been shown. A failure before the screen left the text mode is thrown
-// on to the caller; every later one goes to the error trap.
-void runEditor(EditorContext& ed, const StartOptions& options);
+// on to the caller; every later one goes to the error trap. With a recovery
+// session a copy left unsaved by an ended editor is offered when editing
+// starts, and the work is kept as it changes.
+void runEditor(EditorContext& ed, const StartOptions& options, RecoverySession* recovery = nullptr);
 
 // Editing from the view on the screen until the exit screen, under the
 // error trap.
-void editUnderTrap(EditorContext& ed);
+void editUnderTrap(EditorContext& ed, RecoverySession* recovery = nullptr);
 
 // The editing point the error trap re-enters: start values, panel, view,
 // timer.

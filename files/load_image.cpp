@@ -54,6 +54,7 @@ void loadImage(EditorContext& ed) {
     const Rect r = PromptPanel::rectangle(ed.profile);
     ed.screen.fillBox(r.x0, r.y0, r.x1, r.y1, 0);
     drawEditingView(ed);
+    ++ed.savesAndLoads;
 }
 
 }  // namespace tessaro

@@ -200,6 +200,7 @@ void saveShapes(EditorContext& ed, SaveKind kind) {
     settleData(ed, plan, images.size());
     writeFiles(ed, plan, kind, images);
     ed.imageCounter = plan.counter + static_cast<int>(images.size()) - 1;
+    ++ed.savesAndLoads;
 }
 
 }  // namespace

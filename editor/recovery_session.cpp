@@ -1,0 +1,60 @@
+#include "editor/recovery_session.h"
+
+#include <optional>
+
+#include "context/editor_context.h"
+#include "device/day_clock.h"
+#include "files/recovery_store.h"
+#include "files/recovery_work.h"
+#include "ui/confirm_box.h"
+#include "ui/message_box.h"
+
+namespace tessaro {
+
+RecoverySession::RecoverySession(RecoveryStore& store, std::function<std::int64_t()> wallClock, double intervalSeconds)
+    : store_(store), keeper_(store, intervalSeconds, std::move(wallClock)) {}
+
+double RecoverySession::now(EditorContext& ed) {
+    const double clock = ed.screen.secondsToday();
+    if (lastClock_ >= 0) elapsed_ += clock >= lastClock_ ? clock - lastClock_ : clock + kSecondsPerDay - lastClock_;
+    lastClock_ = clock;
+    return elapsed_;
+}
+
+void RecoverySession::offer(EditorContext& ed) {
+    savesAndLoads_ = ed.savesAndLoads;
+    keeper_.savedOrLoaded(workOf(ed));
+    const std::size_t asideBefore = setAside_.size();
+    const std::optional<RecoveryStore::Found> found = store_.newestLeft(setAside_);
+    if (setAside_.size() > asideBefore)
+        messageBox(ed.target(), "Recovery copy set aside !", MessageForm::Error);
+    if (!found) return;
+    if (confirmBox(ed.target(), "Restore unsaved image ? ")) {
+        restoreWork(ed, found->copy);
+        // Kept in this editor's own copy before the old one goes.
+        keeper_.afterCommand(workOf(ed), now(ed));
+        keeper_.flush();
+    }
+    store_.discard(*found);
+}
+
+void RecoverySession::afterCommand(EditorContext& ed) {
+    const RecoveryCopy work = workOf(ed);
+    if (ed.savesAndLoads != savesAndLoads_) {
+        savesAndLoads_ = ed.savesAndLoads;
+        keeper_.savedOrLoaded(work);
+        return;
+    }
+    keeper_.afterCommand(work, now(ed));
+}
+
+void RecoverySession::idle(EditorContext& ed) {
+    keeper_.idle(now(ed));
+}
+
+void RecoverySession::flush(EditorContext& ed) {
+    afterCommand(ed);
+    keeper_.flush();
+}
+
+}  // namespace tessaro

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/recovery_keeper.h"
+
+namespace tessaro {
+
+struct EditorContext;
+class RecoveryStore;
+
+// The recovery of unsaved work through one run of the editor: the copy an
+// ended editor left is offered when editing starts, and the work is kept in
+// this editor's own copy as it changes, on the editor's own clock.
+class RecoverySession {
+public:
+    RecoverySession(RecoveryStore& store, std::function<std::int64_t()> wallClock, double intervalSeconds = 2.0);
+
+    // When editing starts: the work as it stands is what the files hold, and
+    // a copy left by an ended editor is offered ("Restore unsaved image ?"):
+    // Ok puts it back, Cancel discards it. Copies
+    // that cannot be used are set aside, said once in the editor's error box
+    // and listed in setAside().
+    void offer(EditorContext& ed);
+    // After each command, and at each poll that finds no key.
+    void afterCommand(EditorContext& ed);
+    void idle(EditorContext& ed);
+    // The work as it stands now goes to the copy at once: the editor quits,
+    // its window is closed or it is told to end.
+    void flush(EditorContext& ed);
+
+    const std::vector<std::string>& setAside() const { return setAside_; }
+    int lastError() const { return keeper_.lastError(); }
+
+private:
+    double now(EditorContext& ed);
+
+    RecoveryStore& store_;
+    RecoveryKeeper keeper_;
+    int savesAndLoads_ = 0;
+    std::vector<std::string> setAside_;
+    // The editor's clock counts from midnight; this runs on across it.
+    double lastClock_ = -1, elapsed_ = 0;
+};
+
+}  // namespace tessaro

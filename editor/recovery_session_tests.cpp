@@ -1,0 +1,144 @@
+#include "editor/recovery_session.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "device/termination.h"
+#include "editor/run_editor.h"
+#include "files/recovery_store.h"
+#include "files/recovery_work.h"
+#include "tests/support/device/faulty_file_system.h"
+#include "tests/support/device/file_fixtures.h"
+#include "tests/support/scripted_editor.h"
+
+namespace tessaro {
+namespace {
+
+using testing::Call;
+using testing::Listing;
+using testing::ScriptedEditor;
+using testing::TempDir;
+
+// The disk as seen by an editor of the given process id, on which the
+// processes of earlier editors have ended.
+struct EditorProcess : testing::FaultyFileSystem {
+    explicit EditorProcess(long pid) : pid(pid) {}
+    long pid;
+    ProcessName self() override { return {pid, "classroom"}; }
+    bool processRunning(long other) override { return other == pid; }
+};
+
+// One run of the editor on the shape folder with its recovery copies in
+// state/, as the process pid: keys from the script, then the work it left.
+struct EditorRun {
+    EditorRun(const TempDir& dir, long pid, const std::string& keys) : fs(pid), editor(keys) {
+        editor.ed.keepFilesIn(dir.path(), fs);
+    }
+    RecoveryCopy go(const TempDir& dir) {
+        RecoveryStore store(dir.path() / "state", dir.path(), fs);
+        RecoverySession session(store, [] { return std::int64_t{1800000000}; });
+        StartOptions options;
+        options.noTitle = true;
+        ScriptedEditor::untilTheScriptEnds([&] { runEditor(editor.ed, options, &session); });
+        return workOf(editor.ed);
+    }
+    EditorProcess fs;
+    ScriptedEditor editor;
+};
+
+std::size_t copiesIn(const TempDir& dir) {
+    return std::filesystem::exists(dir.path() / "state") ? testing::listing(dir.path() / "state").size() : 0;
+}
+
+TEST(RecoverySession, WorkLeftUnsavedAtAQuitIsOfferedAtTheNextStartAndPutBack) {
+    TempDir dir;
+    const RecoveryCopy left = EditorRun(dir, 100, "Enter Right Right Down G Enter \"30\" Enter \"20\" Enter 2 Enter Right Esc Enter")
+                                  .go(dir);
+    ASSERT_NE(left.buffers.cell(1, 3, 2), 0);
+    ASSERT_EQ(copiesIn(dir), 1u);
+
+    // The next start asks; Ok puts the work back, as it was left.
+    EditorRun next(dir, 200, "Enter");
+    const RecoveryCopy restored = next.go(dir);
+    EXPECT_TRUE(restored == left);
+    EXPECT_EQ(next.editor.ed.state.gridCols, 30);
+    // The old copy is gone, the work is in the new editor's own.
+    const Listing state = testing::listing(dir.path() / "state");
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_NE(state.begin()->first.find(".200-classroom.copy"), std::string::npos);
+}
+
+TEST(RecoverySession, CancelDiscardsTheCopyAndSavedWorkLeavesNone) {
+    TempDir dir;
+    EditorRun(dir, 100, "Enter Right Esc Enter").go(dir);
+    ASSERT_EQ(copiesIn(dir), 1u);
+    const RecoveryCopy declined = EditorRun(dir, 200, "Right Enter").go(dir);
+    EXPECT_EQ(declined.buffers.cell(1, 1, 1), 0);
+    EXPECT_EQ(copiesIn(dir), 0u);
+
+    // Painted and saved: nothing is unsaved, so nothing is kept or offered.
+    EditorRun(dir, 300, "Enter Right Enter S Enter \"ship\" Enter Esc Enter").go(dir);
+    EXPECT_EQ(copiesIn(dir), 0u);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "SHIP.VGA"));
+}
+
+TEST(RecoverySession, IdleEditingWritesNothingAndChangesAreKeptAsTheyGoOn) {
+    TempDir dir;
+    EditorRun run(dir, 100, "Enter Right wait:5 Right idle:2000 Right wait:5 idle:10");
+    bool firstKept = false;
+    run.editor.frontend.onPoll = [&](const Framebuffer&) {
+        if (run.editor.frontend.keysHanded() == 2 && !firstKept) firstKept = copiesIn(dir) == 1;
+    };
+    run.go(dir);
+    EXPECT_TRUE(firstKept) << "the first change is kept at once";
+    // Three changes two of which come after an interval: three writes, and
+    // the two thousand idle polls add none.
+    EXPECT_EQ(run.fs.count(Call::Rename), 3);
+}
+
+TEST(RecoverySession, ATerminationKeepsTheWorkAsItStands) {
+    TempDir dir;
+    EditorRun run(dir, 100, "Enter Right Right Right Right");
+    run.editor.frontend.onPoll = [&](const Framebuffer&) {
+        if (run.editor.frontend.keysHanded() == 3) requestTermination(SIGTERM);
+    };
+    RecoveryStore store(dir.path() / "state", dir.path(), run.fs);
+    RecoverySession session(store, [] { return std::int64_t{1}; });
+    StartOptions options;
+    options.noTitle = true;
+    EXPECT_THROW(runEditor(run.editor.ed, options, &session), TerminationRequested);
+    requestTermination(0);
+    session.flush(run.editor.ed);
+    EditorRun next(dir, 200, "Enter");
+    EXPECT_TRUE(next.go(dir) == workOf(run.editor.ed));
+    EXPECT_NE(workOf(run.editor.ed).buffers.cell(1, 3, 1), 0);
+}
+
+TEST(RecoverySession, ADamagedCopyIsSetAsideSaidAndNotOffered) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "state");
+    testing::put(dir.path() / "state", shapeFolderKey(dir.path()) + ".100-classroom.copy", "not a copy");
+    EditorRun run(dir, 200, "Space");
+    RecoveryStore store(dir.path() / "state", dir.path(), run.fs);
+    RecoverySession session(store, [] { return std::int64_t{1}; });
+    StartOptions options;
+    options.noTitle = true;
+    bool said = false;
+    run.editor.frontend.onPoll = [&](const Framebuffer& fb) {
+        // The error form of the message box: red inside a light red frame.
+        said = said || (run.editor.frontend.keysHanded() == 0 && fb.at(115, 220) == 4);
+    };
+    ScriptedEditor::untilTheScriptEnds([&] { runEditor(run.editor.ed, options, &session); });
+    EXPECT_TRUE(said);
+    ASSERT_EQ(session.setAside().size(), 1u);
+    EXPECT_NE(session.setAside()[0].find("it is not a recovery copy"), std::string::npos);
+    EXPECT_EQ(testing::listing(dir.path() / "state").count(shapeFolderKey(dir.path()) + ".100-classroom.copy.refused"),
+              1u);
+}
+
+}  // namespace
+}  // namespace tessaro
