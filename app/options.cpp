@@ -110,6 +110,8 @@ Options parseOptions(int argc, const char* const* argv) {
             o.start.noTitle = true;
         } else if (is(arg, "--dir")) {
             o.start.directory = r.value("--dir", arg);
+        } else if (arg == "--documents") {
+            o.documents = true;
         } else if (is(arg, "--scale")) {
             o.window.scale = scaleOf(r.value("--scale", arg));
         } else if (arg == "--fullscreen") {
@@ -130,6 +132,8 @@ Options parseOptions(int argc, const char* const* argv) {
     o.window.title = kProductName;
     if (o.help || o.version || o.screen != InfoScreen::None) return o;
     if (o.exchange) checkExchange(o);
+    if (o.documents && !o.start.directory.empty()) throw OptionsError("give --dir or --documents, not both");
+    if (o.documents && o.exchange) throw OptionsError("--documents goes with the editor; give --export and --import a --dir");
     if (o.headless && o.keysFile.empty())
         throw OptionsError("--headless needs --keys FILE (or --keys - for standard input)");
     if (!o.headless && !o.keysFile.empty()) throw OptionsError("--keys goes with --headless");

@@ -32,6 +32,9 @@ struct Options {
     InfoScreen screen = InfoScreen::None;  // an old switch, which wins over the mode
     StartOptions start;                    // the mode digits, --no-title, --dir
     std::optional<ExchangeRequest> exchange;  // --export or --import; --scale and --dir serve it too
+    // --documents: the shape files in a Tessaro folder of the user's documents
+    // folder, made when the first shape is saved (the desktop entry's way).
+    bool documents = false;
 };
 
 class OptionsError : public std::runtime_error {

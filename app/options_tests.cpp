@@ -63,6 +63,16 @@ TEST(Options, OldStyleArgumentsGiveTheModeAndTheSwitch) {
     EXPECT_EQ(parse({"/a", "--keys", "k"}).screen, InfoScreen::About);
 }
 
+// The folder of --documents need not exist yet: it is made by the first save.
+TEST(Options, DocumentsGoesWithTheWindowAndHeadlessRuns) {
+    EXPECT_FALSE(parse({}).documents);
+    const Options window = parse({"--documents", "13"});
+    EXPECT_TRUE(window.documents);
+    EXPECT_TRUE(window.start.directory.empty());
+    EXPECT_EQ(window.start.modeDigits, "13");
+    EXPECT_TRUE(parse({"--headless", "--keys", "-", "--documents"}).documents);
+}
+
 TEST(Options, ScaleTakesAWholeNumberFrom1To16) {
     EXPECT_EQ(parse({"--scale", "1"}).window.scale, 1);
     EXPECT_EQ(parse({"--scale=16"}).window.scale, 16);
@@ -84,6 +94,10 @@ TEST(Options, RefusedCommandLines) {
         {"--headless", "--keys", "k", "--screenshot", "s.bmp"},
         {"--headless", "--keys", "k", "--dir", "/nonexistent/tessaro/dir"},
         {"--no-title=yes"},
+        {"--documents=yes"},
+        {"--documents", "--dir", "/tmp"},             // one folder or the other
+        {"--documents", "--export", "ship", "ship.png"},
+        {"--documents", "--import", "ship.png", "ship"},
     };
     for (const auto& args : cases) {
         std::string shown;

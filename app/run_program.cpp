@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
+#include "app/documents_folder.h"
 #include "app/exchange.h"
+#include "app/folder_on_demand.h"
 #include "model/unsupported_mode.h"
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
@@ -37,6 +41,8 @@ constexpr const char* kHelpText =
     "  --screenshot OUT  with --headless, write the last screen to OUT (.png or .txt)\n"
     "  --no-title        start editing without the title screen\n"
     "  --dir DIR         keep the shape files in DIR\n"
+    "  --documents       keep them in a Tessaro folder in your documents folder,\n"
+    "                    made at the first save (the desktop menu starts it so)\n"
     "  --export NAME OUT.png   write the shape of NAME.VGA as an indexed PNG,\n"
     "                          --scale N pixels a cell (1 to 16); OUT.png is a new\n"
     "                          or a regular file, or a link to one, whose file is\n"
@@ -106,7 +112,24 @@ int runInfoScreen(InfoScreen which, bool withLongOptions, std::ostream& out, std
     return flushed(out, err, 0);
 }
 
-int runHeadless(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+// The shape folder of --documents, for the whole run: it must outlive the
+// editor's context, whose file channel calls it.
+struct ShapesFolder {
+    PosixFileSystem system;
+    std::optional<FolderOnDemand> onDemand;
+
+    explicit ShapesFolder(const std::optional<std::filesystem::path>& folder) {
+        if (folder) onDemand.emplace(*folder, system);
+    }
+    void keepFilesIn(EditorContext& ed) {
+        if (!onDemand) return;
+        ed.keepFilesIn(onDemand->folder(), *onDemand);
+        ed.namedFolder = textScreenForm(onDemand->folder().string());
+    }
+};
+
+int runHeadless(const Options& o, const std::optional<std::filesystem::path>& documents, std::istream& in,
+                std::ostream& out, std::ostream& err) {
     KeyScript script;
     try {
         script = loadKeyScript(o.keysFile, in);
@@ -114,11 +137,13 @@ int runHeadless(const Options& o, std::istream& in, std::ostream& out, std::ostr
         err << kProgram << ": " << e.what() << '\n';
         return 2;
     }
+    ShapesFolder folder(documents);
     HeadlessFrontend frontend(std::move(script), ScriptEnd::Close);
     ScreenDevice device(frontend);
     frontend.attach(device);
     frontend.setEndShot(o.screenshot);
     EditorContext ed(device);
+    folder.keepFilesIn(ed);
     try {
         try {
             runEditor(ed, o.start);
@@ -135,7 +160,9 @@ int runHeadless(const Options& o, std::istream& in, std::ostream& out, std::ostr
     return flushed(out, err, 0);
 }
 
-int runWindow(const Options& o, int16_t mode, std::ostream& out, std::ostream& err) {
+int runWindow(const Options& o, const std::optional<std::filesystem::path>& documents, int16_t mode,
+              std::ostream& out, std::ostream& err) {
+    ShapesFolder folder(documents);
     std::unique_ptr<Frontend> frontend;
     try {
         frontend = openWindowFrontend(o.window, profileFor(mode)->screenMode);
@@ -145,6 +172,7 @@ int runWindow(const Options& o, int16_t mode, std::ostream& out, std::ostream& e
     }
     ScreenDevice device(*frontend);
     EditorContext ed(device);
+    folder.keepFilesIn(ed);
     try {
         runEditor(ed, o.start);
     } catch (const std::exception& e) {
@@ -175,7 +203,16 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         err << kProgram << ": " << unsupportedModeMessage(o.start.modeDigits) << '\n';
         return 2;
     }
-    return o.headless ? runHeadless(o, in, out, err) : runWindow(o, *mode, out, err);
+    std::optional<std::filesystem::path> documents;
+    if (o.documents) {
+        try {
+            documents = shapesFolder(systemSession());
+        } catch (const DocumentsFolderError& e) {
+            err << kProgram << ": --documents: " << e.what() << '\n';
+            return 1;
+        }
+    }
+    return o.headless ? runHeadless(o, documents, in, out, err) : runWindow(o, documents, *mode, out, err);
 }
 
 }  // namespace tessaro

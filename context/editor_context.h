@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "context/draw_target.h"
 #include "device/screen_device.h"
@@ -38,6 +39,9 @@ struct EditorContext {
     // start-up or a test puts them elsewhere.
     PosixFileSystem systemFiles;
     std::unique_ptr<FileLayer> files;
+    // The folder the exit screen names (code page 437) when the program chose
+    // it for the user; empty when the user gave it or it is the current one.
+    std::string namedFolder;
 
     void keepFilesIn(const std::filesystem::path& directory, FileSystem& fs) {
         files = std::make_unique<FileLayer>(directory, fs);

@@ -31,6 +31,9 @@ void showExitScreen(EditorContext& ed) {
     s.printText("");
     s.printFormatted(kExit.usage, minutesOfUse(ed.state.startSeconds, s.secondsToday()));
     s.printText("");
+    // Below the old screen's text, and only when the user did not choose the
+    // folder: where the shapes were saved.
+    if (!ed.namedFolder.empty()) s.printText("Shapes are saved in " + ed.namedFolder);
 }
 
 }  // namespace tessaro

@@ -8,7 +8,8 @@ struct EditorContext;
 // time across it.
 double minutesOfUse(double startSeconds, double nowSeconds);
 
-// Back to the text screen with the name, the credit and the minutes of use.
+// Back to the text screen with the name, the credit and the minutes of use,
+// and the folder of the shapes when the context names one.
 void showExitScreen(EditorContext& ed);
 
 }  // namespace tessaro

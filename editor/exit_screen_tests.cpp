@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,24 @@ TEST(ExitScreen, CountsFromTheLastRestart) {
     restartEditing(e.ed);
     EXPECT_TRUE(e.loop());
     EXPECT_EQ(e.textLine(4), "This TESRO is used 10.0 Minutes");
+}
+
+// A folder the program chose is named below the old text, which stays as it
+// is; a long one wraps onto the next row.
+TEST(ExitScreen, NamesTheFolderTheProgramChose) {
+    const std::string longFolder = "/home/" + std::string(70, 'a') + "/Tessaro";
+    for (const std::string& folder : {std::string("/home/ann/Documents/Tessaro"), longFolder}) {
+        ScriptedEditor e("wait:90 Esc Enter");
+        e.ed.namedFolder = folder;
+        EXPECT_TRUE(e.run());
+        const std::string line = "Shapes are saved in " + folder;
+        EXPECT_EQ(e.textLine(1), "Tessaro Ver 2.0");
+        EXPECT_EQ(e.textLine(3), "");
+        EXPECT_EQ(e.textLine(4), "This TESRO is used  1.5 Minutes");
+        EXPECT_EQ(e.textLine(5), "");
+        EXPECT_EQ(e.textLine(6) + e.textLine(7), line);
+        EXPECT_EQ(e.textLine(6).size(), std::min<size_t>(line.size(), 80));
+    }
 }
 
 }  // namespace
