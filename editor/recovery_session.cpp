@@ -23,19 +23,21 @@ double RecoverySession::now(EditorContext& ed) {
 
 void RecoverySession::offer(EditorContext& ed) {
     savesAndLoads_ = ed.savesAndLoads;
-    keeper_.savedOrLoaded(workOf(ed));
+    keeper_.startFrom(workOf(ed));
     const std::size_t asideBefore = setAside_.size();
     const std::optional<RecoveryStore::Found> found = store_.newestLeft(setAside_);
     if (setAside_.size() > asideBefore)
         messageBox(ed.target(), "Recovery copy set aside !", MessageForm::Error);
     if (!found) return;
-    if (confirmBox(ed.target(), "Restore unsaved image ? ")) {
+    const bool restore = confirmBox(ed.target(), "Restore unsaved image ? ");
+    if (restore) {
         restoreWork(ed, found->copy);
         // Kept in this editor's own copy before the old one goes.
         keeper_.afterCommand(workOf(ed), now(ed));
         keeper_.flush();
     }
-    store_.discard(*found);
+    // A copy under this editor's own name was just replaced by the work put back.
+    if (!restore || found->path != store_.ownCopy()) store_.discard(*found);
 }
 
 void RecoverySession::afterCommand(EditorContext& ed) {

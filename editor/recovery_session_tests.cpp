@@ -72,6 +72,22 @@ TEST(RecoverySession, WorkLeftUnsavedAtAQuitIsOfferedAtTheNextStartAndPutBack) {
     EXPECT_NE(state.begin()->first.find(".200-classroom.copy"), std::string::npos);
 }
 
+TEST(RecoverySession, AnEditorGivenTheProcessIdOfAnEndedOneStillFindsItsWork) {
+    TempDir dir;
+    const RecoveryCopy left = EditorRun(dir, 100, "Enter Down Down Esc Enter").go(dir);
+    EditorRun again(dir, 100, "Enter Right Enter");
+    const RecoveryCopy restored = again.go(dir);
+    RecoveryCopy expected = left;
+    expected.buffers.cell(1, 2, 1) = 15;  // and painted on after it was put back
+    EXPECT_TRUE(restored == expected);
+    // Its one copy, under the name the two share, holds the work as it was
+    // put back: the run was cut off while the last change waited for the
+    // interval, as a crash cuts it off.
+    ASSERT_EQ(copiesIn(dir), 1u);
+    EditorRun third(dir, 300, "Enter");
+    EXPECT_TRUE(third.go(dir) == left);
+}
+
 TEST(RecoverySession, CancelDiscardsTheCopyAndSavedWorkLeavesNone) {
     TempDir dir;
     EditorRun(dir, 100, "Enter Right Esc Enter").go(dir);

@@ -38,6 +38,12 @@ void RecoveryKeeper::savedOrLoaded(const RecoveryCopy& work) {
     flush();
 }
 
+void RecoveryKeeper::startFrom(const RecoveryCopy& work) {
+    saved_ = work;
+    kept_ = work;
+    pending_.reset();
+}
+
 void RecoveryKeeper::write(std::optional<double> now) {
     RecoveryCopy copy = std::move(*pending_);
     pending_.reset();

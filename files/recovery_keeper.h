@@ -28,8 +28,13 @@ public:
     // Writes what waits at once: the editor quits, its window is closed or it
     // is told to end.
     void flush();
-    // The work was saved or loaded as it stands: nothing of it is unsaved.
+    // The work was saved or loaded as it stands: nothing of it is unsaved,
+    // and this editor's copy is removed.
     void savedOrLoaded(const RecoveryCopy& work);
+    // Editing starts from this work, which the files hold: nothing is
+    // written or removed (a copy under this editor's name may still be an
+    // ended editor's, to be offered).
+    void startFrom(const RecoveryCopy& work);
 
     // The errno of the last write that failed, 0 when the last one went well.
     int lastError() const { return lastError_; }

@@ -42,7 +42,7 @@ RecoveryCopy painted(int16_t colour) {
 
 TEST(RecoveryKeeper, AChangeIsKeptAtOnceThenAtMostOnceAnIntervalAndIdleWritesNothing) {
     Kept k;
-    k.keeper.savedOrLoaded(RecoveryCopy{});
+    k.keeper.startFrom(RecoveryCopy{});
     EXPECT_FALSE(k.copy()) << "nothing unsaved at the start";
     k.keeper.afterCommand(RecoveryCopy{}, 0.0);
     k.keeper.idle(10.0);

@@ -143,8 +143,10 @@ std::optional<RecoveryStore::Found> RecoveryStore::newestLeft(std::vector<std::s
             n.substr(n.size() - kCopySuffix.size()) != kCopySuffix)
             continue;
         const std::string_view writer = n.substr(prefix.size(), n.size() - prefix.size() - kCopySuffix.size());
-        // A running editor's copy is its own to keep; another host's cannot be told.
-        if (!writerEnded(writer, fs_)) continue;
+        // A running editor's copy is its own to keep; another host's cannot be
+        // told. One under this editor's own name was left by an ended editor
+        // whose process id this one was given again: this one has written none yet.
+        if (name != own_.filename().string() && !writerEnded(writer, fs_)) continue;
         const std::filesystem::path path = folder_ / name;
         std::optional<RecoveryCopy> copy = readCopy(path, lines);
         if (copy && (!newest || copy->writtenAt > newest->copy.writtenAt)) newest = Found{std::move(*copy), path};

@@ -43,7 +43,8 @@ public:
         std::filesystem::path path;
     };
     // The newest copy of this shape folder that an ended editor of this host
-    // left. Each copy met that cannot be used (damaged, cut short, from a
+    // left, asked before this editor keeps a copy (one under its own name is
+    // then an ended editor's whose process id it was given again). Each copy met that cannot be used (damaged, cut short, from a
     // newer version, a folder, a link or anything but a regular file) is set
     // aside as NAME.refused, never read through, and a line saying so is
     // added to setAside.

@@ -65,9 +65,11 @@ TEST(RecoveryStore, TheNewestCopyOfAnEndedEditorIsOfferedNeverARunningOnes) {
     const std::filesystem::path folder = dir.path() / "state" / "tessaro", shapes = dir.path();
     EndedEditors fs;
     RecoveryStore store(folder, shapes, fs);
-    ASSERT_EQ(store.keep(copyWritten(50, 1)), 0) << "the folder is made when missing";
     std::vector<std::string> aside;
-    EXPECT_FALSE(store.newestLeft(aside)) << "this editor's own copy is its own to keep";
+    EXPECT_FALSE(store.newestLeft(aside)) << "no folder yet";
+    std::filesystem::create_directories(folder);
+    const std::string running = shapeFolderKey(shapes) + "." + writerTag({555, fs.self().host}) + ".copy";
+    put(folder, running, "a running editor's, never read");
 
     leftBy(fs, folder, shapes, 111, copyWritten(5, 2));
     leftBy(fs, folder, shapes, 222, copyWritten(9, 3));
@@ -83,9 +85,23 @@ TEST(RecoveryStore, TheNewestCopyOfAnEndedEditorIsOfferedNeverARunningOnes) {
     store.discard(*found);
     EXPECT_FALSE(store.newestLeft(aside));
     EXPECT_TRUE(aside.empty());
-    EXPECT_EQ(listing(folder).size(), 3u) << "our own copy, the other folder's and the other host's stay";
+    EXPECT_EQ(listing(folder).size(), 3u) << "the running editor's, the other folder's and the other host's stay";
+    ASSERT_EQ(store.keep(copyWritten(50, 1)), 0);
+    EXPECT_EQ(listing(folder).size(), 4u);
     store.forget();
     EXPECT_EQ(listing(folder).count(store.ownCopy().filename().string()), 0u);
+}
+
+TEST(RecoveryStore, ACopyUnderThisEditorsOwnNameIsAnEndedEditorsWithTheSameProcessId) {
+    TempDir dir;
+    EndedEditors fs;
+    RecoveryStore first(dir.path() / "state", dir.path(), fs);
+    ASSERT_EQ(first.keep(copyWritten(7, 7)), 0) << "the folder is made when missing";
+    RecoveryStore again(dir.path() / "state", dir.path(), fs);
+    std::vector<std::string> aside;
+    const auto found = again.newestLeft(aside);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->copy, copyWritten(7, 7));
 }
 
 TEST(RecoveryStore, CopiesThatCannotBeUsedAreSetAsideNeverReadThrough) {
