@@ -1,10 +1,12 @@
 #include "app/documents_folder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -17,7 +19,7 @@ namespace {
 
 constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR";
 // More than any user-dirs.dirs holds; a larger file is not the desktop's.
-constexpr std::streamsize kMostUserDirsBytes = 64 * 1024;
+constexpr size_t kMostUserDirsBytes = 64 * 1024;
 
 std::string_view skipBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -80,13 +82,25 @@ SessionLookup systemSession() {
         if (!value) return std::nullopt;
         return std::string(value);
     };
+    // Only a regular file is read: opening a pipe put there must not wait.
     s.fileText = [](const std::filesystem::path& file) -> std::optional<std::string> {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::string text(static_cast<size_t>(kMostUserDirsBytes), '\0');
-        in.read(text.data(), kMostUserDirsBytes);
-        text.resize(static_cast<size_t>(in.gcount()));
-        if (in.bad()) return std::nullopt;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        std::optional<std::string> text;
+        struct stat facts {};
+        if (::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode)) {
+            std::string bytes(kMostUserDirsBytes, '\0');
+            size_t got = 0;
+            for (;;) {
+                const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0 || (got += static_cast<size_t>(n)) == bytes.size()) {
+                    if (n >= 0) text = bytes.substr(0, got);
+                    break;
+                }
+            }
+        }
+        ::close(fd);
         return text;
     };
     s.accountHome = []() -> std::optional<std::string> {

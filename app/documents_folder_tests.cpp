@@ -1,11 +1,15 @@
 #include "app/documents_folder.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/device/file_fixtures.h"
 
 namespace tessaro {
 namespace {
@@ -106,6 +110,21 @@ TEST(DocumentsFolder, ThisProcessFindsAnAbsoluteFolder) {
     const std::filesystem::path folder = shapesFolder(systemSession());
     EXPECT_TRUE(folder.is_absolute()) << folder;
     EXPECT_EQ(folder.filename(), "Tessaro");
+}
+
+// The process's own reader takes a regular file whole (up to 64 KiB) and
+// gives nothing for a missing file, a folder or a pipe, without waiting.
+TEST(DocumentsFolder, TheSystemReadsOnlyRegularFiles) {
+    testing::TempDir dir;
+    const SessionLookup session = systemSession();
+    testing::put(dir.path(), "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    EXPECT_EQ(session.fileText(dir.path() / "user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    testing::put(dir.path(), "large", std::string(100000, '#'));
+    EXPECT_EQ(session.fileText(dir.path() / "large"), std::string(64 * 1024, '#'));
+    EXPECT_EQ(session.fileText(dir.path() / "missing"), std::nullopt);
+    EXPECT_EQ(session.fileText(dir.path()), std::nullopt);
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(session.fileText(dir.path() / "pipe"), std::nullopt);
 }
 
 TEST(DocumentsFolder, PathsAsTheTextScreenShowsThem) {
