@@ -112,6 +112,8 @@ Options parseOptions(int argc, const char* const* argv) {
             o.start.directory = r.value("--dir", arg);
         } else if (arg == "--documents") {
             o.documents = true;
+        } else if (is(arg, "--recovery-dir")) {
+            o.recoveryDir = r.value("--recovery-dir", arg);
         } else if (is(arg, "--scale")) {
             o.window.scale = scaleOf(r.value("--scale", arg));
         } else if (arg == "--fullscreen") {

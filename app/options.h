@@ -35,6 +35,9 @@ struct Options {
     // --documents: the shape files in a Tessaro folder of the user's documents
     // folder, made when the first shape is saved (the desktop entry's way).
     bool documents = false;
+    // --recovery-dir: where the recovery copies of unsaved work go; empty for
+    // the user's state folder in the window and for none in a headless run.
+    std::string recoveryDir;
 };
 
 class OptionsError : public std::runtime_error {

@@ -9,12 +9,14 @@
 
 #include "app/documents_folder.h"
 #include "app/exchange.h"
+#include "app/run_recovery.h"
 #include "app/folder_on_demand.h"
 #include "model/unsupported_mode.h"
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/script_file.h"
 #include "device/screen_device.h"
+#include "device/termination.h"
 #include "device/sdl/window_frontend.h"
 #include "device/terminal/terminal_frontend.h"
 #include "editor/run_editor.h"
@@ -128,6 +130,20 @@ struct ShapesFolder {
     }
 };
 
+// The folder the run keeps its shape files in, which its recovery copies
+// belong to.
+std::filesystem::path shapeFolderOf(const Options& o, const std::optional<std::filesystem::path>& documents) {
+    if (documents) return *documents;
+    return o.start.directory.empty() ? std::filesystem::path(".") : std::filesystem::path(o.start.directory);
+}
+
+// Told to end: what is unsaved is kept, and the status says why it ended.
+int terminated(RunRecovery& recovery, EditorContext& ed, const TerminationRequested& t, std::ostream& err) {
+    recovery.flush(ed);
+    recovery.report(err);
+    return 128 + t.signal();
+}
+
 int runHeadless(const Options& o, const std::optional<std::filesystem::path>& documents, std::istream& in,
                 std::ostream& out, std::ostream& err) {
     KeyScript script;
@@ -144,18 +160,25 @@ int runHeadless(const Options& o, const std::optional<std::filesystem::path>& do
     frontend.setEndShot(o.screenshot);
     EditorContext ed(device);
     folder.keepFilesIn(ed);
+    RunRecovery recovery(o.recoveryDir, false, shapeFolderOf(o, documents));
     try {
         try {
-            runEditor(ed, o.start);
+            runEditor(ed, o.start, recovery.session());
             frontend.finish();
         } catch (const ScriptEnded&) {
-            // The script is used up and the editor is closed, as the window is.
+            // The script is used up and the editor is closed, as the window
+            // is; a closed window quits through the exit screen, which kept
+            // the work, so a script cut short keeps it too.
+            recovery.flush(ed);
         }
         frontend.writeEndShot();
+    } catch (const TerminationRequested& t) {
+        return terminated(recovery, ed, t, err);
     } catch (const std::exception& e) {
         err << kProgram << ": " << e.what() << '\n';
         return 1;
     }
+    recovery.report(err);
     printTextScreen(device, out);
     return flushed(out, err, 0);
 }
@@ -173,8 +196,12 @@ int runWindow(const Options& o, const std::optional<std::filesystem::path>& docu
     ScreenDevice device(*frontend);
     EditorContext ed(device);
     folder.keepFilesIn(ed);
+    RunRecovery recovery(o.recoveryDir, true, shapeFolderOf(o, documents));
     try {
-        runEditor(ed, o.start);
+        runEditor(ed, o.start, recovery.session());
+    } catch (const TerminationRequested& t) {
+        frontend.reset();
+        return terminated(recovery, ed, t, err);
     } catch (const std::exception& e) {
         // Only a failure before editing began gets here; the error trap
         // takes every later one.
@@ -183,6 +210,7 @@ int runWindow(const Options& o, const std::optional<std::filesystem::path>& docu
         return 1;
     }
     frontend.reset();
+    recovery.report(err);
     printTextScreen(device, out);
     return flushed(out, err, 0);
 }

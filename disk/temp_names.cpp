@@ -47,14 +47,18 @@ bool writerEnded(std::string_view tag, FileSystem& fs) {
     return !fs.processRunning(std::stol(std::string(pid)));
 }
 
-bool isStaleTemp(const std::string& name, FileSystem& fs) {
-    const std::string_view whole(name);
+namespace {
+
+// Whether name is a temporary file whose writer will not finish it, for a
+// target that the test accepts.
+template <typename TargetTest>
+bool staleTempFor(std::string_view whole, FileSystem& fs, TargetTest acceptsTarget) {
     if (whole.size() <= 1 + kSuffix.size() || whole.front() != '.' ||
         whole.substr(whole.size() - kSuffix.size()) != kSuffix)
         return false;
     const std::string_view middle = whole.substr(1, whole.size() - 1 - kSuffix.size());
     const std::size_t dot = middle.rfind('.');
-    if (dot == std::string_view::npos || fileNameError(middle.substr(0, dot)) != 0) return false;
+    if (dot == std::string_view::npos || !acceptsTarget(middle.substr(0, dot))) return false;
     const std::string_view tag = middle.substr(dot + 1);
     if (allDigits(tag)) return true;
 
@@ -63,6 +67,16 @@ bool isStaleTemp(const std::string& name, FileSystem& fs) {
     const std::size_t second = first == std::string_view::npos ? first : tag.find('-', first + 1);
     if (second == std::string_view::npos || !allDigits(tag.substr(first + 1, second - first - 1))) return false;
     return writerEnded(std::string(tag.substr(0, first)) + std::string(tag.substr(second)), fs);
+}
+
+}  // namespace
+
+bool isStaleTemp(const std::string& name, FileSystem& fs) {
+    return staleTempFor(name, fs, [](std::string_view target) { return fileNameError(target) == 0; });
+}
+
+bool isStaleTempOf(std::string_view name, std::string_view targetPrefix, FileSystem& fs) {
+    return staleTempFor(name, fs, [&](std::string_view target) { return target.substr(0, targetPrefix.size()) == targetPrefix; });
 }
 
 }  // namespace tessaro

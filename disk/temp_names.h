@@ -18,6 +18,9 @@ std::string tempName(const std::string& target, const ProcessName& writer, unsig
 // this host whose process has ended. Another host's are never stale, as
 // nothing here can tell whether their writer still runs.
 bool isStaleTemp(const std::string& name, FileSystem& fs);
+// The same for the editor's other files (their targets start with
+// targetPrefix), whose names the file channel does not take.
+bool isStaleTempOf(std::string_view name, std::string_view targetPrefix, FileSystem& fs);
 
 // The writer as other files of its own carry it in their names ("1234-host"):
 // its process id and its host, as tempName writes them.

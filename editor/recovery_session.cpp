@@ -30,6 +30,9 @@ void RecoverySession::offer(EditorContext& ed) {
         messageBox(ed.target(), "Recovery copy set aside !", MessageForm::Error);
     if (!found) return;
     const bool restore = confirmBox(ed.target(), "Restore unsaved image ? ");
+    // A window closed at the question answers nothing: the copy stays for
+    // the next start.
+    if (!restore && ed.screen.keyWasClose()) return;
     if (restore) {
         restoreWork(ed, found->copy);
         // Kept in this editor's own copy before the old one goes.

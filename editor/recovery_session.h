@@ -21,7 +21,8 @@ public:
 
     // When editing starts: the work as it stands is what the files hold, and
     // a copy left by an ended editor is offered ("Restore unsaved image ?"):
-    // Ok puts it back, Cancel discards it. Copies
+    // Ok puts it back, Cancel discards it; a window closed at the question
+    // leaves it for the next start. Copies
     // that cannot be used are set aside, said once in the editor's error box
     // and listed in setAside().
     void offer(EditorContext& ed);

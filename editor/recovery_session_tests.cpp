@@ -96,6 +96,14 @@ TEST(RecoverySession, CancelDiscardsTheCopyAndSavedWorkLeavesNone) {
     EXPECT_EQ(declined.buffers.cell(1, 1, 1), 0);
     EXPECT_EQ(copiesIn(dir), 0u);
 
+    // A window closed at the question answers nothing.
+    EditorRun(dir, 400, "Enter Right Esc Enter").go(dir);
+    EditorRun closing(dir, 500, "Esc Esc Enter");
+    closing.editor.frontend.closeKeys = {0, 1};
+    closing.go(dir);
+    EXPECT_EQ(copiesIn(dir), 1u) << "the copy stays, and the editor quit with nothing of its own";
+    EditorRun(dir, 600, "Right Enter").go(dir);
+
     // Painted and saved: nothing is unsaved, so nothing is kept or offered.
     EditorRun(dir, 300, "Enter Right Enter S Enter \"ship\" Enter Esc Enter").go(dir);
     EXPECT_EQ(copiesIn(dir), 0u);

@@ -139,6 +139,12 @@ std::optional<RecoveryStore::Found> RecoveryStore::newestLeft(std::vector<std::s
     const std::string prefix = key_ + ".";
     for (const std::string& name : names) {
         const std::string_view n(name);
+        // A write of a copy cut short (the editor was killed) leaves its
+        // temporary file; the old copy stands whole beside it.
+        if (isStaleTempOf(n, prefix, fs_)) {
+            fs_.unlink(folder_ / name);
+            continue;
+        }
         if (n.size() <= prefix.size() + kCopySuffix.size() || n.substr(0, prefix.size()) != prefix ||
             n.substr(n.size() - kCopySuffix.size()) != kCopySuffix)
             continue;

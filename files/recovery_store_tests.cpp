@@ -70,6 +70,11 @@ TEST(RecoveryStore, TheNewestCopyOfAnEndedEditorIsOfferedNeverARunningOnes) {
     std::filesystem::create_directories(folder);
     const std::string running = shapeFolderKey(shapes) + "." + writerTag({555, fs.self().host}) + ".copy";
     put(folder, running, "a running editor's, never read");
+    // Temporary files of copies cut short: an ended editor's goes, a running one's stays.
+    const std::string host = writerTag({1, fs.self().host}).substr(2);
+    put(folder, "." + shapeFolderKey(shapes) + ".111-" + host + ".copy.111-4-" + host + ".tmp", "cut short");
+    put(folder, "." + running + ".555-2-" + host + ".tmp", "being written");
+    fs.ended.insert(111);
 
     leftBy(fs, folder, shapes, 111, copyWritten(5, 2));
     leftBy(fs, folder, shapes, 222, copyWritten(9, 3));
@@ -85,9 +90,11 @@ TEST(RecoveryStore, TheNewestCopyOfAnEndedEditorIsOfferedNeverARunningOnes) {
     store.discard(*found);
     EXPECT_FALSE(store.newestLeft(aside));
     EXPECT_TRUE(aside.empty());
-    EXPECT_EQ(listing(folder).size(), 3u) << "the running editor's, the other folder's and the other host's stay";
+    EXPECT_EQ(listing(folder).size(), 4u)
+        << "the running editor's and its temporary file, the other folder's and the other host's stay";
+    EXPECT_EQ(listing(folder).count("." + running + ".555-2-" + host + ".tmp"), 1u);
     ASSERT_EQ(store.keep(copyWritten(50, 1)), 0);
-    EXPECT_EQ(listing(folder).size(), 4u);
+    EXPECT_EQ(listing(folder).size(), 5u);
     store.forget();
     EXPECT_EQ(listing(folder).count(store.ownCopy().filename().string()), 0u);
 }

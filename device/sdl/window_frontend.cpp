@@ -418,6 +418,9 @@ std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int f
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // SIGTERM and SIGINT are the program's own (it keeps the unsaved work
+    // first); SDL would turn them into a window close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!envSet("SDL_VIDEODRIVER")) {
         // Left to itself SDL falls back to an invisible off-screen window
         // when there is no display, and to taking over the console.
