@@ -28,9 +28,12 @@ xdotool windowfocus --sync "$wid" || fail "could not give the window the keyboar
 xdotool key Return
 wait_for 10 "the grid" "${GRID_SHOWN[@]}"
 
-# Paint a cell, then S, Ok, the name and Return.
+# Paint a cell: editing alone makes no folder. Then S, Ok, the name and Return.
 xdotool windowfocus --sync "$wid" || fail "could not give the window the keyboard focus"
-xdotool key --delay 200 Return Right s Return
+xdotool key --delay 200 Return Right
+sleep 1
+[ -e "$folder" ] && fail "$folder was made by editing, before anything was saved"
+xdotool key --delay 200 s Return
 sleep 0.5
 xdotool type --delay 100 rocket
 xdotool key Return
