@@ -26,7 +26,7 @@ using testing::TempDir;
 // The disk as seen by an editor of the given process id, on which the
 // processes of earlier editors have ended.
 struct EditorProcess : testing::FaultyFileSystem {
-    explicit EditorProcess(long pid) : pid(pid) {}
+    explicit EditorProcess(long id) : pid(id) {}
     long pid;
     ProcessName self() override { return {pid, "classroom"}; }
     bool processRunning(long other) override { return other == pid; }
