@@ -112,6 +112,16 @@ constexpr std::array<uint64_t, 256> kSpreadBits = [] {
     return table;
 }();
 
+// The picture's row meets the screen's under it, eight pixels at a time.
+void combineWithScreen(uint8_t* colours, const uint8_t* under, int w, PutManner manner) {
+    const auto combine = [manner](auto a, auto b) {
+        return manner == PutManner::Xor ? a ^ b : manner == PutManner::And ? a & b : a | b;
+    };
+    int i = 0;
+    for (; i + 8 <= w; i += 8) storeEight(colours + i, combine(loadEight(colours + i), loadEight(under + i)));
+    for (; i < w; ++i) colours[i] = static_cast<uint8_t>(combine(colours[i], under[i]));
+}
+
 }  // namespace
 
 // A row at a time: the pixels of a row are packed eight at a time into every
@@ -195,13 +205,7 @@ void ScreenDevice::putImage(double x, double y, const GraphicsArray& array, PutM
                 storeEight(colours.data() + 8 * b, eight);
             }
         }
-        if (manner == PutManner::Xor) {
-            const uint8_t* under = screen_.row(top + row) + left;
-            int i = 0;
-            for (; i + 8 <= w; i += 8)
-                storeEight(colours.data() + i, loadEight(colours.data() + i) ^ loadEight(under + i));
-            for (; i < w; ++i) colours[i] ^= under[i];
-        }
+        if (manner != PutManner::Pset) combineWithScreen(colours.data(), screen_.row(top + row) + left, w, manner);
         screen_.writeSpan(left, top + row, colours.data(), w);
     }
 }

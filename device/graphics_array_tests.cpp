@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 #include "device/device_error.h"
@@ -214,8 +215,12 @@ Framebuffer referencePut(Framebuffer fb, int bits, int planeCount, int left, int
                 }
         }
         for (int i = 0; i < w; ++i) {
-            const uint8_t old = fb.at(left + i, top + row);
-            fb.put(left + i, top + row, manner == PutManner::Xor ? static_cast<uint8_t>(old ^ colours[i]) : colours[i]);
+            const uint8_t old = fb.at(left + i, top + row), c = colours[i];
+            const int put = manner == PutManner::Xor   ? old ^ c
+                            : manner == PutManner::And ? old & c
+                            : manner == PutManner::Or  ? old | c
+                                                       : c;
+            fb.put(left + i, top + row, static_cast<uint8_t>(put));
         }
     }
     return fb;
@@ -274,7 +279,7 @@ TEST_P(ArraysAgainstReference, CaptureStoresTheReferenceBytes) {
 }
 
 // Arrays of random bytes, bits past the width included, put over a picture
-// in both manners: the pixels and the changed rectangle of the reference.
+// in every manner: the pixels and the changed rectangle of the reference.
 TEST_P(ArraysAgainstReference, PutDrawsTheReferencePixels) {
     s.setMode(GetParam());
     testing::fillPattern(s);
@@ -285,7 +290,8 @@ TEST_P(ArraysAgainstReference, PutDrawsTheReferencePixels) {
         a.elements = noise(w, h);
         a.elements[0] = static_cast<int16_t>(w * s.bitsPerPixel());
         a.elements[1] = static_cast<int16_t>(h);
-        const PutManner manner = below(2) ? PutManner::Xor : PutManner::Pset;
+        const PutManner manner =
+            std::array{PutManner::Pset, PutManner::Xor, PutManner::And, PutManner::Or}[static_cast<size_t>(below(4))];
         s.presentFrame();
         Framebuffer expected = s.framebuffer();
         expected.takeDirty();

@@ -14,7 +14,10 @@
 
 namespace tessaro {
 
-enum class PutManner { Pset, Xor };
+// How a put picture meets the screen under it, as BASIC's PUT: PSET covers
+// it, XOR (the default), AND and OR combine each pixel's colour number with
+// the one under it, bit by bit.
+enum class PutManner { Pset, Xor, And, Or };
 
 // The screen the editor draws on, as the old graphics adapter offered it:
 // modes 0 (text), 7, 8, 9, 12 and 13, drawing with real coordinates turned

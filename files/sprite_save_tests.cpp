@@ -73,17 +73,6 @@ GraphicsArray arrayOf(const std::vector<int16_t>& elements) {
     return GraphicsArray{elements};
 }
 
-// The pixels an array draws, put with PSET on a blank screen of the mode.
-std::vector<int> pixelsOf(int mode, const GraphicsArray& a) {
-    OffScreen off(mode);
-    off.screen.putImage(0, 0, a, PutManner::Pset);
-    std::vector<int> pixels;
-    const int w = a.elements[0] / off.screen.bitsPerPixel(), h = a.elements[1];
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pixels.push_back(off.screen.getPixel(x, y));
-    return pixels;
-}
-
 TEST(SpriteMask, AllOnesWhereTheSpriteHasColourZeroAndNothingPastTheRow) {
     struct Case {
         int mode;
@@ -138,15 +127,21 @@ TEST(SpriteMask, MaskWithAndThenSpriteWithOrKeepsTheBackgroundUnderColourZero) {
         const GraphicsArray sprite = savedImage(shape);
         const GraphicsArray mask = spriteMask(sprite, c.mode);
         ASSERT_EQ(mask.elements.size(), sprite.elements.size());
-        const std::vector<int> s = pixelsOf(c.mode, sprite), m = pixelsOf(c.mode, mask);
+        // The background, then the mask put with AND and the sprite with OR
+        // at (5, 3), by the device's own PUT.
+        OffScreen off(c.mode);
         const int w = c.cols + 2, h = c.rows + 2;
+        const auto background = [&](int x, int y) { return (x * 7 + y * 13 + (x / 3) * (y / 5)) % colours; };
+        for (int y = 0; y < off.screen.height(); ++y)
+            for (int x = 0; x < off.screen.width(); ++x) off.screen.setPixelAt(x, y, background(x, y));
+        off.screen.putImage(5, 3, mask, PutManner::And);
+        off.screen.putImage(5, 3, sprite, PutManner::Or);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                const int background = (x * 7 + y * 13 + (x / 3) * (y / 5)) % colours;
                 const bool cell = x >= 1 && x <= c.cols && y >= 1 && y <= c.rows;
                 const int painted = cell ? shape.at(x, y) : 0;
-                const size_t i = static_cast<size_t>(y) * w + x;
-                ASSERT_EQ((background & m[i]) | s[i], painted ? painted : background) << x << "," << y;
+                ASSERT_EQ(off.screen.getPixel(5 + x, 3 + y), painted ? painted : background(5 + x, 3 + y))
+                    << x << "," << y;
             }
         }
         // Past the image the mask holds 0, as a freshly captured array does.
