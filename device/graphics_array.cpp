@@ -75,8 +75,6 @@ void storeEight(uint8_t* p, uint64_t v) {
     }
 }
 
-constexpr uint64_t kByteOnes = 0x0101010101010101ULL;
-
 // The four plane bytes of two pixels, the first in the low nibble of the
 // index: byte p of an entry holds bit p of the first pixel in bit 7 and bit p
 // of the second in bit 6, the places of the first pair of a plane byte. The

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -17,9 +18,11 @@
 #include "device/screen_device.h"
 #include "device/web/web_frontend.h"
 #include "disk/file_layer.h"
+#include "editor/recovery_session.h"
 #include "editor/run_editor.h"
 #include "files/error_messages.h"
 #include "files/exchange/png_exchange.h"
+#include "files/recovery_store.h"
 #include "model/screen_profile.h"
 #include "model/unsupported_mode.h"
 
@@ -30,6 +33,9 @@ namespace {
 // The folder the shape files live in: the browser's storage, mounted there
 // by the page's script.
 constexpr const char* kFolder = "/shapes";
+// The recovery copies of unsaved work, kept in the same storage (a name the
+// page's file list and the file channel leave alone).
+constexpr const char* kRecoveryFolder = "/shapes/.recovery";
 
 EM_ASYNC_JS(int, pageOpenStorage, (const char* folder), { return await Module.page.openStorage(UTF8ToString(folder)); });
 EM_ASYNC_JS(void, pageKeepStorage, (), { await Module.page.keepStorage(); });
@@ -55,12 +61,20 @@ public:
     }
 };
 
+std::int64_t secondsSince1970() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 struct Session {
-    explicit Session(bool still) : frontend(still), device(frontend), ed(device) {}
+    explicit Session(bool still)
+        : frontend(still), device(frontend), ed(device), store(kRecoveryFolder, kFolder, fs),
+          recovery(store, secondsSince1970) {}
     WebFrontend frontend;
     ScreenDevice device;
     EditorContext ed;
     KeptFileSystem fs;
+    RecoveryStore store;
+    RecoverySession recovery;
     int requestedMode = 12;
     bool ended = false;
 };
@@ -215,13 +229,14 @@ int runPage(const std::string& hash) {
     s.frontend.onPoll(serveRequests);
     int status = 0;
     try {
-        runEditor(s.ed, o.start);
+        runEditor(s.ed, o.start, &s.recovery);
     } catch (const std::exception& e) {
         // Only a failure before editing began gets here; the error trap
         // takes every later one.
         pageSay(e.what());
         status = 1;
     }
+    for (const std::string& line : s.recovery.setAside()) pageSay(line.c_str());
     keepChanges();
     s.ended = true;
     s.frontend.finish();

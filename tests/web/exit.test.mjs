@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 import { shapeL } from './cases.mjs';
 import { EditorPage, within } from './lib/browser.mjs';
 import { assertSameCanvas } from './lib/compare.mjs';
-import { headlessRun } from './lib/headless.mjs';
+import { freshDir, headlessRun } from './lib/headless.mjs';
 import { assertNoPageErrors, startSuite } from './lib/suite.mjs';
 
 let suite;
@@ -24,6 +24,11 @@ for (const mode of [12, 13]) {
     const exitScreen = (await headlessRun(quit, { mode })).stdout;
     assert.match(exitScreen, /Minutes/, 'the headless editor printed no exit screen');
     const fresh = await headlessRun(['Enter', 'Right', 'Down'], { mode });
+    // The shape left unsaved at the quit is offered at the restart, as the
+    // headless editor offers it from its recovery copy.
+    const recoveryDir = freshDir('recovery'), dir = freshDir('files');
+    await headlessRun(quit, { mode, dir, recoveryDir });
+    const offered = await headlessRun(['idle:1'], { mode, dir, recoveryDir });
 
     const context = await suite.browser.newContext();
     try {
@@ -38,8 +43,10 @@ for (const mode of [12, 13]) {
       await within(10000, '#restart to be shown', restart.waitFor({ state: 'visible', timeout: 0 }));
       await restart.click();
       await editor.idle();
-      // Keys go to the new editor even though the button had the focus.
-      await editor.play(['Enter', 'Right', 'Down']);
+      assertSameCanvas(await editor.canvas(), offered.picture, `mode ${mode}: the unsaved shape offered at the restart`);
+      // Keys go to the new editor even though the button had the focus:
+      // Cancel, then editing afresh.
+      await editor.play(['Right', 'Enter', 'Enter', 'Right', 'Down']);
       assertSameCanvas(await editor.canvas(), fresh.picture, `mode ${mode} after restart`);
       assert.equal(await screen.isVisible(), false, '#text-screen is still shown while editing again');
       assertNoPageErrors(editor);

@@ -16,14 +16,16 @@ export function freshDir(label = 'dir') {
 }
 
 // The end screen after the keys: { picture, stdout, dir }. The mode is the
-// editor's mode argument (12 when omitted); dir keeps the shape files.
-export async function headlessRun(tokens, { mode = 12, dir = freshDir('files'), title = false } = {}) {
+// editor's mode argument (12 when omitted); dir keeps the shape files;
+// recoveryDir, when given, the recovery copies of unsaved work.
+export async function headlessRun(tokens, { mode = 12, dir = freshDir('files'), title = false, recoveryDir } = {}) {
   const work = freshDir('run');
   const keys = join(work, 'keys.txt');
   const shot = join(work, 'end.png');
   writeFileSync(keys, keyScript(tokens));
   const args = ['--headless', '--keys', keys, '--screenshot', shot, '--dir', dir];
   if (!title) args.push('--no-title');
+  if (recoveryDir) args.push('--recovery-dir', recoveryDir);
   args.push(String(mode));
   let out;
   try {
