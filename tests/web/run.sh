@@ -23,7 +23,7 @@ if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules
 fi
 rm -rf out
 status=0
-node --test --test-concurrency=4 snapshots.test.mjs live.test.mjs files.test.mjs upload.test.mjs exit.test.mjs || status=1
+node --test --test-concurrency=4 snapshots.test.mjs live.test.mjs files.test.mjs upload.test.mjs exit.test.mjs recovery.test.mjs || status=1
 # Alone, so that the other tests do not disturb the figures.
 node --test measure.test.mjs || status=1
 echo "Measurements of the page:"
