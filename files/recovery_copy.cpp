@@ -46,8 +46,16 @@ std::uint16_t get16(std::span<const std::uint8_t> in, std::size_t at) {
 }
 
 void putGrid(std::vector<std::uint8_t>& out, const CellGrid& grid) {
-    for (const auto& column : grid)
-        for (const int16_t cell : column) put16(out, static_cast<std::uint16_t>(cell));
+    const std::size_t at = out.size();
+    out.resize(at + kGridBytes);
+    std::uint8_t* p = out.data() + at;
+    for (const auto& column : grid) {
+        for (const int16_t cell : column) {
+            const auto v = static_cast<std::uint16_t>(cell);
+            *p++ = static_cast<std::uint8_t>(v & 0xFF);
+            *p++ = static_cast<std::uint8_t>(v >> 8);
+        }
+    }
 }
 
 // False when a cell holds a colour the screen does not have.

@@ -9,10 +9,10 @@ RecoveryKeeper::RecoveryKeeper(RecoveryStore& store, double intervalSeconds, std
 
 bool RecoveryKeeper::sameWork(const RecoveryCopy& a, const RecoveryCopy& b) const {
     // What is compared is the work, not when or whether it was written.
-    RecoveryCopy x = a, y = b;
-    x.writtenAt = y.writtenAt = 0;
-    x.unsaved = y.unsaved = false;
-    return x == y;
+    return a.requestedMode == b.requestedMode && a.gridCols == b.gridCols && a.gridRows == b.gridRows &&
+           a.buffers.slots[1] == b.buffers.slots[1] && a.buffers.slots[2] == b.buffers.slots[2] &&
+           a.buffers.slots[3] == b.buffers.slots[3] && a.clipboard.cells == b.clipboard.cells &&
+           a.clipboard.holdsImage == b.clipboard.holdsImage;
 }
 
 void RecoveryKeeper::afterCommand(const RecoveryCopy& work, double now) {
