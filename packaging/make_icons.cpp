@@ -12,7 +12,7 @@
 #include <iostream>
 #include <string>
 
-#include "device/frontend.h"
+#include "device/off_screen.h"
 #include "device/palette.h"
 #include "device/picture.h"
 #include "device/screen_device.h"
@@ -23,16 +23,6 @@
 
 namespace tessaro {
 namespace {
-
-// A screen that shows nothing and is never asked for a key.
-class DrawingOnly final : public Frontend {
-public:
-    std::string pollKey(Framebuffer&) override { return ""; }
-    bool shiftHeld() override { return false; }
-    double secondsToday() override { return 0; }
-    void modeChanged(int, Framebuffer&) override {}
-    void presentFrame(Framebuffer&) override {}
-};
 
 // The logo's letters are one unit wide bands; the T is 3 units wide and 5
 // high. Its colours are the title's: outline 10, filled with 2.
@@ -73,8 +63,8 @@ int run(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path out = argv[1];
-    DrawingOnly frontend;
-    ScreenDevice screen(frontend);
+    OffScreen off(12);
+    ScreenDevice& screen = off.screen;
     PosixFileSystem files;
     for (int i = 2; i < argc; ++i) {
         char* end = nullptr;
