@@ -61,7 +61,8 @@ alive() { kill -0 "$pid" 2>/dev/null; }
 
 # start_editor BINARY ARGS...: starts the editor and sets pid and wid.
 start_editor() {
-    "$@" >"$work/stdout" 2>"$work/stderr" &
+    # Recovery copies of the run's own, never the user's.
+    XDG_STATE_HOME="$work/state" "$@" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
     wid=$(timeout 10 xdotool search --sync --name '^Tessaro$' 2>/dev/null | head -n 1)
     if [ -z "$wid" ]; then
