@@ -61,8 +61,11 @@ alive() { kill -0 "$pid" 2>/dev/null; }
 
 # start_editor BINARY ARGS...: starts the editor and sets pid and wid.
 start_editor() {
-    # Recovery copies of the run's own, never the user's.
-    XDG_STATE_HOME="$work/state" "$@" >"$work/stdout" 2>"$work/stderr" &
+    # Recovery copies of this start's own, never the user's nor an earlier
+    # start's, which would be offered.
+    local state
+    state=$(mktemp -d "$work/state.XXXXXX")
+    XDG_STATE_HOME="$state" "$@" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
     wid=$(timeout 10 xdotool search --sync --name '^Tessaro$' 2>/dev/null | head -n 1)
     if [ -z "$wid" ]; then
