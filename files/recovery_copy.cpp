@@ -72,11 +72,15 @@ bool getGrid(std::span<const std::uint8_t> in, std::size_t at, int colours, Cell
 
 }  // namespace
 
-bool RecoveryCopy::operator==(const RecoveryCopy& o) const {
+bool RecoveryCopy::sameWork(const RecoveryCopy& o) const {
     return requestedMode == o.requestedMode && gridCols == o.gridCols && gridRows == o.gridRows &&
            buffers.slots[1] == o.buffers.slots[1] && buffers.slots[2] == o.buffers.slots[2] &&
            buffers.slots[3] == o.buffers.slots[3] && clipboard.cells == o.clipboard.cells &&
-           clipboard.holdsImage == o.clipboard.holdsImage && unsaved == o.unsaved && writtenAt == o.writtenAt;
+           clipboard.holdsImage == o.clipboard.holdsImage;
+}
+
+bool RecoveryCopy::operator==(const RecoveryCopy& o) const {
+    return sameWork(o) && unsaved == o.unsaved && writtenAt == o.writtenAt;
 }
 
 std::size_t recoveryCopyBytes() {

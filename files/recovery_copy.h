@@ -25,7 +25,10 @@ struct RecoveryCopy {
     // copies is offered first.
     std::int64_t writtenAt = 0;
 
-    // The same work: slot 0 of the buffers, which is not kept, is not compared.
+    // The same work, whenever and whether or not it was written: mode, grid,
+    // buffers 1 to 3 (slot 0 is not kept) and clipboard.
+    bool sameWork(const RecoveryCopy& other) const;
+    // The same work written the same way.
     bool operator==(const RecoveryCopy& other) const;
 };
 

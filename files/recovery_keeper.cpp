@@ -7,16 +7,8 @@ namespace tessaro {
 RecoveryKeeper::RecoveryKeeper(RecoveryStore& store, double intervalSeconds, std::function<std::int64_t()> wallClock)
     : store_(store), interval_(intervalSeconds), wallClock_(std::move(wallClock)) {}
 
-bool RecoveryKeeper::sameWork(const RecoveryCopy& a, const RecoveryCopy& b) const {
-    // What is compared is the work, not when or whether it was written.
-    return a.requestedMode == b.requestedMode && a.gridCols == b.gridCols && a.gridRows == b.gridRows &&
-           a.buffers.slots[1] == b.buffers.slots[1] && a.buffers.slots[2] == b.buffers.slots[2] &&
-           a.buffers.slots[3] == b.buffers.slots[3] && a.clipboard.cells == b.clipboard.cells &&
-           a.clipboard.holdsImage == b.clipboard.holdsImage;
-}
-
 void RecoveryKeeper::afterCommand(const RecoveryCopy& work, double now) {
-    if (kept_ && sameWork(work, *kept_)) {
+    if (kept_ && work.sameWork(*kept_)) {
         pending_.reset();
         return;
     }
@@ -48,7 +40,7 @@ void RecoveryKeeper::write(std::optional<double> now) {
     RecoveryCopy copy = std::move(*pending_);
     pending_.reset();
     if (now) lastWrite_ = now;
-    copy.unsaved = !(saved_ && sameWork(copy, *saved_));
+    copy.unsaved = !(saved_ && copy.sameWork(*saved_));
     if (!copy.unsaved) {
         store_.forget();
         lastError_ = 0;

@@ -42,7 +42,6 @@ public:
 private:
     // now: when, for the interval; nothing for a write that must not wait.
     void write(std::optional<double> now);
-    bool sameWork(const RecoveryCopy& a, const RecoveryCopy& b) const;
 
     RecoveryStore& store_;
     double interval_;
