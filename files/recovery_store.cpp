@@ -78,10 +78,14 @@ RecoveryStore::RecoveryStore(std::filesystem::path folder, const std::filesystem
 }
 
 int RecoveryStore::keep(const RecoveryCopy& copy) {
+    const std::vector<std::uint8_t> bytes = encodeRecoveryCopy(copy);
+    const int error = replaceFile(fs_, own_, bytes, 0600u);
+    if (error != ENOENT) return error;
+    // The first copy of all: the folder is made, once.
     std::error_code made;
     std::filesystem::create_directories(folder_, made);
     if (made) return made.value();
-    return replaceFile(fs_, own_, encodeRecoveryCopy(copy), 0600u);
+    return replaceFile(fs_, own_, bytes, 0600u);
 }
 
 void RecoveryStore::forget() {
