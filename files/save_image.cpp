@@ -29,10 +29,9 @@ enum class SaveKind { Plain, Sprite, Animation };
 struct SaveTexts {
     const char* askImage;
     const char* askAnimation;
-    const char* noFrames;
     const char* adding;
 };
-constexpr SaveTexts kTexts{"Save image ? ", "Save animation ? ", "The buffers are empty !", "Adding data ?"};
+constexpr SaveTexts kTexts{"Save image ? ", "Save animation ? ", "Adding data ?"};
 
 // Everything a save settles before it writes anything.
 struct SavePlan {
@@ -189,7 +188,7 @@ void saveShapes(EditorContext& ed, SaveKind kind) {
     if (kind == SaveKind::Animation) {
         for (const ShapeCells& frame : frameShapes(ed)) images.push_back(savedImage(frame));
         if (images.empty()) {
-            messageBox(ed.target(), kTexts.noFrames, MessageForm::Error);
+            messageBox(ed.target(), kNoFramesText, MessageForm::Error);
             return;
         }
     } else {

@@ -25,9 +25,8 @@ struct PlayTexts {
     const char* title;
     const char* rate;
     const char* hint;
-    const char* noFrames;
 };
-constexpr PlayTexts kTexts{"Play :", " frames a second", "PgUp/PgDn speed  Enter end", "The buffers are empty !"};
+constexpr PlayTexts kTexts{"Play :", " frames a second", "PgUp/PgDn speed  Enter end"};
 
 constexpr int kRateCount = static_cast<int>(std::size(kPlayRates));
 
@@ -127,7 +126,7 @@ private:
 void playFrames(EditorContext& ed) {
     const std::vector<ShapeCells> frames = frameShapes(ed);
     if (frames.empty()) {
-        messageBox(ed.target(), kTexts.noFrames, MessageForm::Error);
+        messageBox(ed.target(), kNoFramesText, MessageForm::Error);
         return;
     }
     Player(ed, frames).run();
