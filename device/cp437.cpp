@@ -1,6 +1,8 @@
 #include "device/cp437.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace tessaro {
 
@@ -74,6 +76,42 @@ unsigned char cp437FromUnicode(char32_t cp) {
     }();
     const auto it = kTable.find(cp);
     return it == kTable.end() ? 0 : it->second;
+}
+
+// Decodes UTF-8; a malformed sequence yields U+FFFD for its first byte.
+std::vector<char32_t> decodeUtf8(const char* text) {
+    std::vector<char32_t> out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        const unsigned char lead = *p;
+        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        char32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+        bool ok = extra >= 0;
+        for (int i = 1; ok && i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++p;
+            continue;
+        }
+        out.push_back(cp);
+        p += 1 + extra;
+    }
+    return out;
+}
+
+std::vector<std::string> typedKeys(const char* text) {
+    std::vector<std::string> keys;
+    for (char32_t cp : decodeUtf8(text)) {
+        if (cp >= 0x20 && cp < 0x7F) {
+            keys.emplace_back(1, static_cast<char>(cp));
+        } else if (cp >= 0x80) {
+            if (const unsigned char b = cp437FromUnicode(cp)) keys.emplace_back(1, static_cast<char>(b));
+        }
+    }
+    return keys;
 }
 
 }  // namespace tessaro

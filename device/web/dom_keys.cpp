@@ -1,6 +1,7 @@
 #include "device/web/dom_keys.h"
 
 #include <string_view>
+#include <vector>
 
 #include "device/cp437.h"
 #include "device/keys.h"
@@ -54,28 +55,11 @@ char placeDigit(std::string_view code) {
     return 0;
 }
 
-// Decodes the one character of a key's text; 0 when the text is not one
-// well-formed UTF-8 character.
-char32_t singleCharacter(std::string_view text) {
-    if (text.empty()) return 0;
-    const auto b0 = static_cast<unsigned char>(text[0]);
-    const std::size_t length = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
-    if (length == 0 || text.size() != length) return 0;
-    if (length == 1) return b0;
-    char32_t cp = b0 & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if ((b >> 6) != 2) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return cp;
-}
-
-std::string typedCharacter(std::string_view text) {
-    const char32_t cp = singleCharacter(text);
-    if (cp >= 32 && cp < 127) return std::string(1, static_cast<char>(cp));
-    if (const unsigned char b = cp >= 128 ? cp437FromUnicode(cp) : 0) return std::string(1, static_cast<char>(b));
-    return {};
+// The key a key's text types, when the text is one character.
+std::string typedCharacter(const std::string& text) {
+    if (decodeUtf8(text.c_str()).size() != 1) return {};
+    const std::vector<std::string> keys = typedKeys(text.c_str());
+    return keys.empty() ? std::string{} : keys.front();
 }
 
 }  // namespace
