@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,7 +10,6 @@ namespace tessaro {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::contentsOf;
 using testing::RunResult;
 const auto quoted = testing::shellQuoted;
 
@@ -34,17 +31,8 @@ protected:
     RunResult runKeys(const std::string& keys, const std::string& args = "--documents") const {
         const fs::path k = script(keys);
         fs::create_directories(home());
-        const std::string command = "cd " + quoted(dir_.string()) + " && env -u XDG_CONFIG_HOME HOME=" +
-                                    quoted(home().string()) + " timeout 60 " + quoted(TESRO2_BINARY) +
-                                    " --headless --no-title " + args + " --keys " + quoted(k.string()) +
-                                    " >stdout 2>stderr";
-        const int raw = std::system(command.c_str());
-        RunResult r;
-        r.exited = raw != -1 && WIFEXITED(raw);
-        if (r.exited) r.status = WEXITSTATUS(raw);
-        r.out = contentsOf(path("stdout"));
-        r.err = contentsOf(path("stderr"));
-        return r;
+        return runShell("--headless --no-title " + args + " --keys " + quoted(k.string()),
+                        "-u XDG_CONFIG_HOME HOME=" + quoted(home().string()));
     }
 };
 

@@ -54,8 +54,11 @@ protected:
     // redirections of standard input, as the shell should see them; its
     // output goes to files. A run that does not end is cut off after a
     // minute, so that it fails instead of hanging.
-    RunResult runShell(const std::string& argsAndInput) const {
-        const std::string command = "cd " + shellQuoted(dir_.string()) + " && timeout 60 " +
+    // environment, when given, is what env(1) takes before the command
+    // ("-u NAME NAME=value ...").
+    RunResult runShell(const std::string& argsAndInput, const std::string& environment = "") const {
+        const std::string command = "cd " + shellQuoted(dir_.string()) + " && " +
+                                    (environment.empty() ? "" : "env " + environment + " ") + "timeout 60 " +
                                     shellQuoted(TESRO2_BINARY) + " " + argsAndInput + " >stdout 2>stderr";
         const int raw = std::system(command.c_str());
         RunResult r;
