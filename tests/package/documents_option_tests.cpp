@@ -10,6 +10,7 @@ namespace tessaro {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::contentsOf;
 using testing::RunResult;
 const auto quoted = testing::shellQuoted;
 
