@@ -45,21 +45,6 @@ readonly GRID_EMPTY=("${GRID_SHOWN[@]}" "black:$(interior 1 1)")
 # none of them where they belong.
 readonly WHOLE_PICTURE=("lit:550,72,550,422" "lit:200,422,550,422" "lit:0,479,178,479" "black:551,423,639,479")
 
-# quit_editor: Esc asks "QUIT to DOS ?"; Enter answers Ok.
-quit_editor() {
-    xdotool key --delay 300 Escape Return
-    for _ in $(seq 50); do
-        alive || break
-        sleep 0.1
-    done
-    alive && fail "the editor was still running 5 s after Escape Return"
-    wait "$pid"
-    local status=$?
-    pid=""
-    [ "$status" -eq 0 ] || fail "the editor exited with status $status: $(head -c 500 "$work/stderr")"
-    grep -q "This TESRO is used" "$work/stdout" || fail "the exit screen on standard output lacks \"This TESRO is used\""
-}
-
 start_editor "$binary" --scale 1
 geometry=$(window_size)
 [ "$geometry" = "640x480" ] || fail "with --scale 1 the window is $geometry, not 640x480"

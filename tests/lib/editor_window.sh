@@ -74,6 +74,21 @@ start_editor() {
     fi
 }
 
+# quit_editor: Esc asks "QUIT to DOS ?"; Enter answers Ok.
+quit_editor() {
+    xdotool key --delay 300 Escape Return
+    for _ in $(seq 50); do
+        alive || break
+        sleep 0.1
+    done
+    alive && fail "the editor was still running 5 s after Escape Return"
+    wait "$pid"
+    local status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "the editor exited with status $status: $(head -c 500 "$work/stderr")"
+    grep -q "This TESRO is used" "$work/stdout" || fail "the exit screen on standard output lacks \"This TESRO is used\""
+}
+
 window_size() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: *//p'; }
 
 # check [--quiet] REGION...: dumps the window and checks the regions' colours

@@ -47,16 +47,6 @@ done
 [ "$(stat -c %s "$folder/ROCKET.VGA")" -eq 672 ] || fail "ROCKET.VGA is not the 672 bytes of a 25 x 25 shape"
 [ -e "$work/ROCKET.VGA" ] && fail "the shape was saved in the current folder too"
 
-xdotool key --delay 300 Escape Return
-for _ in $(seq 50); do
-    alive || break
-    sleep 0.1
-done
-alive && fail "the editor was still running 5 s after Escape Return"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the editor exited with status $status: $(head -c 500 "$work/stderr")"
-grep -q "This TESRO is used" "$work/stdout" || fail "no exit screen on standard output"
+quit_editor
 grep -qF "Shapes are saved in $folder" "$work/stdout" || fail "the exit screen does not name $folder: $(cat "$work/stdout")"
 echo "menu entry test: ok"
