@@ -12,7 +12,7 @@ EM_JS(void, pagePaint, (const uint8_t* rgba, int width, int height, int x, int y
       { Module.page.paint(rgba, width, height, x, y, w, h); });
 EM_JS(void, pageSetMode, (int mode, int width, int height), { Module.page.setMode(mode, width, height); });
 EM_JS(void, pageShowText, (const char* utf8), { Module.page.showText(UTF8ToString(utf8)); });
-EM_JS(void, pageWaiting, (int atCommand), { Module.page.waiting(atCommand !== 0); });
+EM_JS(void, pageWaiting, (), { Module.page.waiting(); });
 // The next keydown the page kept for the editor: its code and key into the
 // buffers, the modifiers as the result (1 Shift, 2 Ctrl, 4 Alt, 8 the
 // system's key, 16 AltGr); -1 when none waits.
@@ -57,7 +57,7 @@ std::string WebFrontend::pollKey(Framebuffer& screen) {
     takePageWork();
     present(screen);
     if (keys_.empty()) {
-        pageWaiting(atCommand_ ? 1 : 0);
+        pageWaiting();
         pageWait(still_ ? 1 : 0);
         takePageWork();
         present(screen);

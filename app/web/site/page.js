@@ -1,7 +1,8 @@
 'use strict';
 // The page's half of the web front end: the canvas, the keys, the browser's
 // storage, downloads and chosen files. The editor (tessaro.js, tessaro.wasm)
-// calls Module.page; the page calls the editor's exported tessaro_* calls.
+// calls Module.page, and takes what the page queued for it at its polls;
+// only once it has ended does the page call it (tessaro_serve_requests).
 (function () {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
@@ -78,7 +79,7 @@
       textScreen.textContent = lines;
       resolveReady();
     },
-    waiting(atCommand) {
+    waiting() {
       waitingForKey = true;
       settleIdle();
     },
