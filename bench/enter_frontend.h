@@ -11,7 +11,7 @@ namespace tessaro {
 // calls opens, draws itself whole, reads one key and closes.
 class EnterFrontend : public Frontend {
 public:
-    std::string pollKey(Framebuffer&) override { return ordinaryKey(kKeyEnter); }
+    InputEvent pollInput(Framebuffer&) override { return ordinaryKey(kKeyEnter); }
     bool shiftHeld() override { return false; }
     double secondsToday() override { return 36000.0; }
     void modeChanged(int, Framebuffer&) override {}

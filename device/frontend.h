@@ -3,6 +3,7 @@
 #include <string>
 
 #include "device/framebuffer.h"
+#include "device/input_event.h"
 
 namespace tessaro {
 
@@ -14,11 +15,12 @@ public:
     virtual ~Frontend() = default;
 
     // The next key string ("" when none waits, one character, or NUL plus the
-    // scan code). A front end that shows the picture presents what changed
-    // before it reports no key, and may wait up to one display frame for one.
-    virtual std::string pollKey(Framebuffer& screen) = 0;
+    // scan code) or pointer event, in the order they came. A front end that
+    // shows the picture presents what changed before it reports nothing, and
+    // may wait up to one display frame for something.
+    virtual InputEvent pollInput(Framebuffer& screen) = 0;
 
-    // True when the key last returned by pollKey stands for a request to close
+    // True when the key last returned by pollInput stands for a request to close
     // the window; that key is then Esc.
     virtual bool keyWasClose() const { return false; }
 

@@ -5,7 +5,7 @@
 
 namespace tessaro {
 
-// The key strings of the old keyboard, as pollKey returns them: one character
+// The key strings of the old keyboard, as pollInput returns them: one character
 // for an ordinary key, NUL plus the scan code for an extended key.
 
 inline constexpr int kKeyBackspace = 8;

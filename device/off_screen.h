@@ -16,7 +16,7 @@ public:
 private:
     class NoFrontend final : public Frontend {
     public:
-        std::string pollKey(Framebuffer&) override { return ""; }
+        InputEvent pollInput(Framebuffer&) override { return {}; }
         bool shiftHeld() override { return false; }
         double secondsToday() override { return 0; }
         void modeChanged(int, Framebuffer&) override {}

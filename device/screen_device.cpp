@@ -191,9 +191,9 @@ double ScreenDevice::randomUnit() {
     return randomState_ / 16777216.0;
 }
 
-std::string ScreenDevice::pollKey() {
+InputEvent ScreenDevice::pollInput() {
     if (const int signal = terminationSignal()) throw TerminationRequested(signal);
-    return frontend_.pollKey(screen_);
+    return frontend_.pollInput(screen_);
 }
 
 }  // namespace tessaro

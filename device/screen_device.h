@@ -76,7 +76,11 @@ public:
     int textRows() const;
     int textColumns() const;
 
-    std::string pollKey();
+    // The next key or pointer event; empty when none waits.
+    InputEvent pollInput();
+    // The next key, for the waits that take no pointer: a pointer event
+    // passes as a poll that found no key.
+    std::string pollKey() { return pollInput().key; }
     bool keyWasClose() const { return frontend_.keyWasClose(); }
     void awaitingCommand() { frontend_.awaitingCommand(); }
     bool shiftHeld() { return frontend_.shiftHeld(); }

@@ -35,9 +35,9 @@ struct FrameRecorder : testing::RecordingFrontend {
         frames.push_back(pictureOfFrame(screen));
         pollsBeforeFrame.push_back(polls);
     }
-    std::string pollKey(Framebuffer& screen) override {
+    InputEvent pollInput(Framebuffer& screen) override {
         ++polls;
-        return RecordingFrontend::pollKey(screen);
+        return RecordingFrontend::pollInput(screen);
     }
     std::vector<Picture> frames;
     std::vector<long> pollsBeforeFrame;

@@ -17,13 +17,13 @@ constexpr long kMostCloses = 1000;
 
 HeadlessFrontend::HeadlessFrontend(KeyScript script, ScriptEnd end) : script_(std::move(script)), end_(end) {}
 
-std::string HeadlessFrontend::pollKey(Framebuffer&) {
+InputEvent HeadlessFrontend::pollInput(Framebuffer&) {
     shift_ = false;
     closeKey_ = false;
     for (;;) {
         if (idlePolls_ > 0) {
             --idlePolls_;
-            return "";
+            return {};
         }
         if (next_ >= script_.size()) return scriptUsedUp();
         const ScriptStep step = script_[next_++];
@@ -32,6 +32,10 @@ std::string HeadlessFrontend::pollKey(Framebuffer&) {
             shift_ = key->shift;
             awaitingCommand_ = false;
             return key->key;
+        }
+        if (const auto* pointer = std::get_if<ScriptPointer>(&step)) {
+            awaitingCommand_ = false;
+            return pointer->event;
         }
         idlePolls_ = std::get<ScriptIdle>(step).polls;
     }

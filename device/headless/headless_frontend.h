@@ -11,7 +11,7 @@ namespace tessaro {
 
 class ScreenDevice;
 
-// Thrown by pollKey when the script is used up and the program asks for
+// Thrown by pollInput when the script is used up and the program asks for
 // another key: the run ends as if the window had been closed unsaved.
 struct ScriptEnded {};
 
@@ -36,7 +36,7 @@ public:
     // The device whose screens the shot steps write.
     void attach(const ScreenDevice& device) { device_ = &device; }
 
-    std::string pollKey(Framebuffer& screen) override;
+    InputEvent pollInput(Framebuffer& screen) override;
     // The program has ended: carries out the steps the next poll would have
     // (snapshots and waits up to the next key), so a shot after the exit
     // screen still writes it.
@@ -53,7 +53,7 @@ public:
     void presentFrame(Framebuffer&) override {}
 
 private:
-    // Runs a snapshot or wait step; false for a key or idle step.
+    // Runs a snapshot or wait step; false for a key, pointer or idle step.
     bool runPassiveStep(const ScriptStep& step);
     std::string scriptUsedUp();
 

@@ -15,24 +15,24 @@ TEST(HeadlessFrontend, KeysIdlePollsClockAndShift) {
     HeadlessFrontend f(parseKeyScript("a wait:90 idle:2 Shift+Up b wait:86400"));
     Framebuffer fb;
     EXPECT_DOUBLE_EQ(f.secondsToday(), 36000);
-    EXPECT_EQ(f.pollKey(fb), "a");
+    EXPECT_EQ(f.pollInput(fb).key, "a");
     EXPECT_FALSE(f.shiftHeld());
-    EXPECT_EQ(f.pollKey(fb), "");
+    EXPECT_EQ(f.pollInput(fb).key, "");
     EXPECT_DOUBLE_EQ(f.secondsToday(), 36090);
-    EXPECT_EQ(f.pollKey(fb), "");
-    EXPECT_EQ(f.pollKey(fb), std::string("\0H", 2));
+    EXPECT_EQ(f.pollInput(fb).key, "");
+    EXPECT_EQ(f.pollInput(fb).key, std::string("\0H", 2));
     EXPECT_TRUE(f.shiftHeld()) << "Shift is held while its key is handled";
-    EXPECT_EQ(f.pollKey(fb), "b");
+    EXPECT_EQ(f.pollInput(fb).key, "b");
     EXPECT_FALSE(f.shiftHeld());
-    EXPECT_THROW(f.pollKey(fb), ScriptEnded);
+    EXPECT_THROW(f.pollInput(fb).key, ScriptEnded);
     EXPECT_DOUBLE_EQ(f.secondsToday(), 36090) << "a whole day later the clock reads the same";
-    EXPECT_THROW(f.pollKey(fb), ScriptEnded);
+    EXPECT_THROW(f.pollInput(fb).key, ScriptEnded);
 }
 
 TEST(HeadlessFrontend, ClockPassesMidnight) {
     HeadlessFrontend f(parseKeyScript("wait:50430 x"));
     Framebuffer fb;
-    f.pollKey(fb);
+    f.pollInput(fb).key;
     EXPECT_DOUBLE_EQ(f.secondsToday(), 30);
 }
 

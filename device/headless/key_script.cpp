@@ -22,6 +22,8 @@ enum StepKind : std::uint32_t { kKeyStep, kShotStep, kWaitStep, kIdleStep };
 // A key's payload: the character or scan code, and two flags.
 constexpr std::uint32_t kExtendedBit = 1u << 8;
 constexpr std::uint32_t kShiftBit = 1u << 9;
+// A key step with this bit is a pointer step; the rest is its place.
+constexpr std::uint32_t kPointerBit = 1u << 29;
 
 std::uint32_t stepWord(StepKind kind, std::size_t payload) {
     if (payload > kPayloadMask) throw std::length_error("key script too long");
@@ -42,6 +44,13 @@ void KeyScript::push_back(const ScriptStep& step) {
             throw std::invalid_argument("no key gives this key string");
         }
         steps_.push_back(stepWord(kKeyStep, payload | (key->shift ? kShiftBit : 0)));
+    } else if (const auto* pointer = std::get_if<ScriptPointer>(&step)) {
+        const PointerEvent& e = pointer->event;
+        if (std::abs(e.x) > kMostPointerCoordinate || std::abs(e.y) > kMostPointerCoordinate)
+            throw std::invalid_argument("pointer step out of range");
+        if (pointerEvents_.size() >= kPointerBit) throw std::length_error("key script too long");
+        steps_.push_back(stepWord(kKeyStep, kPointerBit | pointerEvents_.size()));
+        pointerEvents_.push_back(e);
     } else if (const auto* shot = std::get_if<ScriptShot>(&step)) {
         steps_.push_back(stepWord(kShotStep, shotPaths_.size()));
         shotPaths_.push_back(shot->path);
@@ -60,6 +69,7 @@ ScriptStep KeyScript::operator[](std::size_t i) const {
     const std::uint32_t payload = word & kPayloadMask;
     switch (static_cast<StepKind>(word >> kKindShift)) {
     case kKeyStep: {
+        if (payload & kPointerBit) return ScriptPointer{pointerEvents_[payload & ~kPointerBit]};
         const char code = static_cast<char>(payload & 0xFF);
         ScriptKey key{(payload & kExtendedBit) ? std::string{'\0', code} : std::string(1, code),
                       (payload & kShiftBit) != 0};
@@ -127,7 +137,48 @@ std::optional<long> idleCountOf(std::string_view digits) {
     return n;
 }
 
+// "X,Y": two whole numbers, each at most kMostPointerCoordinate from 0.
+std::optional<std::pair<int, int>> pointOf(std::string_view text) {
+    const auto number = [](std::string_view digits) -> std::optional<int> {
+        const bool negative = !digits.empty() && digits[0] == '-';
+        if (negative) digits.remove_prefix(1);
+        if (digits.empty() || digits.size() > 4) return std::nullopt;
+        int n = 0;
+        for (char d : digits) {
+            if (d < '0' || d > '9') return std::nullopt;
+            n = n * 10 + (d - '0');
+        }
+        return negative ? -n : n;
+    };
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto x = number(text.substr(0, comma)), y = number(text.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return std::pair{*x, *y};
+}
+
+struct PointerWord {
+    std::string_view prefix;
+    PointerAction action;
+    PointerButton button;
+};
+constexpr PointerWord kPointerWords[] = {{"press:", PointerAction::Press, PointerButton::Left},
+                                         {"rightpress:", PointerAction::Press, PointerButton::Right},
+                                         {"move:", PointerAction::Move, PointerButton::Left},
+                                         {"release:", PointerAction::Release, PointerButton::Left},
+                                         {"rightrelease:", PointerAction::Release, PointerButton::Right}};
+
 std::optional<ScriptStep> stepOf(std::string_view token, std::string& problem) {
+    for (const PointerWord& word : kPointerWords) {
+        if (!startsWithNoCase(token, word.prefix)) continue;
+        const auto point = pointOf(token.substr(word.prefix.size()));
+        if (!point) {
+            problem = std::string(word.prefix) + " needs a place X,Y, each a whole number from -" +
+                      std::to_string(kMostPointerCoordinate) + " to " + std::to_string(kMostPointerCoordinate);
+            return std::nullopt;
+        }
+        return ScriptPointer{{word.action, word.button, point->first, point->second}};
+    }
     if (startsWithNoCase(token, "shot:")) {
         const std::string path(token.substr(5));
         if (path.empty() || !(endsWithNoCase(path, ".png") || endsWithNoCase(path, ".txt"))) {

@@ -7,12 +7,17 @@
 #include <variant>
 #include <vector>
 
+#include "device/input_event.h"
+
 namespace tessaro {
 
 // One step of a headless key script.
 struct ScriptKey {
     std::string key;     // the key string pollKey returns
     bool shift = false;  // Shift is held while the key is handled
+};
+struct ScriptPointer {
+    PointerEvent event;
 };
 struct ScriptShot {
     std::string path;  // .png: the graphics screen, .txt: the text screen
@@ -23,14 +28,17 @@ struct ScriptWait {
 struct ScriptIdle {
     long polls = 0;
 };
-using ScriptStep = std::variant<ScriptKey, ScriptShot, ScriptWait, ScriptIdle>;
+using ScriptStep = std::variant<ScriptKey, ScriptPointer, ScriptShot, ScriptWait, ScriptIdle>;
+
+// The farthest a pointer step may lie from the screen's corner, either way.
+inline constexpr int kMostPointerCoordinate = 9999;
 
 // The most polls one idle step may stand for.
 inline constexpr long kMaxIdlePolls = 10'000'000;
 
 // The steps of a script in four bytes each, so that a script of millions of
 // keys stays small: a key is held as its code and Shift, an idle step as its
-// count, and shots and waits as places in tables of their own.
+// count, and pointer steps, shots and waits as places in tables of their own.
 class KeyScript {
 public:
     // Throws std::invalid_argument for a key string that no key gives (one
@@ -42,6 +50,7 @@ public:
 
 private:
     std::vector<std::uint32_t> steps_;
+    std::vector<PointerEvent> pointerEvents_;
     std::vector<std::string> shotPaths_;
     std::vector<double> waitSeconds_;
 };

@@ -64,7 +64,7 @@ public:
     WindowFrontend(const WindowFrontend&) = delete;
     WindowFrontend& operator=(const WindowFrontend&) = delete;
 
-    std::string pollKey(Framebuffer& screen) override;
+    InputEvent pollInput(Framebuffer& screen) override;
     bool keyWasClose() const override { return lastWasClose_; }
     bool shiftHeld() override;
     double secondsToday() override { return secondsSinceLocalMidnight(std::chrono::system_clock::now()); }
@@ -139,7 +139,7 @@ WindowFrontend::~WindowFrontend() {
     SDL_Quit();
 }
 
-std::string WindowFrontend::pollKey(Framebuffer& screen) {
+InputEvent WindowFrontend::pollInput(Framebuffer& screen) {
     drainEvents();
     if (keys_.empty()) {
         switchFullscreen();

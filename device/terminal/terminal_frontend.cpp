@@ -97,7 +97,7 @@ void TerminalFrontend::drawInPlace() {
     drawn_ = true;
 }
 
-std::string TerminalFrontend::pollKey(Framebuffer&) {
+InputEvent TerminalFrontend::pollInput(Framebuffer&) {
     if (raw_) drawInPlace();
     if (!closed_ && out_ && keyboardFd_ >= 0) {
         const auto key = keys_.next([this](int timeoutMs) { return readByte(keyboardFd_, timeoutMs); }, kPollWaitMs);

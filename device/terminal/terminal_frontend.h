@@ -31,7 +31,7 @@ public:
     // Draws the text screen when it changed (in place), then waits up to one
     // tenth of a second for a key. When the input has ended or the terminal
     // can no longer be written, the key is Esc and stands for a close.
-    std::string pollKey(Framebuffer& screen) override;
+    InputEvent pollInput(Framebuffer& screen) override;
     bool keyWasClose() const override { return closed_; }
     bool shiftHeld() override { return false; }
     // The local time of day.

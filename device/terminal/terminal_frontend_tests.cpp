@@ -50,20 +50,20 @@ TEST(TerminalFrontend, KeysFromTheInputUntilItEnds) {
     std::ostringstream out;
     TerminalFrontend frontend(out, fds[0], false);
     Framebuffer fb;
-    EXPECT_EQ(frontend.pollKey(fb), extendedKey(kScanDown));
+    EXPECT_EQ(frontend.pollInput(fb).key, extendedKey(kScanDown));
     EXPECT_FALSE(frontend.keyWasClose());
-    EXPECT_EQ(frontend.pollKey(fb), "q");
-    EXPECT_EQ(frontend.pollKey(fb), ordinaryKey(kKeyEnter));
-    EXPECT_EQ(frontend.pollKey(fb), "") << "nothing waits yet";
+    EXPECT_EQ(frontend.pollInput(fb).key, "q");
+    EXPECT_EQ(frontend.pollInput(fb).key, ordinaryKey(kKeyEnter));
+    EXPECT_EQ(frontend.pollInput(fb).key, "") << "nothing waits yet";
     ::close(fds[1]);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(frontend.pollKey(fb), ordinaryKey(kKeyEsc));
+        EXPECT_EQ(frontend.pollInput(fb).key, ordinaryKey(kKeyEsc));
         EXPECT_TRUE(frontend.keyWasClose());
     }
     ::close(fds[0]);
 
     TerminalFrontend noKeyboard(out, -1, false);
-    EXPECT_EQ(noKeyboard.pollKey(fb), ordinaryKey(kKeyEsc));
+    EXPECT_EQ(noKeyboard.pollInput(fb).key, ordinaryKey(kKeyEsc));
     EXPECT_TRUE(noKeyboard.keyWasClose());
     EXPECT_EQ(out.str(), "") << "nothing drawn when not in place";
 }

@@ -18,7 +18,7 @@ struct DomKey {
     bool altGraph = false;  // the right Alt key of many layouts, typing @ { [
 };
 
-// The old keyboard's key string that a keydown stands for, as pollKey returns
+// The old keyboard's key string that a keydown stands for, as pollInput returns
 // it: one character for an ordinary key, NUL plus the scan code for an
 // extended one; empty when the editor has no use for the key, which the page
 // then leaves to the browser (F5 to F12, Ctrl+W and other browser keys, keys

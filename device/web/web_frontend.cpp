@@ -53,7 +53,7 @@ void WebFrontend::queueKeys(const std::vector<std::string>& keys) {
     if (!keys.empty()) atCommand_ = false;
 }
 
-std::string WebFrontend::pollKey(Framebuffer& screen) {
+InputEvent WebFrontend::pollInput(Framebuffer& screen) {
     takePageWork();
     present(screen);
     if (keys_.empty()) {

@@ -48,7 +48,7 @@ public:
     // is shown.
     void finish() { presentText(); }
 
-    std::string pollKey(Framebuffer& screen) override;
+    InputEvent pollInput(Framebuffer& screen) override;
     void awaitingCommand() override;
     bool shiftHeld() override { return shift_; }
     double secondsToday() override;

@@ -34,15 +34,15 @@ public:
     }
     void attach(const ScreenDevice& device) { inner_.attach(device); }
 
-    std::string pollKey(Framebuffer& screen) override {
+    InputEvent pollInput(Framebuffer& screen) override {
         if (ed_ && outcome_->problems.size() < 5 && ed_->screen.mode() != 0) {
             const std::size_t had = outcome_->problems.size();
             checkState(*ed_, outcome_->problems);
             if (had == 0 && !outcome_->problems.empty()) outcome_->firstProblemKey = outcome_->keys;
         }
-        std::string key = inner_.pollKey(screen);
-        if (!key.empty()) ++outcome_->keys;
-        return key;
+        InputEvent input = inner_.pollInput(screen);
+        if (!input.key.empty()) ++outcome_->keys;
+        return input;
     }
     bool shiftHeld() override { return inner_.shiftHeld(); }
     double secondsToday() override { return inner_.secondsToday(); }

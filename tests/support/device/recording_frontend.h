@@ -32,17 +32,17 @@ public:
     // DeviceError(number), once.
     void failAfterKeys(long keys, int number) { failure_ = {keys, number}; }
 
-    std::string pollKey(Framebuffer& screen) override {
+    InputEvent pollInput(Framebuffer& screen) override {
         if (onPoll) onPoll(screen);
         if (keepPolls) polls.push_back(screen);
         if (failure_.second != 0 && keysHanded_ == failure_.first) {
             const int number = std::exchange(failure_.second, 0);
             throw DeviceError(number);
         }
-        std::string key = HeadlessFrontend::pollKey(screen);
+        InputEvent input = HeadlessFrontend::pollInput(screen);
         close_ = false;
-        if (!key.empty()) close_ = closeKeys.count(keysHanded_++) != 0;
-        return key;
+        if (!input.key.empty()) close_ = closeKeys.count(keysHanded_++) != 0;
+        return input;
     }
     bool keyWasClose() const override { return close_; }
     long keysHanded() const { return keysHanded_; }
