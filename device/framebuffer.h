@@ -16,6 +16,7 @@ struct Rect {
     bool empty() const { return x0 > x1 || y0 > y1; }
     int width() const { return empty() ? 0 : x1 - x0 + 1; }
     int height() const { return empty() ? 0 : y1 - y0 + 1; }
+    bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
     bool operator==(const Rect&) const = default;
 };
 

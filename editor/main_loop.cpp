@@ -6,16 +6,12 @@
 #include "device/keys.h"
 #include "editor/exit_screen.h"
 #include "editor/key_tables.h"
+#include "editor/pointer_painting.h"
 #include "editor/recovery_session.h"
 
 namespace tessaro {
 
 namespace {
-
-void drawCursorBox(EditorContext& ed, int colour) {
-    const CellRect r = cursorRect(ed);
-    ed.screen.drawBox(r.x1, r.y1, r.x2, r.y2, colour);
-}
 
 void dispatch(EditorContext& ed, std::span<const KeyBinding> table, int code, int moveStep) {
     for (const KeyBinding& key : table) {
@@ -27,6 +23,11 @@ void dispatch(EditorContext& ed, std::span<const KeyBinding> table, int code, in
 }
 
 }  // namespace
+
+void drawCursorBox(EditorContext& ed, int colour) {
+    const CellRect r = cursorRect(ed);
+    ed.screen.drawBox(r.x1, r.y1, r.x2, r.y2, colour);
+}
 
 void paintStep(EditorContext& ed) {
     EditorState& st = ed.state;
@@ -43,14 +44,16 @@ void paintStep(EditorContext& ed) {
 
 // There is no timer: the box changes colour once per empty poll, and the
 // screen device decides how long a poll takes.
-void waitForKey(EditorContext& ed, RecoverySession* recovery) {
+InputEvent waitForInput(EditorContext& ed, RecoverySession* recovery) {
     EditorState& st = ed.state;
-    while (st.lastKey.empty()) {
+    InputEvent input = ed.screen.pollInput();
+    while (input.empty()) {
         if (recovery) recovery->idle(ed);
         st.blinkColour = static_cast<int16_t>(st.blinkColour + 1 >= 16 ? 0 : st.blinkColour + 1);
-        st.lastKey = ed.screen.pollKey();
+        input = ed.screen.pollInput();
         drawCursorBox(ed, st.blinkColour);
     }
+    return input;
 }
 
 void handleKey(EditorContext& ed) {
@@ -65,6 +68,7 @@ void handleKey(EditorContext& ed) {
 }
 
 void mainLoop(EditorContext& ed, RecoverySession* recovery) {
+    PointerPainter pointer(ed);
     for (;;) {
         if (ed.state.quitRequested) {
             // What is not saved stays in the recovery copy, for the next start.
@@ -75,8 +79,13 @@ void mainLoop(EditorContext& ed, RecoverySession* recovery) {
         paintStep(ed);
         if (recovery) recovery->afterCommand(ed);
         ed.screen.awaitingCommand();
-        ed.state.lastKey = ed.screen.pollKey();
-        waitForKey(ed, recovery);
+        const InputEvent input = waitForInput(ed, recovery);
+        if (input.pointer) {
+            pointer.handle(*input.pointer);
+            continue;
+        }
+        pointer.beforeKey();
+        ed.state.lastKey = input.key;
         handleKey(ed);
     }
 }

@@ -38,7 +38,7 @@ void drawBufferView(EditorContext& ed) {
 
 void viewBuffers(EditorContext& ed) {
     drawBufferView(ed);
-    waitAnyKey(ed.screen);
+    waitKeyOrPress(ed.screen);
     redrawAll(ed);
 }
 

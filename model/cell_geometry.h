@@ -17,6 +17,23 @@ inline CellRect cellRect(const EditorLayout& l, int x, int y) {
             y * l.cellHeight + l.gridTop};
 }
 
+// The cell whose rectangle holds screen pixel (px, py): each cell owns its
+// left and top grid lines and the pixels up to its right and bottom ones.
+// Pixels off the grid give column and row numbers past 1 .. cols and
+// 1 .. rows, as the same formula continued.
+struct CellPoint {
+    int x, y;
+    bool operator==(const CellPoint&) const = default;
+};
+
+inline int floorDivide(int a, int b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+inline CellPoint cellAt(const EditorLayout& l, int px, int py) {
+    return {floorDivide(px - l.gridLeft, l.cellWidth) + 1, floorDivide(py - l.gridTop, l.cellHeight) + 1};
+}
+
 // The top-left corner of the preview's pixels with their one-pixel margin,
 // for a grid of cols columns on the profile's screen: where the save command
 // captures the shape and the load command puts it.

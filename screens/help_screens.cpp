@@ -121,7 +121,8 @@ void showHelp(EditorContext& ed) {
         const int page = pageKey == "1" ? 1 : 2;
         drawHelpPage(ed, page);
         drawFooter(ed, panel, kPages[static_cast<size_t>(page - 1)]);
-        pageKey = nextKey(ed.screen);
+        // A click ends the help as any key but a page number does.
+        pageKey = nextKeyOrPress(ed.screen).key;
     }
     redrawAll(ed);
 }

@@ -84,7 +84,7 @@ void showStatus(EditorContext& ed) {
     for (const StatusLine& line : kLines)
         drawText(t, lineStart, row(line.rowOffset), line.label + valueText(ed, line.value), size, 15);
 
-    waitAnyKey(s);
+    waitKeyOrPress(s);
     redrawAll(ed);
 }
 

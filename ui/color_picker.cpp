@@ -28,6 +28,16 @@ struct SwatchGrid {
         return Rect{left + kSwatchWidth * (c - 1), top + kSwatchHeight * (r - 1), left + kSwatchWidth * c,
                     top + kSwatchHeight * r};
     }
+    // The swatch under screen pixel (x, y), each owning its left and top
+    // border lines; false off the swatches.
+    bool swatchAt(int x, int y, int& c, int& r) const {
+        if (x < left || y < top) return false;
+        const int atC = (x - left) / kSwatchWidth + 1, atR = (y - top) / kSwatchHeight + 1;
+        if (atC > cols || atR > rows) return false;
+        c = atC;
+        r = atR;
+        return true;
+    }
 };
 
 SwatchGrid gridFor(const ScreenProfile& p) {
@@ -78,14 +88,17 @@ int16_t colorPicker(const DrawTarget& target, int16_t current) {
     int c = 1, r = 1;
     std::string key;
     while (!isOrdinaryKey(key, kKeyEnter) && !isOrdinaryKey(key, kKeyEsc)) {
-        key = s.pollKey();
+        InputEvent input = s.pollInput();
         fill(s, sample, g.colourAt(c, r));
-        while (key.empty()) {
+        while (input.empty()) {
             if (++n > 15) n = 0;
-            key = s.pollKey();
+            input = s.pollInput();
             outline(s, g.swatch(c, r), n);
         }
         outline(s, g.swatch(c, r), 15);
+        // A click on a swatch chooses it as Enter would there.
+        if (input.isPress() && g.swatchAt(input.pointer->x, input.pointer->y, c, r)) input = ordinaryKey(kKeyEnter);
+        key = input.key;
 
         if (isExtendedKey(key, kScanUp) && r > 1) --r;
         if (isExtendedKey(key, kScanDown) && r < g.rows) ++r;

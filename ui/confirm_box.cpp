@@ -25,23 +25,33 @@ BoxConstants constantsFor(int screenWidth) {
     return screenWidth == 640 ? BoxConstants{75, 20, 64} : BoxConstants{95, 30, 79};
 }
 
+// Button i (1 Ok, 2 Cancel) of the box, frame included.
+Rect buttonRect(const ScreenProfile& p, const Rect& box, const BoxConstants& k, int i) {
+    const int sx = p.scaleX;
+    const double sy = p.scaleY;
+    return {box.x0 + sx * (k.margin + (i - 1) * k.pitch), nearest(box.y0 + 20 * sy), box.x0 + sx * i * k.pitch,
+            nearest(box.y0 + 35 * sy)};
+}
+
+// The button under screen pixel (x, y), or 0.
+int buttonAt(const ScreenProfile& p, const Rect& box, const BoxConstants& k, int x, int y) {
+    for (int i = 1; i <= 2; ++i)
+        if (buttonRect(p, box, k, i).contains(x, y)) return i;
+    return 0;
+}
+
 // The buttons' labels have no shadow but the selected one's.
 void drawButtons(ScreenDevice& s, const ScreenProfile& p, const Rect& box, const BoxConstants& k, int selected) {
     const int sx = p.scaleX;
-    const double sy = p.scaleY;
-    const int top = nearest(box.y0 + 20 * sy), bottom = nearest(box.y0 + 35 * sy);
-    const int labelY = nearest(box.y0 + 25 * sy);
-    const auto left = [&](int i) { return box.x0 + sx * (k.margin + (i - 1) * k.pitch); };
-    const auto right = [&](int i) { return box.x0 + sx * i * k.pitch; };
-
-    for (int i = 1; i <= 2; ++i) {
-        s.fillBox(left(i), top, right(i), bottom, 3);
-        s.drawBox(left(i), top, right(i), bottom, 11);
-        drawCentredText(s, left(i), right(i), labelY, kButtonLabels[i - 1], {2 * sx, 11, false});
-    }
-    s.fillBox(left(selected), top, right(selected), bottom, 7);
-    s.drawBox(left(selected), top, right(selected), bottom, 15);
-    drawCentredText(s, left(selected), right(selected), labelY, kButtonLabels[selected - 1], {2 * sx, 15, true});
+    const int labelY = nearest(box.y0 + 25 * p.scaleY);
+    const auto draw = [&](int i, int fill, int frame, bool shadow) {
+        const Rect b = buttonRect(p, box, k, i);
+        s.fillBox(b.x0, b.y0, b.x1, b.y1, fill);
+        s.drawBox(b.x0, b.y0, b.x1, b.y1, frame);
+        drawCentredText(s, b.x0, b.x1, labelY, kButtonLabels[i - 1], {2 * sx, frame, shadow});
+    };
+    for (int i = 1; i <= 2; ++i) draw(i, 3, 11, false);
+    draw(selected, 7, 15, true);
 }
 
 }  // namespace
@@ -68,7 +78,17 @@ bool confirmBox(const DrawTarget& target, std::string_view prompt, CloseAnswer o
     bool closed = false;
     for (;;) {
         drawButtons(s, p, box, k, selected);
-        key = nextKey(s);
+        const InputEvent input = nextKeyOrPress(s);
+        // A click on a button answers with it; a click elsewhere does nothing.
+        if (input.pointer) {
+            if (const int hit = buttonAt(p, box, k, input.pointer->x, input.pointer->y)) {
+                selected = hit;
+                key = ordinaryKey(kKeyEnter);
+                break;
+            }
+            continue;
+        }
+        key = input.key;
         // With two buttons the previous and the next one are the same.
         if (isExtendedKey(key, kScanLeft) || isExtendedKey(key, kScanRight)) selected = selected == 1 ? 2 : 1;
         if (isOrdinaryKey(key, kKeyEnter)) break;

@@ -52,6 +52,32 @@ TEST(ConfirmBox, AnswersByTheKeysPressed) {
     }
 }
 
+// Mode 12's box: Ok spans 210..298, Cancel 338..426, both rows 240..276.
+TEST(ConfirmBox, APressOnAButtonAnswersWithItAndAPressBesideThemDoesNothing) {
+    struct Case {
+        const char* script;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"press:210,240", true},
+        {"press:298,276", true},
+        {"press:426,276", false},
+        {"press:338,240", false},
+        {"Right press:298,276", true},  // the click, not the selection, answers
+        {"press:299,255 press:209,240 press:250,277 press:250,239 move:250,250 release:250,250 rightpress:0,0 Enter",
+         true},
+        {"press:427,250 press:337,250 Right Enter", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        HeadlessFrontend frontend(parseKeyScript(std::string(c.script) + " z"));
+        BoxScreen b(frontend, 12);
+        EXPECT_EQ(confirmBox(b.ed.target(), "QUIT to DOS ?"), c.answer);
+        EXPECT_EQ(b.screen.pollKey(), "z");
+        EXPECT_EQ(b.pixels(), b.before);
+    }
+}
+
 TEST(ConfirmBox, ClosingTheWindowCancelsUnlessItAnswersOk) {
     struct Case {
         const char* keys;

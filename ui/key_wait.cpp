@@ -14,4 +14,15 @@ void waitAnyKey(ScreenDevice& screen) {
     nextKey(screen);
 }
 
+InputEvent nextKeyOrPress(ScreenDevice& screen) {
+    for (;;) {
+        InputEvent input = screen.pollInput();
+        if (!input.key.empty() || input.isPress()) return input;
+    }
+}
+
+void waitKeyOrPress(ScreenDevice& screen) {
+    nextKeyOrPress(screen);
+}
+
 }  // namespace tessaro

@@ -26,5 +26,21 @@ TEST(KeyWait, WaitAnyKeyPollsPastEmptyPollsAndConsumesOneKey) {
     EXPECT_EQ(screen.pollKey(), "z");
 }
 
+TEST(KeyWait, NextKeyOrPressPassesMovesAndReleasesAndGivesAPressOrAKey) {
+    HeadlessFrontend frontend(parseKeyScript("move:3,4 release:1,1 idle:2 rightpress:7,8 move:0,0 q"));
+    ScreenDevice screen(frontend);
+    const InputEvent press = nextKeyOrPress(screen);
+    ASSERT_TRUE(press.isPress());
+    EXPECT_EQ(*press.pointer, (PointerEvent{PointerAction::Press, PointerButton::Right, 7, 8}));
+    EXPECT_EQ(nextKeyOrPress(screen).key, "q");
+}
+
+TEST(KeyWait, WaitAnyKeyTakesNoPointerEventForAKey) {
+    HeadlessFrontend frontend(parseKeyScript("press:5,5 release:5,5 q z"));
+    ScreenDevice screen(frontend);
+    waitAnyKey(screen);
+    EXPECT_EQ(screen.pollKey(), "z");
+}
+
 }  // namespace
 }  // namespace tessaro

@@ -36,7 +36,9 @@ void messageBox(const DrawTarget& target, std::string_view text, MessageForm for
     s.fillBox(box.x0, box.y0, box.x1, box.y1, colours.fill);
     s.drawBox(box.x0, box.y0, box.x1, box.y1, colours.border);
     drawCentredText(s, 0, w, textY, text, {textSize, 15, target.shadowText});
-    waitAnyKey(s);
+    // A key ends it, or a click on the box; a click beside it does nothing.
+    for (InputEvent input = nextKeyOrPress(s); input.pointer && !box.contains(input.pointer->x, input.pointer->y);)
+        input = nextKeyOrPress(s);
     s.putImage(saved.x0, saved.y0, under, PutManner::Pset);
 }
 

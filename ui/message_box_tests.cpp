@@ -35,6 +35,19 @@ TEST(MessageBox, ReturnsOnAnyKeyAndConsumesIt) {
 
 // The box and its text where each screen puts them, in both forms, read
 // while the box waits for its key.
+// Mode 12's box spans 110..530 by 216..264: a press on it ends it, one
+// beside it does nothing.
+TEST(MessageBox, EndsOnAPressOnTheBoxOnly) {
+    for (const char* script : {"press:110,216", "press:530,264", "press:109,240 move:300,240 release:300,240 press:300,240",
+                               "press:300,265 press:531,240 press:300,215 q"}) {
+        SCOPED_TRACE(script);
+        HeadlessFrontend frontend(parseKeyScript(std::string(script) + " z"));
+        BoxScreen b(frontend, 12);
+        messageBox(b.ed.target(), "Clipboard is empty", MessageForm::Error);
+        EXPECT_EQ(b.screen.pollKey(), "z");
+    }
+}
+
 TEST(MessageBox, GeometryAndColoursOfEachScreen) {
     struct Case {
         int mode;

@@ -62,6 +62,8 @@ TEST(KeyScript, BadScriptsNameLineAndColumn) {
         {"wait:x", 1, 1},          {"wait:-1", 1, 1},           {"idle:2.5", 1, 1},
         {"shot:a.bmp", 1, 1},      {"shot:", 1, 1},             {"Ctrl+1", 1, 1},
         {"Shift+", 1, 1},          {"\"two\nlines\"", 1, 1},    {"\xC3\xA9", 1, 1},
+        {"press:1", 1, 1},         {"Up move:1,2,3", 1, 4},     {"release:10000,0", 1, 1},
+        {"rightpress:a,b", 1, 1},  {"press:,5", 1, 1},          {"move:-,1", 1, 1},
     };
     for (const Case& c : cases) {
         try {
@@ -73,6 +75,24 @@ TEST(KeyScript, BadScriptsNameLineAndColumn) {
             EXPECT_NE(std::string(e.what()).find("line"), std::string::npos);
         }
     }
+}
+
+TEST(KeyScript, PointerStepsKeepTheirPlaceAndOrder) {
+    const KeyScript s = parseKeyScript("press:0,0 a MOVE:-9999,9999 rightPress:639,479 release:5,-1 rightrelease:1,2");
+    ASSERT_EQ(s.size(), 6u);
+    const PointerEvent expected[] = {{PointerAction::Press, PointerButton::Left, 0, 0},
+                                     {PointerAction::Move, PointerButton::Left, -9999, 9999},
+                                     {PointerAction::Press, PointerButton::Right, 639, 479},
+                                     {PointerAction::Release, PointerButton::Left, 5, -1},
+                                     {PointerAction::Release, PointerButton::Right, 1, 2}};
+    const std::size_t at[] = {0, 2, 3, 4, 5};
+    for (int i = 0; i < 5; ++i) {
+        const ScriptStep step = s[at[i]];
+        const auto* p = std::get_if<ScriptPointer>(&step);
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_EQ(p->event, expected[i]) << i;
+    }
+    EXPECT_EQ(std::get<ScriptKey>(s[1]).key, "a");
 }
 
 TEST(KeyScript, IdleCountsAreBounded) {

@@ -1,0 +1,123 @@
+#include "editor/pointer_painting.h"
+
+#include <cstdlib>
+
+#include "context/editor_context.h"
+#include "context/view_geometry.h"
+#include "editor/main_loop.h"
+#include "ui/cursor_readout.h"
+#include "ui/status_panel.h"
+
+namespace tessaro {
+
+namespace {
+
+// The outline of the cell under a pointer that paints nothing.
+constexpr int kHoverColour = 15;
+// The grid lines around a cell.
+constexpr int kGridColour = 7;
+
+// Step i of n along a run of `by` cells, rounded to the nearer cell (a half
+// away from the start).
+int along(int i, int n, int by) {
+    const int magnitude = (2 * i * std::abs(by) + n) / (2 * n);
+    return by < 0 ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+void PointerPainter::handle(const PointerEvent& event) {
+    const CellPoint cell = cellAt(ed_.layout, event.x, event.y);
+    switch (event.action) {
+    case PointerAction::Press:
+        press(event, cell);
+        break;
+    case PointerAction::Move:
+        if (stroke_) {
+            dragTo(cell);
+        } else {
+            hover(cell);
+        }
+        break;
+    case PointerAction::Release:
+        if (stroke_) endStroke();
+        break;
+    }
+}
+
+void PointerPainter::beforeKey() {
+    if (stroke_) endStroke();
+    unhover();
+}
+
+void PointerPainter::press(const PointerEvent& event, CellPoint cell) {
+    // A second button while one is held starts over.
+    if (stroke_) endStroke();
+    unhover();
+    if (!onGrid(cell)) return;
+    EditorState& st = ed_.state;
+    st.editStatus = event.button == PointerButton::Right ? EditStatus::Delete : EditStatus::Draw;
+    // The stroke is a step of its own, apart from any the keys were painting.
+    ed_.currentHistory().endStroke();
+    drawIndicators(ed_);
+    stroke_ = cell;
+    paintAt(cell);
+}
+
+// Every cell on the line from the last position's cell to this one, so a
+// fast drag leaves no gaps; the cells off the grid are passed over.
+void PointerPainter::dragTo(CellPoint cell) {
+    const CellPoint from = *stroke_;
+    const int dx = cell.x - from.x, dy = cell.y - from.y;
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    for (int i = 1; i <= n; ++i) {
+        const CellPoint step{from.x + along(i, n, dx), from.y + along(i, n, dy)};
+        if (onGrid(step)) paintAt(step);
+    }
+    stroke_ = cell;
+}
+
+// The stroke ends with the keys' drawing off: left on, it would paint the
+// cell where the pointer let go at the next command.
+void PointerPainter::endStroke() {
+    stroke_.reset();
+    ed_.state.editStatus = EditStatus::Move;
+    ed_.currentHistory().endStroke();
+    drawIndicators(ed_);
+}
+
+void PointerPainter::hover(CellPoint cell) {
+    if (hovered_ == cell) return;
+    unhover();
+    if (!onGrid(cell)) return;
+    const CellRect r = cellRect(ed_.layout, cell.x, cell.y);
+    ed_.screen.drawBox(r.x1, r.y1, r.x2, r.y2, kHoverColour);
+    hovered_ = cell;
+}
+
+void PointerPainter::unhover() {
+    if (!hovered_) return;
+    // The grid may have changed since; an outline is put back only on it.
+    if (onGrid(*hovered_)) {
+        const CellRect r = cellRect(ed_.layout, hovered_->x, hovered_->y);
+        ed_.screen.drawBox(r.x1, r.y1, r.x2, r.y2, kGridColour);
+    }
+    hovered_.reset();
+}
+
+bool PointerPainter::onGrid(CellPoint cell) const {
+    return cell.x >= 1 && cell.x <= ed_.state.gridCols && cell.y >= 1 && cell.y <= ed_.state.gridRows;
+}
+
+// The cursor moves to the cell, its read-outs follow, and the cell is
+// painted as the keys' paint step does.
+void PointerPainter::paintAt(CellPoint cell) {
+    drawCursorBox(ed_, kGridColour);
+    ed_.state.cursorX = static_cast<int16_t>(cell.x);
+    ed_.state.cursorY = static_cast<int16_t>(cell.y);
+    showCursorY(ed_);
+    showCursorX(ed_);
+    paintStep(ed_);
+}
+
+}  // namespace tessaro

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+#include "device/input_event.h"
+#include "model/cell_geometry.h"
+
+namespace tessaro {
+
+struct EditorContext;
+
+// Painting with the pointer, beside the keys: a press on the grid moves the
+// cursor there and paints the cell as drawing does (the right button
+// erases as deleting does), a drag paints every cell between successive
+// positions, and the release ends the stroke, which is one undo step. A
+// move with no button held outlines the cell under the pointer and changes
+// nothing.
+class PointerPainter {
+public:
+    explicit PointerPainter(EditorContext& ed) : ed_(ed) {}
+
+    void handle(const PointerEvent& event);
+    // A key is about to be handled: an open stroke ends, and the outline of
+    // the cell under the pointer goes, so the command finds the screen as
+    // the keys leave it.
+    void beforeKey();
+
+    bool stroking() const { return stroke_.has_value(); }
+
+private:
+    void press(const PointerEvent& event, CellPoint cell);
+    void dragTo(CellPoint cell);
+    void endStroke();
+    void hover(CellPoint cell);
+    void unhover();
+    bool onGrid(CellPoint cell) const;
+    void paintAt(CellPoint cell);
+
+    EditorContext& ed_;
+    // The cell of the stroke's last position, which may lie off the grid.
+    std::optional<CellPoint> stroke_;
+    std::optional<CellPoint> hovered_;
+};
+
+}  // namespace tessaro
