@@ -1,5 +1,6 @@
 #include "editor/pointer_painting.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "context/editor_context.h"
@@ -17,6 +18,10 @@ constexpr int kHoverColour = 15;
 // The grid lines around a cell.
 constexpr int kGridColour = 7;
 
+// Places farther off than any screen are taken as this far, which keeps the
+// line arithmetic in range.
+constexpr int kFarthest = 1 << 14;
+
 // Step i of n along a run of `by` cells, rounded to the nearer cell (a half
 // away from the start).
 int along(int i, int n, int by) {
@@ -27,7 +32,8 @@ int along(int i, int n, int by) {
 }  // namespace
 
 void PointerPainter::handle(const PointerEvent& event) {
-    const CellPoint cell = cellAt(ed_.layout, event.x, event.y);
+    const CellPoint cell = cellAt(ed_.layout, std::clamp(event.x, -kFarthest, kFarthest),
+                                  std::clamp(event.y, -kFarthest, kFarthest));
     switch (event.action) {
     case PointerAction::Press:
         press(event, cell);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -175,6 +176,21 @@ TEST(PointerPainting, TheCasesPaintWhatTheyShould) {
     EXPECT_EQ(diagonal.undone.size(), 1u) << "one stroke, one step";
     const Outcome offGrid = run(12, cases()[7].pointer(view));
     EXPECT_TRUE(offGrid.undone.empty()) << "nothing painted";
+}
+
+// A front end may pass any number for a place far off the picture.
+TEST(PointerPainting, PlacesFarOffThePicturePaintOnlyWhereTheLineCrossesTheGrid) {
+    ScriptedEditor e;
+    e.open(12);
+    PointerPainter painter(e.ed);
+    const CellRect r = cellRect(e.ed.layout, 3, 2);
+    painter.handle({PointerAction::Press, PointerButton::Left, r.x1, r.y1});
+    painter.handle({PointerAction::Move, PointerButton::Left, INT_MAX, r.y1});
+    painter.handle({PointerAction::Move, PointerButton::Left, INT_MIN, INT_MIN});
+    painter.handle({PointerAction::Release, PointerButton::Left, INT_MIN, INT_MIN});
+    for (int x = 3; x <= 25; ++x) EXPECT_EQ(e.ed.buffers->cell(1, x, 2), 15) << x;
+    EXPECT_EQ(e.ed.buffers->cell(1, 2, 2), 0);
+    EXPECT_EQ(e.ed.state.editStatus, EditStatus::Move);
 }
 
 TEST(PointerPainting, TheLastPixelOfACellIsThatCellInEveryMode) {
