@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +18,10 @@
 #include "device/sdl/display_server.h"
 #include "device/sdl/frame_pacer.h"
 #include "device/sdl/fullscreen_toggles.h"
+#include "device/sdl/input_queue.h"
 #include "device/sdl/key_mapping.h"
 #include "device/sdl/letterbox.h"
+#include "device/sdl/pointer_mapping.h"
 #include "device/sdl/window_area.h"
 #include "device/sdl/wall_clock.h"
 #include "device/sdl/window_fullscreen.h"
@@ -50,11 +51,6 @@ WindowUnavailable unavailable(std::string why) {
 // is sent instead: each place is a request of its own to the display server.
 constexpr std::size_t kMostRegions = 256;
 
-struct QueuedKey {
-    std::string key;
-    bool close;
-};
-
 class WindowFrontend final : public Frontend {
 public:
     // The window comes hidden; it is shown at once when show is set, else at
@@ -77,6 +73,8 @@ private:
     void flushTranslator();
     void queueKeys(std::vector<std::string>& keys);
     void queueClose();
+    void handleButton(const SDL_MouseButtonEvent& button);
+    std::optional<PicturePoint> pictureAt(int windowX, int windowY) const;
     void waitForFrame(bool untilKey);
     void present(Framebuffer& screen);
     bool adoptSurface(SDL_Surface* surface);
@@ -98,6 +96,7 @@ private:
     bool actualSizeStale_ = true;
     FullscreenSizeWatch sizeWatch_;
     PictureBox box_{};
+    PointerGeometry pointerGeometry_{};  // of the picture last drawn, for the pointer's positions
     PixelLookup lookup_{};
     int lookupMode_ = -1;
     int mode_ = 0;
@@ -109,7 +108,7 @@ private:
     std::vector<Rect> written_;
     std::vector<SDL_Rect> updates_;
     KeyTranslator translator_;
-    std::deque<QueuedKey> keys_;
+    InputQueue input_;
     bool lastWasClose_ = false;
     FramePacer pacer_;
 };
@@ -124,9 +123,9 @@ WindowFrontend::WindowFrontend(SDL_Window* window, bool fullscreen, bool show)
         visible_ = true;
     }
     updateRate();
-    // Events nobody reads would only wake the frame wait.
-    for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
-                        SDL_TEXTEDITING, SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION})
+    // Events nobody reads would only wake the frame wait. A touch comes as
+    // the mouse SDL makes of it, its left button.
+    for (Uint32 type : {SDL_KEYUP, SDL_MOUSEWHEEL, SDL_TEXTEDITING, SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION})
         SDL_EventState(type, SDL_IGNORE);
     SDL_StartTextInput();
 }
@@ -141,19 +140,18 @@ WindowFrontend::~WindowFrontend() {
 
 InputEvent WindowFrontend::pollInput(Framebuffer& screen) {
     drainEvents();
-    if (keys_.empty()) {
+    if (input_.empty()) {
         switchFullscreen();
         present(screen);
         waitForFrame(true);
     }
-    if (keys_.empty()) {
+    if (input_.empty()) {
         lastWasClose_ = false;
         return {};
     }
-    QueuedKey next = std::move(keys_.front());
-    keys_.pop_front();
+    InputQueue::Entry next = input_.pop();
     lastWasClose_ = next.close;
-    return std::move(next.key);
+    return std::move(next.event);
 }
 
 bool WindowFrontend::shiftHeld() {
@@ -195,7 +193,7 @@ void WindowFrontend::handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
         // Some SDL versions follow a window close with a quit: one close, one Esc.
-        if (keys_.empty() || !keys_.back().close) queueClose();
+        if (!input_.lastIsClose()) queueClose();
         break;
     case SDL_WINDOWEVENT:
         // A real resize that matches the size SDL had assumed brings no
@@ -204,6 +202,10 @@ void WindowFrontend::handleEvent(const SDL_Event& event) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: queueClose(); break;
         case SDL_WINDOWEVENT_MOVED: updateRate(); break;
+        // A stroke ends when the window loses the keyboard, as the editor
+        // may never see the button's release.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN: input_.releaseAll(); break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -225,8 +227,37 @@ void WindowFrontend::handleEvent(const SDL_Event& event) {
         queueKeys(keys);
         break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: handleButton(event.button); break;
+    case SDL_MOUSEMOTION:
+        input_.move(pictureAt(event.motion.x, event.motion.y), (event.motion.state & SDL_BUTTON_LMASK) != 0,
+                   (event.motion.state & SDL_BUTTON_RMASK) != 0);
+        break;
     default: break;
     }
+}
+
+// The left and right buttons; the middle one and the rest do nothing.
+void WindowFrontend::handleButton(const SDL_MouseButtonEvent& button) {
+    PointerButton which;
+    if (button.button == SDL_BUTTON_LEFT) {
+        which = PointerButton::Left;
+    } else if (button.button == SDL_BUTTON_RIGHT) {
+        which = PointerButton::Right;
+    } else {
+        return;
+    }
+    const std::optional<PicturePoint> at = pictureAt(button.x, button.y);
+    if (button.state == SDL_PRESSED) {
+        input_.press(which, at);
+    } else {
+        input_.release(which, at);
+    }
+}
+
+std::optional<PicturePoint> WindowFrontend::pictureAt(int windowX, int windowY) const {
+    if (!visible_) return std::nullopt;
+    return pictureUnderPointer(pointerGeometry_, windowX, windowY);
 }
 
 void WindowFrontend::flushTranslator() {
@@ -236,14 +267,14 @@ void WindowFrontend::flushTranslator() {
 }
 
 void WindowFrontend::queueKeys(std::vector<std::string>& keys) {
-    for (std::string& key : keys) keys_.push_back({std::move(key), false});
+    for (std::string& key : keys) input_.key(std::move(key));
 }
 
-void WindowFrontend::queueClose() { keys_.push_back({ordinaryKey(kKeyEsc), true}); }
+void WindowFrontend::queueClose() { input_.key(ordinaryKey(kKeyEsc), true); }
 
 void WindowFrontend::waitForFrame(bool untilKey) {
     for (;;) {
-        if (untilKey && !keys_.empty()) return;
+        if (untilKey && !input_.empty()) return;
         const double now = steadySeconds();
         const double left = pacer_.secondsLeft(now);
         if (left <= 0) {
@@ -274,6 +305,11 @@ void WindowFrontend::present(Framebuffer& screen) {
         box_ = box;
         repaintAll_ = true;
     }
+    pointerGeometry_.box = box_;
+    pointerGeometry_.pictureWidth = screen.width();
+    pointerGeometry_.pictureHeight = screen.height();
+    pointerGeometry_.windowPixels = reportedSize();
+    SDL_GetWindowSize(window_, &pointerGeometry_.windowUnits.width, &pointerGeometry_.windowUnits.height);
     if (lookupMode_ != mode_) {
         const Palette& palette = modePalette(mode_);
         for (std::size_t i = 0; i < lookup_.size(); ++i)
@@ -376,7 +412,7 @@ void WindowFrontend::forgetSurface() {
 // Keys are taken from the event queue before and apart from the switch, so
 // a burst of presses never holds up the keys typed after it.
 void WindowFrontend::switchFullscreen() {
-    if (!toggles_.frame(fullscreen_, !keys_.empty())) return;
+    if (!toggles_.frame(fullscreen_, !input_.empty())) return;
     actualSizeStale_ = true;
     repaintAll_ = true;
 }
@@ -418,6 +454,11 @@ std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int f
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A touch paints as the left button; the mouse makes no touches. A drag
+    // keeps coming past the window's edge while a button is held.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     // SIGTERM and SIGINT are the program's own (it keeps the unsaved work
     // first); SDL would turn them into a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -21,8 +21,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The editor in an SDL window: keys from the keyboard, the picture shown at
-// 4:3 letter-boxed in a resizable window, and polling paced to the display.
+// The editor in an SDL window: keys from the keyboard and the pointer from the
+// mouse or a touch screen in one queue, the picture shown at 4:3 letter-boxed
+// in a resizable window, and polling paced to the display.
 // The window opens sized for firstMode (hidden while that is the text
 // screen). Throws WindowUnavailable.
 std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int firstMode);
