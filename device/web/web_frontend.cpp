@@ -13,19 +13,31 @@ EM_JS(void, pagePaint, (const uint8_t* rgba, int width, int height, int x, int y
 EM_JS(void, pageSetMode, (int mode, int width, int height), { Module.page.setMode(mode, width, height); });
 EM_JS(void, pageShowText, (const char* utf8), { Module.page.showText(UTF8ToString(utf8)); });
 EM_JS(void, pageWaiting, (), { Module.page.waiting(); });
-// The next keydown the page kept for the editor: its code and key into the
-// buffers, the modifiers as the result (1 Shift, 2 Ctrl, 4 Alt, 8 the
-// system's key, 16 AltGr); -1 when none waits.
-EM_JS(int, pageNextKey, (char* code, int codeSize, char* key, int keySize), {
-    const k = Module.page.nextKey();
+// The next keydown or pointer event the page kept for the editor: -1 when
+// none waits. A keydown gives 0, its code and key into the buffers and the
+// modifiers (1 Shift, 2 Ctrl, 4 Alt, 8 the system's key, 16 AltGr) into
+// fields[0]; a pointer event gives 1, the modifiers, the action (0 press,
+// 1 move, 2 release), the button (0 left, 1 right) and the picture pixel's
+// x and y into fields[0] to fields[4].
+EM_JS(int, pageNextInput, (char* code, int codeSize, char* key, int keySize, int* fields), {
+    const k = Module.page.nextInput();
     if (!k) return -1;
+    const at = fields >> 2;
+    HEAP32[at] = k.mods;
+    if (k.pointer) {
+        HEAP32[at + 1] = { press: 0, move: 1, release: 2 }[k.action];
+        HEAP32[at + 2] = k.button === 'right' ? 1 : 0;
+        HEAP32[at + 3] = k.x;
+        HEAP32[at + 4] = k.y;
+        return 1;
+    }
     stringToUTF8(k.code, code, codeSize);
     stringToUTF8(k.key, key, keySize);
-    return k.mods;
+    return 0;
 });
 EM_JS(double, pageSecondsToday, (), { return Module.page.secondsToday(); });
-// Resolves at the next display frame, or at once when a key comes first; with
-// untilKey only when a key comes.
+// Resolves at the next display frame, or at once when a key or pointer event
+// comes first; with untilKey only when one comes.
 EM_ASYNC_JS(void, pageWait, (int untilKey), { await Module.page.wait(untilKey !== 0); });
 
 // Enough for the title's sparks in one frame, few enough that a scattered
@@ -40,34 +52,43 @@ void WebFrontend::takePageWork() {
     // Longer than any key's code or name; a longer one is cut and matches none.
     char code[64];
     char key[64];
-    for (int mods; (mods = pageNextKey(code, sizeof code, key, sizeof key)) >= 0;) {
-        const DomKey event{code, key, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0,
-                           (mods & 16) != 0};
+    int fields[5];
+    for (int kind; (kind = pageNextInput(code, sizeof code, key, sizeof key, fields)) >= 0;) {
+        const int mods = fields[0];
+        const bool shift = (mods & 1) != 0;
+        if (kind == 1) {
+            constexpr PointerAction kActions[] = {PointerAction::Press, PointerAction::Move, PointerAction::Release};
+            if (fields[1] < 0 || fields[1] > 2) continue;
+            const PointerButton button = fields[2] == 1 ? PointerButton::Right : PointerButton::Left;
+            input_.push_back({PointerEvent{kActions[fields[1]], button, fields[3], fields[4]}, shift});
+            continue;
+        }
+        const DomKey event{code, key, shift, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0, (mods & 16) != 0};
         std::string mapped = keyFromDom(event);
-        if (!mapped.empty()) keys_.push_back({std::move(mapped), event.shift});
+        if (!mapped.empty()) input_.push_back({std::move(mapped), shift});
     }
 }
 
 void WebFrontend::queueKeys(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) keys_.push_back({key, false});
+    for (const std::string& key : keys) input_.push_back({key, false});
     if (!keys.empty()) atCommand_ = false;
 }
 
 InputEvent WebFrontend::pollInput(Framebuffer& screen) {
     takePageWork();
     present(screen);
-    if (keys_.empty()) {
+    if (input_.empty()) {
         pageWaiting();
         pageWait(still_ ? 1 : 0);
         takePageWork();
         present(screen);
     }
-    if (keys_.empty()) return {};
-    QueuedKey next = std::move(keys_.front());
-    keys_.pop_front();
+    if (input_.empty()) return {};
+    QueuedInput next = std::move(input_.front());
+    input_.pop_front();
     shift_ = next.shift;
     atCommand_ = false;
-    return std::move(next.key);
+    return std::move(next.event);
 }
 
 void WebFrontend::awaitingCommand() {

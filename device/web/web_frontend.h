@@ -13,7 +13,8 @@
 
 namespace tessaro {
 
-// The front end of the browser page: keys from the page's keydown events, the
+// The front end of the browser page: keys from the page's keydown events and
+// the pointer from its pointer events, in one queue in the order they came, the
 // picture into its canvas by the changed regions, the text screen into its
 // text area, the clock from the browser, and time passing by the display's
 // frames. The page's script (page.js) is the other half: every call that
@@ -43,7 +44,7 @@ public:
     // it), queued after those waiting.
     void queueKeys(const std::vector<std::string>& keys);
     // The editor waits for a command and no key is queued.
-    bool atCommand() const { return atCommand_ && keys_.empty(); }
+    bool atCommand() const { return atCommand_ && input_.empty(); }
     // The program has ended: the text screen it ended on (the exit screen)
     // is shown.
     void finish() { presentText(); }
@@ -56,8 +57,8 @@ public:
     void presentFrame(Framebuffer& screen) override;
 
 private:
-    struct QueuedKey {
-        std::string key;
+    struct QueuedInput {
+        InputEvent event;
         bool shift;
     };
     void present(Framebuffer& screen);
@@ -68,7 +69,7 @@ private:
     const TextScreen* text_ = nullptr;
     std::function<void()> awaitingHook_;
     std::function<void()> pollHook_;
-    std::deque<QueuedKey> keys_;
+    std::deque<QueuedInput> input_;
     bool shift_ = false;
     bool atCommand_ = false;
     int mode_ = 0;

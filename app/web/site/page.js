@@ -1,6 +1,6 @@
 'use strict';
-// The page's half of the web front end: the canvas, the keys, the browser's
-// storage, downloads and chosen files. The editor (tessaro.js, tessaro.wasm)
+// The page's half of the web front end: the canvas, the keys and the
+// pointer, the browser's storage, downloads and chosen files. The editor (tessaro.js, tessaro.wasm)
 // calls Module.page, and takes what the page queued for it at its polls;
 // only once it has ended does the page call it (tessaro_serve_requests).
 (function () {
@@ -16,12 +16,16 @@
   let ended = false;
   // What the page asks of the editor waits here until the editor's next poll
   // takes it: the editor is never called into while it waits in a poll.
-  const pendingKeys = [];
+  // Keys and pointer events wait in one queue, in the order they came.
+  const pendingInput = [];
   const pendingRequests = [];
   let request = null;
   // Files chosen whose reading and storing is under way.
   let choosing = 0;
   let keysTaken = false;
+  // The editor's first picture or text is shown: pointer events before it
+  // would be placed on a screen the user has not seen.
+  let shown = false;
   let waitingForKey = false;
   let wakeEditor = null;
   let idleWaiters = [];
@@ -36,7 +40,7 @@
 
   function settleIdle() {
     const idle = choosing === 0 &&
-      (ended || (waitingForKey && pendingKeys.length === 0 && pendingRequests.length === 0 && !request));
+      (ended || (waitingForKey && pendingInput.length === 0 && pendingRequests.length === 0 && !request && !strokes.pending));
     if (!idle) return;
     const waiters = idleWaiters;
     idleWaiters = [];
@@ -64,6 +68,7 @@
     paint(pointer, width, height, x, y, w, h) {
       const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
       context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+      shown = true;
       resolveReady();
     },
     setMode(mode, width, height) {
@@ -77,14 +82,17 @@
     },
     showText(lines) {
       textScreen.textContent = lines;
+      shown = true;
       resolveReady();
     },
     waiting() {
       waitingForKey = true;
       settleIdle();
     },
-    nextKey() {
-      return pendingKeys.shift() || null;
+    // The next key ({code, key, mods}) or pointer event ({pointer: true,
+    // action, button, x, y, mods}) for the editor, or null.
+    nextInput() {
+      return pendingInput.shift() || null;
     },
     get request() {
       return request;
@@ -109,8 +117,8 @@
       const d = new Date();
       return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
     },
-    // Until the next display frame or a key, whichever comes first; with
-    // untilKey only a key ends it.
+    // Until the next display frame or a key or pointer event, whichever
+    // comes first; with untilKey only a key or pointer event ends it.
     wait(untilKey) {
       return new Promise((resolve) => {
         let done = false;
@@ -294,6 +302,11 @@
     if (file) choose(file);
   });
 
+  function modifiersOf(e) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
+      (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
+  }
+
   // ---- keys ----
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -331,9 +344,7 @@
     }
     if (browserKeeps(e)) return;
     e.preventDefault();
-    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
-      (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
-    pendingKeys.push({ code: e.code, key: e.key, mods });
+    pendingInput.push({ code: e.code, key: e.key, mods: modifiersOf(e) });
     keysTaken = true;
     wake();
   });
@@ -345,6 +356,66 @@
       e.returnValue = '';
     }
   });
+  // ---- the pointer ----
+  // Mouse, pen and touch on the canvas, in the picture's own pixels, into
+  // the queue the keys go to. The canvas keeps a pointer that pressed on it
+  // (a drag past its edge goes on), takes touches for drawing, not
+  // scrolling (page.css), and has no context menu: the right button erases.
+  const { canvasArea, picturePoint, createStrokes, queuePointer } = window.TessaroPointer;
+  let pointerMods = 0;
+  const strokes = createStrokes((event) => {
+    queuePointer(pendingInput, { ...event, mods: pointerMods });
+    if (event.action === 'press') keysTaken = true;
+    wake();
+  }, { set: (fn, ms) => setTimeout(fn, ms), clear: (timer) => clearTimeout(timer) });
+
+  function strokeEvent(e, id, area) {
+    const at = picturePoint(e.clientX, e.clientY, area, canvas.width, canvas.height);
+    if (!at) return null;
+    return { id, type: e.pointerType, button: e.button, buttons: e.buttons, clientX: e.clientX, clientY: e.clientY,
+      x: at.x, y: at.y };
+  }
+  function takesPointer(e) {
+    pointerMods = modifiersOf(e);
+    return shown && !ended && !canvas.hidden;
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    if (!takesPointer(e)) return;
+    // No text selection or dragging of the canvas; the keys stay with it.
+    e.preventDefault();
+    canvas.focus();
+    const event = strokeEvent(e, e.pointerId, canvasArea(canvas));
+    if (event && strokes.down(event)) canvas.setPointerCapture(e.pointerId);
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (!takesPointer(e)) return;
+    const area = canvasArea(canvas);
+    // While drawing, every position the browser saw since the last event,
+    // so that a quick stroke follows the hand's path.
+    const seen = strokes.drawing === e.pointerId && e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    for (const one of seen.length > 0 ? seen : [e]) {
+      const event = strokeEvent(one, e.pointerId, area);
+      if (event) strokes.move(event);
+    }
+  });
+  canvas.addEventListener('pointerup', (e) => {
+    pointerMods = modifiersOf(e);
+    const event = strokeEvent(e, e.pointerId, canvasArea(canvas));
+    if (event) {
+      strokes.up(event);
+    } else {
+      strokes.cancel(e.pointerId);
+    }
+    settleIdle();
+  });
+  for (const type of ['pointercancel', 'lostpointercapture']) {
+    canvas.addEventListener(type, (e) => {
+      strokes.cancel(e.pointerId);
+      settleIdle();
+    });
+  }
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
   document.getElementById('restart').addEventListener('click', () => location.reload());
 
   // ---- for tests and scripts ----
