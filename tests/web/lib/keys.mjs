@@ -49,8 +49,8 @@ export function presses(token) {
   if (token.length >= 2 && token.startsWith('"') && token.endsWith('"')) {
     return [...token.slice(1, -1)].map(characterKey);
   }
-  if (TIMED.test(token)) {
-    throw new Error(`${token} has no counterpart in the browser`);
+  if (TIMED.test(token) || POINTER_STEP.test(token)) {
+    throw new Error(`${token} has no key in the browser`);
   }
   const ctrl = /^ctrl\+([a-z])$/i.exec(token);
   if (ctrl) return [`Control+${ctrl[1].toLowerCase()}`];
@@ -66,12 +66,15 @@ export function presses(token) {
 }
 
 const TIMED = /^(idle|wait|shot):/i;
+// The pointer steps of a key script; the tests make them in the browser with
+// the mouse or a finger, not as keys (lib/pointer.mjs).
+export const POINTER_STEP = /^(press|rightpress|move|release|rightrelease):-?\d+,-?\d+$/i;
 
 // The key script of a token list, one token a line so that a refusal names
 // it. Every key must have its browser counterpart; idle:, wait: and shot:
 // are the headless editor's alone.
 export function keyScript(tokens) {
-  for (const t of tokens) if (!TIMED.test(t)) presses(t);
+  for (const t of tokens) if (!TIMED.test(t) && !POINTER_STEP.test(t)) presses(t);
   return tokens.join('\n') + '\n';
 }
 
