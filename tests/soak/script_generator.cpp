@@ -15,6 +15,7 @@ struct Generator {
     const GeneratorOptions& options;
     std::vector<TableKey> table = tableKeys();
     std::vector<std::string> others = otherKeys();
+    PointerWriter pointer{options.screen};
     std::vector<std::string> tokens;
     long keys = 0;
 
@@ -76,6 +77,11 @@ struct Generator {
     }
 
     void step() {
+        pointer.step(tokens);
+        if (options.pointerPercent > 0 && r.chance(options.pointerPercent)) {
+            keys += pointer.gesture(r, tokens);
+            return;
+        }
         const long roll = r.below(100);
         if (roll < 55) tableKey();
         else if (roll < 75) press(r.pick(others), r.chance(20));
@@ -92,8 +98,9 @@ std::string drainTokens() {
 }
 
 GeneratedScript generateScript(std::uint64_t seed, long keys, const GeneratorOptions& options) {
-    Generator g{Random(seed), options, tableKeys(), otherKeys(), {}, 0};
+    Generator g{Random(seed), options, tableKeys(), otherKeys(), PointerWriter(options.screen), {}, 0};
     while (g.keys < keys) g.step();
+    g.pointer.finish(g.tokens);
     GeneratedScript script;
     for (std::size_t i = 0; i < g.tokens.size(); ++i) {
         script.text += g.tokens[i];
