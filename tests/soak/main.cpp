@@ -3,7 +3,8 @@
 // key and its folder after every run.
 //
 //   tessaro_soak [--seed N] [--keys N] [--run-keys N] [--modes 12,9,...]
-//                [--quit-percent P] [--fault-every N] [--fault-percent P] [--work DIR]
+//                [--quit-percent P] [--pointer-percent P] [--fault-every N] [--fault-percent P]
+//                [--work DIR]
 //   tessaro_soak --replay DIR     runs a failed run again (DIR as printed)
 //
 // The seed is printed first; the same seed and keys give the same runs.
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
                 o.modes = modesOf(value);
             } else if (arg == "--quit-percent") {
                 o.generator.quitPercent = static_cast<int>(number(value, "--quit-percent"));
+            } else if (arg == "--pointer-percent") {
+                o.generator.pointerPercent = static_cast<int>(number(value, "--pointer-percent"));
             } else if (arg == "--fault-every") {
                 o.faultEvery = static_cast<int>(number(value, "--fault-every"));
             } else if (arg == "--fault-percent") {
@@ -94,7 +97,10 @@ int main(int argc, char** argv) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::cout << "soak: seed " << o.seed << ": " << t.keys << " keys in " << t.runs << " runs (" << t.quits
                   << " ended through the exit screen, " << t.shapesSaved << " shapes saved, " << t.diskFailures
-                  << " disk failures made), " << t.failures << " failed, " << static_cast<long>(seconds) << " s, "
+                  << " disk failures made; " << t.pointerEvents << " pointer events (" << t.pointerOutside
+                  << " outside the main loop), " << t.strokes << " strokes painting " << t.cellsPainted << " cells, "
+                  << t.undosChecked << " undos of strokes checked), " << t.failures << " failed, "
+                  << static_cast<long>(seconds) << " s, "
                   << static_cast<long>(static_cast<double>(t.keys) / std::max(seconds, 0.001)) << " keys/s"
                   << std::endl;
         if (t.failures == 0 && ownWork) fs::remove_all(o.work);

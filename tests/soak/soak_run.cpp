@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -14,7 +15,9 @@
 #include "device/screen_device.h"
 #include "editor/run_editor.h"
 #include "context/editor_context.h"
+#include "model/screen_profile.h"
 #include "tests/soak/flaky_file_system.h"
+#include "tests/soak/pointer_watch.h"
 #include "tests/soak/random.h"
 
 namespace tessaro::soak {
@@ -31,17 +34,25 @@ public:
     void watch(const EditorContext& ed, RunOutcome& outcome) {
         ed_ = &ed;
         outcome_ = &outcome;
+        pointer_.emplace(outcome.problems);
     }
     void attach(const ScreenDevice& device) { inner_.attach(device); }
+    const PointerFigures& pointerFigures() const { return pointer_->figures(); }
+
+    void awaitingCommand() override {
+        if (ed_) pointer_->commandPoll(*ed_);
+    }
 
     InputEvent pollInput(Framebuffer& screen) override {
-        if (ed_ && outcome_->problems.size() < 5 && ed_->screen.mode() != 0) {
-            const std::size_t had = outcome_->problems.size();
+        const std::size_t had = outcome_->problems.size();
+        if (ed_ && had < 5 && ed_->screen.mode() != 0) {
             checkState(*ed_, outcome_->problems);
-            if (had == 0 && !outcome_->problems.empty()) outcome_->firstProblemKey = outcome_->keys;
+            pointer_->beforePoll(*ed_);
         }
+        if (had == 0 && !outcome_->problems.empty()) outcome_->firstProblemKey = outcome_->keys;
         InputEvent input = inner_.pollInput(screen);
         if (!input.key.empty()) ++outcome_->keys;
+        if (ed_) pointer_->delivered(input, *ed_);
         return input;
     }
     bool shiftHeld() override { return inner_.shiftHeld(); }
@@ -53,6 +64,7 @@ private:
     HeadlessFrontend inner_;
     const EditorContext* ed_ = nullptr;
     RunOutcome* outcome_ = nullptr;
+    std::optional<PointerWatch> pointer_;
 };
 
 void writeFile(const fs::path& path, const std::string& content) {
@@ -115,6 +127,7 @@ RunOutcome runScript(const std::string& script, int mode, const fs::path& dir, D
     } else if (ed.files->isOpen()) {
         outcome.problems.push_back("file channel open after the exit screen");
     }
+    outcome.pointer = frontend.pointerFigures();
     outcome.diskFailures = disk.failures();
     checkFolder(dir, before, outcome.problems);
     for (const auto& [name, content] : listFolder(dir)) {
@@ -182,8 +195,9 @@ SoakTotals runSoak(const SoakOptions& o, std::ostream& out) {
         if (run % o.runsPerFolder == 0) makeFolder(files, start);
         const int mode = o.modes[static_cast<std::size_t>(run) % o.modes.size()];
         const std::uint64_t seed = runSeed(o.seed, run);
-        const GeneratedScript script =
-            generateScript(seed, std::min(o.runKeys, o.keys - totals.keys + 10), o.generator);
+        GeneratorOptions generator = o.generator;
+        if (const auto profile = profileFor(mode)) generator.screen = {profile->screenWidth, profile->screenHeight};
+        const GeneratedScript script = generateScript(seed, std::min(o.runKeys, o.keys - totals.keys + 10), generator);
         makeFolder(before, listFolder(files));
         writeFile(o.work / "run.keys", "# soak seed " + std::to_string(o.seed) + ", run " + std::to_string(run) +
                                            ", mode " + std::to_string(mode) + "\n" + script.text);
@@ -195,6 +209,11 @@ SoakTotals runSoak(const SoakOptions& o, std::ostream& out) {
         const RunOutcome outcome = runScript(readFile(o.work / "run.keys"), mode, files, faults);
         totals.diskFailures += outcome.diskFailures;
         totals.shapesSaved += outcome.shapesSaved;
+        totals.pointerEvents += outcome.pointer.events;
+        totals.pointerOutside += outcome.pointer.outsideMainLoop;
+        totals.strokes += outcome.pointer.strokes;
+        totals.cellsPainted += outcome.pointer.cellsPainted;
+        totals.undosChecked += outcome.pointer.undosChecked;
         ++totals.runs;
         totals.keys += outcome.keys;
         totals.quits += outcome.quit ? 1 : 0;

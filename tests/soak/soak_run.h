@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/soak/script_generator.h"
+#include "tests/soak/pointer_watch.h"
 #include "tests/soak/soak_checks.h"
 
 namespace tessaro::soak {
@@ -27,6 +28,7 @@ struct RunOutcome {
     long shapesSaved = 0;    // data files written new
     bool quit = false;       // it ended through the exit screen
     long firstProblemKey = -1;  // the key after which the first problem showed
+    PointerFigures pointer;     // what the pointer did
     Problems problems;
 };
 
@@ -65,6 +67,7 @@ struct SoakOptions {
 
 struct SoakTotals {
     long runs = 0, keys = 0, quits = 0, failures = 0, diskFailures = 0, shapesSaved = 0;
+    long pointerEvents = 0, pointerOutside = 0, strokes = 0, cellsPainted = 0, undosChecked = 0;
 };
 
 // Runs scripts until the keys are used; reports each failing run with what
