@@ -1,9 +1,11 @@
 #include "device/sdl/input_queue.h"
+#include "device/sdl/touch_press.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tessaro {
 namespace {
@@ -154,6 +156,60 @@ TEST(InputQueue, EveryPressGetsItsReleaseAndNoReleaseComesAlone) {
         c.steps(q);
         EXPECT_EQ(drain(q), c.expected) << c.what;
     }
+}
+
+// A finger, step by step: d down, m move, u up, t a poll, each at a time in
+// seconds and a window position that is also its picture pixel.
+TEST(TouchPress, AHeldFingerErasesAndOneThatMovesOrLiftsSoonerPaints) {
+    struct Step {
+        char what;
+        double time;
+        int x, y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* queued;
+    };
+    const Case cases[] = {
+        {"a tap paints its cell", {{'d', 0, 10, 10}, {'t', 0.1, 0, 0}, {'u', 0.2, 11, 10}}, "press:10,10 release:11,10"},
+        {"a stroke paints from where it went down",
+         {{'d', 0, 10, 10}, {'m', 0.05, 14, 10}, {'m', 0.1, 19, 10}, {'t', 0.6, 0, 0}, {'m', 0.7, 30, 12}, {'u', 0.8, 30, 12}},
+         "press:10,10 move:19,10 move:30,12 release:30,12"},
+        {"held still, it erases from where it went down",
+         {{'d', 0, 10, 10}, {'t', 0.3, 0, 0}, {'m', 0.4, 16, 16}, {'t', 0.5, 0, 0}, {'m', 0.6, 40, 10}, {'u', 0.7, 40, 10}},
+         "rightpress:10,10 move:40,10 rightrelease:40,10"},
+        {"held still and lifted, it erases its one cell",
+         {{'d', 0, 10, 10}, {'t', 0.5, 0, 0}, {'u', 0.9, 10, 10}}, "rightpress:10,10 rightrelease:10,10"},
+        {"a lift that was never seen",
+         {{'d', 0, 1, 1}, {'t', 1, 0, 0}, {'d', 2, 5, 5}, {'u', 2.1, 5, 5}},
+         "rightpress:1,1 rightrelease:5,5 press:5,5 release:5,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputQueue q;
+        TouchPress finger;
+        for (const Step& s : c.steps) {
+            const PicturePoint p{s.x, s.y};
+            switch (s.what) {
+            case 'd': finger.down(q, p, p, s.time); break;
+            case 'm': finger.move(q, p, p); break;
+            case 'u': finger.up(q, p); break;
+            default: finger.tick(q, s.time); break;
+            }
+        }
+        EXPECT_EQ(drain(q), c.queued);
+    }
+}
+
+TEST(TouchPress, AWaitingPressLostWithTheWindowComesToNothing) {
+    InputQueue q;
+    TouchPress finger;
+    finger.down(q, PicturePoint{3, 3}, PicturePoint{3, 3}, 0);
+    finger.cancel();
+    finger.tick(q, 5);
+    finger.up(q, PicturePoint{3, 3});
+    EXPECT_TRUE(q.empty());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "device/sdl/key_mapping.h"
 #include "device/sdl/letterbox.h"
 #include "device/sdl/pointer_mapping.h"
+#include "device/sdl/touch_press.h"
 #include "device/sdl/window_area.h"
 #include "device/sdl/wall_clock.h"
 #include "device/sdl/window_fullscreen.h"
@@ -109,6 +110,7 @@ private:
     std::vector<SDL_Rect> updates_;
     KeyTranslator translator_;
     InputQueue input_;
+    TouchPress finger_;
     bool lastWasClose_ = false;
     FramePacer pacer_;
 };
@@ -140,10 +142,12 @@ WindowFrontend::~WindowFrontend() {
 
 InputEvent WindowFrontend::pollInput(Framebuffer& screen) {
     drainEvents();
+    finger_.tick(input_, steadySeconds());
     if (input_.empty()) {
         switchFullscreen();
         present(screen);
         waitForFrame(true);
+        finger_.tick(input_, steadySeconds());
     }
     if (input_.empty()) {
         lastWasClose_ = false;
@@ -205,7 +209,10 @@ void WindowFrontend::handleEvent(const SDL_Event& event) {
         // A stroke ends when the window loses the keyboard, as the editor
         // may never see the button's release.
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_HIDDEN: input_.releaseAll(); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            input_.releaseAll();
+            finger_.cancel();
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -230,6 +237,10 @@ void WindowFrontend::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: handleButton(event.button); break;
     case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) {
+            finger_.move(input_, pictureAt(event.motion.x, event.motion.y), {event.motion.x, event.motion.y});
+            break;
+        }
         input_.move(pictureAt(event.motion.x, event.motion.y), (event.motion.state & SDL_BUTTON_LMASK) != 0,
                    (event.motion.state & SDL_BUTTON_RMASK) != 0);
         break;
@@ -248,6 +259,15 @@ void WindowFrontend::handleButton(const SDL_MouseButtonEvent& button) {
         return;
     }
     const std::optional<PicturePoint> at = pictureAt(button.x, button.y);
+    // A finger comes as the left button; how long it stays decides.
+    if (button.which == SDL_TOUCH_MOUSEID && which == PointerButton::Left) {
+        if (button.state == SDL_PRESSED) {
+            finger_.down(input_, at, {button.x, button.y}, steadySeconds());
+        } else {
+            finger_.up(input_, at);
+        }
+        return;
+    }
     if (button.state == SDL_PRESSED) {
         input_.press(which, at);
     } else {
@@ -454,7 +474,8 @@ std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int f
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // A touch paints as the left button; the mouse makes no touches. A drag
+    // A touch comes as the left button (TouchPress tells a long one, which
+    // erases); the mouse makes no touches. A drag
     // keeps coming past the window's edge while a button is held.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
