@@ -139,6 +139,12 @@ const std::vector<Case>& cases() {
                     v.last(4, 2) + " press:-5,-5 move:" + v.last(3, 3) + " release:" + v.last(3, 3);
          },
          [](const View&) { return ""; }},
+        {"a key during a stroke ends it",
+         [](const View& v) {
+             return "press:" + v.last(2, 2) + " move:" + v.last(3, 2) + " Right move:" + v.last(6, 2) + " release:" +
+                    v.last(6, 2);
+         },
+         [](const View&) { return "Right Down Enter Right Enter Right"; }},
         {"the colour the keys chose",
          [](const View& v) { return "C Right Right Enter press:" + v.last(2, 2) + " move:" + v.last(2, 4) + " release:" + v.last(2, 4); },
          [](const View&) { return "C Right Right Enter Right Down Enter Down Down Enter"; }},
