@@ -2,6 +2,7 @@
 // KeyScriptError, and what it parses reads back step by step.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <variant>
 
@@ -16,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const tessaro::ScriptStep step = script[i];
             if (const auto* key = std::get_if<tessaro::ScriptKey>(&step);
                 key && (key->key.empty() || key->key.size() > 2))
+                __builtin_trap();
+            if (const auto* pointer = std::get_if<tessaro::ScriptPointer>(&step);
+                pointer && (std::abs(pointer->event.x) > tessaro::kMostPointerCoordinate ||
+                            std::abs(pointer->event.y) > tessaro::kMostPointerCoordinate))
                 __builtin_trap();
         }
     } catch (const tessaro::KeyScriptError& e) {
