@@ -41,7 +41,9 @@ for (const mode of [12, 13]) {
 
       const restart = editor.page.locator('#restart');
       await within(10000, '#restart to be shown', restart.waitFor({ state: 'visible', timeout: 0 }));
-      await restart.click();
+      // The button reloads the page: the editor is looked for in the new one.
+      await Promise.all([editor.page.waitForEvent('load'), restart.click()]);
+      await editor.waitReady();
       await editor.idle();
       assertSameCanvas(await editor.canvas(), offered.picture, `mode ${mode}: the unsaved shape offered at the restart`);
       // Keys go to the new editor even though the button had the focus:
