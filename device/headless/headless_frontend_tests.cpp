@@ -24,15 +24,15 @@ TEST(HeadlessFrontend, KeysIdlePollsClockAndShift) {
     EXPECT_TRUE(f.shiftHeld()) << "Shift is held while its key is handled";
     EXPECT_EQ(f.pollInput(fb).key, "b");
     EXPECT_FALSE(f.shiftHeld());
-    EXPECT_THROW(f.pollInput(fb).key, ScriptEnded);
+    EXPECT_THROW(f.pollInput(fb), ScriptEnded);
     EXPECT_DOUBLE_EQ(f.secondsToday(), 36090) << "a whole day later the clock reads the same";
-    EXPECT_THROW(f.pollInput(fb).key, ScriptEnded);
+    EXPECT_THROW(f.pollInput(fb), ScriptEnded);
 }
 
 TEST(HeadlessFrontend, ClockPassesMidnight) {
     HeadlessFrontend f(parseKeyScript("wait:50430 x"));
     Framebuffer fb;
-    f.pollInput(fb).key;
+    f.pollInput(fb);
     EXPECT_DOUBLE_EQ(f.secondsToday(), 30);
 }
 

@@ -42,7 +42,8 @@ inline constexpr long kMaxIdlePolls = 10'000'000;
 class KeyScript {
 public:
     // Throws std::invalid_argument for a key string that no key gives (one
-    // character, or NUL and a scan code) or an idle count past kMaxIdlePolls.
+    // character, or NUL and a scan code), an idle count past kMaxIdlePolls
+    // or a pointer step farther than kMostPointerCoordinate.
     void push_back(const ScriptStep& step);
     ScriptStep operator[](std::size_t i) const;
     std::size_t size() const { return steps_.size(); }
