@@ -10,10 +10,6 @@ std::string nextKey(ScreenDevice& screen) {
     return key;
 }
 
-void waitAnyKey(ScreenDevice& screen) {
-    nextKey(screen);
-}
-
 InputEvent nextKeyOrPress(ScreenDevice& screen) {
     for (;;) {
         InputEvent input = screen.pollInput();

@@ -10,8 +10,6 @@ class ScreenDevice;
 
 // Polls until a key arrives and gives it.
 std::string nextKey(ScreenDevice& screen);
-// Polls until a key arrives and throws it away.
-void waitAnyKey(ScreenDevice& screen);
 // Polls until a key or a pointer press arrives and gives it; pointer moves
 // and releases pass.
 InputEvent nextKeyOrPress(ScreenDevice& screen);

@@ -19,10 +19,10 @@ TEST(KeyWait, NextKeyPollsPastEmptyPollsAndGivesOneKeyWhole) {
     EXPECT_EQ(screen.pollKey(), "z");
 }
 
-TEST(KeyWait, WaitAnyKeyPollsPastEmptyPollsAndConsumesOneKey) {
+TEST(KeyWait, WaitKeyOrPressPollsPastEmptyPollsAndConsumesOneKey) {
     HeadlessFrontend frontend(parseKeyScript("idle:4 q z"));
     ScreenDevice screen(frontend);
-    waitAnyKey(screen);
+    waitKeyOrPress(screen);
     EXPECT_EQ(screen.pollKey(), "z");
 }
 
@@ -35,10 +35,10 @@ TEST(KeyWait, NextKeyOrPressPassesMovesAndReleasesAndGivesAPressOrAKey) {
     EXPECT_EQ(nextKeyOrPress(screen).key, "q");
 }
 
-TEST(KeyWait, WaitAnyKeyTakesNoPointerEventForAKey) {
+TEST(KeyWait, NextKeyTakesNoPointerEventForAKey) {
     HeadlessFrontend frontend(parseKeyScript("press:5,5 release:5,5 q z"));
     ScreenDevice screen(frontend);
-    waitAnyKey(screen);
+    EXPECT_EQ(nextKey(screen), "q");
     EXPECT_EQ(screen.pollKey(), "z");
 }
 
