@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace tessaro {
 
@@ -14,6 +15,12 @@ inline int nearest(double v) {
     if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(std::nearbyint(v));
+}
+
+// n / d rounded towards minus infinity, for d > 0: the steps of d from 0 to
+// n, so that a place before an origin is step -1, not 0.
+constexpr std::int64_t floorDivide(std::int64_t n, std::int64_t d) {
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
 }
 
 }  // namespace tessaro

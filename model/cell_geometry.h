@@ -26,12 +26,9 @@ struct CellPoint {
     bool operator==(const CellPoint&) const = default;
 };
 
-inline int floorDivide(int a, int b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
 inline CellPoint cellAt(const EditorLayout& l, int px, int py) {
-    return {floorDivide(px - l.gridLeft, l.cellWidth) + 1, floorDivide(py - l.gridTop, l.cellHeight) + 1};
+    return {static_cast<int>(floorDivide(px - l.gridLeft, l.cellWidth)) + 1,
+            static_cast<int>(floorDivide(py - l.gridTop, l.cellHeight)) + 1};
 }
 
 // The top-left corner of the preview's pixels with their one-pixel margin,

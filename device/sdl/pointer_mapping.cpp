@@ -2,12 +2,11 @@
 
 #include <cstdint>
 
+#include "device/nearest.h"
+
 namespace tessaro {
 
 namespace {
-
-// Division rounding towards minus infinity; d > 0.
-int64_t floorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 
 int clampToInt(int64_t v) {
     constexpr int64_t kLow = -(int64_t{1} << 30), kHigh = int64_t{1} << 30;
@@ -17,15 +16,15 @@ int clampToInt(int64_t v) {
 // Window units to surface pixels: the first pixel of the unit.
 int64_t unitsToPixels(int units, int unitSize, int pixelSize) {
     if (unitSize <= 0 || pixelSize <= 0 || unitSize == pixelSize) return units;
-    return floorDiv(int64_t{units} * pixelSize, unitSize);
+    return floorDivide(int64_t{units} * pixelSize, unitSize);
 }
 
 }  // namespace
 
 std::optional<PicturePoint> pictureAtPixel(const PictureBox& box, int pictureWidth, int pictureHeight, int x, int y) {
     if (box.width <= 0 || box.height <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return std::nullopt;
-    return PicturePoint{clampToInt(floorDiv((int64_t{x} - box.x) * pictureWidth, box.width)),
-                        clampToInt(floorDiv((int64_t{y} - box.y) * pictureHeight, box.height))};
+    return PicturePoint{clampToInt(floorDivide((int64_t{x} - box.x) * pictureWidth, box.width)),
+                        clampToInt(floorDivide((int64_t{y} - box.y) * pictureHeight, box.height))};
 }
 
 std::optional<PicturePoint> pictureUnderPointer(const PointerGeometry& geometry, int windowX, int windowY) {

@@ -35,12 +35,6 @@ std::string cellText(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
-// Floor division, so that the pixels left of and above the grid give cell
-// 0 and below rather than 1.
-int floorDiv(int a, int b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 }  // namespace
 
 void PointerWatch::fail(const std::string& what) {
@@ -57,8 +51,7 @@ PointerWatch::Cells PointerWatch::cellsOf(const EditorContext& ed, int buffer) c
 
 bool PointerWatch::onGrid(const PointerEvent& e, Cell& cell) const {
     if (layout_.cellWidth <= 0 || layout_.cellHeight <= 0) return false;
-    cell.x = floorDiv(e.x - layout_.gridLeft, layout_.cellWidth) + 1;
-    cell.y = floorDiv(e.y - layout_.gridTop, layout_.cellHeight) + 1;
+    cell = cellAt(layout_, e.x, e.y);
     return cell.x >= 1 && cell.x <= gridCols_ && cell.y >= 1 && cell.y <= gridRows_;
 }
 
@@ -95,7 +88,7 @@ void PointerWatch::delivered(const InputEvent& input, const EditorContext& ed) {
     if (!open_ && inMainLoop_ && !held_[0] && !held_[1]) open(ed);
     const int b = buttonOf(e);
     if (open_) {
-        Cell cell;
+        Cell cell{};
         const bool on = onGrid(e, cell);
         if (e.action == PointerAction::Press) {
             ++presses_[b];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/input_event.h"
+#include "model/cell_geometry.h"
 #include "model/editor_state.h"
 #include "tests/soak/soak_checks.h"
 
@@ -50,9 +51,7 @@ public:
     const PointerFigures& figures() const { return figures_; }
 
 private:
-    struct Cell {
-        int x = 0, y = 0;
-    };
+    using Cell = CellPoint;
     // The cells of a buffer within the grid, column by column.
     using Cells = std::vector<int16_t>;
 
