@@ -125,14 +125,14 @@ std::optional<std::string> keyOf(std::string_view token) {
     return std::nullopt;
 }
 
-// A count of idle polls: digits only, at most kMaxIdlePolls.
-std::optional<long> idleCountOf(std::string_view digits) {
+// Digits only, standing for at most `most`.
+std::optional<long> wholeNumberOf(std::string_view digits, long most) {
     if (digits.empty()) return std::nullopt;
     long n = 0;
     for (char d : digits) {
         if (d < '0' || d > '9') return std::nullopt;
         n = n * 10 + (d - '0');
-        if (n > kMaxIdlePolls) return std::nullopt;
+        if (n > most) return std::nullopt;
     }
     return n;
 }
@@ -142,13 +142,11 @@ std::optional<std::pair<int, int>> pointOf(std::string_view text) {
     const auto number = [](std::string_view digits) -> std::optional<int> {
         const bool negative = !digits.empty() && digits[0] == '-';
         if (negative) digits.remove_prefix(1);
-        if (digits.empty() || digits.size() > 4) return std::nullopt;
-        int n = 0;
-        for (char d : digits) {
-            if (d < '0' || d > '9') return std::nullopt;
-            n = n * 10 + (d - '0');
-        }
-        return negative ? -n : n;
+        // No more digits than the farthest place has.
+        if (digits.size() > std::to_string(kMostPointerCoordinate).size()) return std::nullopt;
+        const auto n = wholeNumberOf(digits, kMostPointerCoordinate);
+        if (!n) return std::nullopt;
+        return static_cast<int>(negative ? -*n : *n);
     };
     const auto comma = text.find(',');
     if (comma == std::string_view::npos) return std::nullopt;
@@ -198,7 +196,7 @@ std::optional<ScriptStep> stepOf(std::string_view token, std::string& problem) {
         return ScriptWait{seconds};
     }
     if (startsWithNoCase(token, "idle:")) {
-        const auto polls = idleCountOf(token.substr(5));
+        const auto polls = wholeNumberOf(token.substr(5), kMaxIdlePolls);
         if (!polls) {
             problem = "idle: needs a whole number of polls from 0 to " + std::to_string(kMaxIdlePolls);
             return std::nullopt;
