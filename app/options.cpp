@@ -110,6 +110,8 @@ Options parseOptions(int argc, const char* const* argv) {
             o.start.noTitle = true;
         } else if (is(arg, "--dir")) {
             o.start.directory = r.value("--dir", arg);
+        } else if (arg == "--gw-basic") {
+            o.start.programForm = ProgramForm::Numbered;
         } else if (arg == "--documents") {
             o.documents = true;
         } else if (is(arg, "--recovery-dir")) {

@@ -73,6 +73,12 @@ TEST(Options, DocumentsGoesWithTheWindowAndHeadlessRuns) {
     EXPECT_TRUE(parse({"--headless", "--keys", "-", "--documents"}).documents);
 }
 
+TEST(Options, GwBasicChoosesTheNumberedProgramForm) {
+    EXPECT_EQ(parse({}).start.programForm, ProgramForm::Unnumbered);
+    EXPECT_EQ(parse({"--gw-basic", "9"}).start.programForm, ProgramForm::Numbered);
+    EXPECT_EQ(parse({"--headless", "--keys", "-", "--gw-basic"}).start.programForm, ProgramForm::Numbered);
+}
+
 TEST(Options, ScaleTakesAWholeNumberFrom1To16) {
     EXPECT_EQ(parse({"--scale", "1"}).window.scale, 1);
     EXPECT_EQ(parse({"--scale=16"}).window.scale, 16);

@@ -43,6 +43,8 @@ constexpr const char* kHelpText =
     "  --screenshot OUT  with --headless, write the last screen to OUT (.png or .txt)\n"
     "  --no-title        start editing without the title screen\n"
     "  --dir DIR         keep the shape files in DIR\n"
+    "  --gw-basic        write NAME.BAS with a number on every line, for GW-BASIC and\n"
+    "                    PC-BASIC, and refuse a shape that would not fit their memory\n"
     "  --documents       keep them in a Tessaro folder in your documents folder,\n"
     "                    made at the first save (the desktop menu starts it so)\n"
     "  --export NAME OUT.png   write the shape of NAME.VGA as an indexed PNG,\n"

@@ -8,6 +8,7 @@
 #include "disk/file_layer.h"
 #include "disk/file_system.h"
 #include "model/editor_state.h"
+#include "model/program_form.h"
 #include "model/screen_profile.h"
 #include "model/shape_buffers.h"
 #include "model/undo_history.h"
@@ -32,6 +33,8 @@ struct EditorContext {
     // The undo and redo steps of each buffer; a load clears them all.
     BufferHistories histories;
     int imageCounter = 0;
+    // The form a new shape program file is written in.
+    ProgramForm programForm = ProgramForm::Unnumbered;
     // Counts the saves and loads that went through: the work as it stands
     // then is what the files hold.
     int savesAndLoads = 0;

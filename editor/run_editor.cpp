@@ -21,6 +21,7 @@ namespace {
 // False when the window was closed on the title, which ends the program.
 bool startUp(EditorContext& ed, const StartOptions& options, int16_t& requestedMode) {
     if (!options.directory.empty()) ed.keepFilesIn(options.directory);
+    ed.programForm = options.programForm;
     ed.screen.setMode(0);
     const auto mode = requestedModeOf(options.modeDigits);
     if (!mode) throw DeviceError(kIllegalFunctionCall);
