@@ -15,6 +15,14 @@ FileLayer::FileLayer(std::filesystem::path directory, FileSystem& fs, std::size_
 FileLayer::~FileLayer() { closeAllFiles(); }
 
 void FileLayer::openFile(const std::string& name, FileMode mode, int recordLength) {
+    openChannel(name, mode, recordLength, UINT64_MAX);
+}
+
+void FileLayer::openFileToAppendAt(const std::string& name, std::uint64_t keep) {
+    openChannel(name, FileMode::Append, 128, keep);
+}
+
+void FileLayer::openChannel(const std::string& name, FileMode mode, int recordLength, std::uint64_t keep) {
     if (channel_) throw DeviceError(kFileAlreadyOpen);
     if (recordLength < 1 || recordLength > kMaxRecordLength) throw DeviceError(kIllegalFunctionCall);
     if (const int error = fileNameError(name)) throw DeviceError(error);
@@ -25,6 +33,7 @@ void FileLayer::openFile(const std::string& name, FileMode mode, int recordLengt
     channel_ = Channel{};
     Channel& ch = *channel_;
     ch.mode = mode;
+    ch.keep = keep;
     ch.recordLength = static_cast<std::size_t>(recordLength);
     ch.target = directory_ / (existing ? *existing : name);
     if (existing && mode != FileMode::Output) {
@@ -169,11 +178,12 @@ void FileLayer::copySource(Channel& ch) {
     for (;;) {
         std::size_t got = 0;
         if (const int error = fs_.read(*ch.source, offset, buffer, got)) failErrno(error, FileStep::Reading);
-        if (got == 0) break;
-        if (const int error = ch.replacement.write(offset, std::span(buffer).first(got)))
+        const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(got, ch.keep - offset));
+        if (kept == 0) break;
+        if (const int error = ch.replacement.write(offset, std::span(buffer).first(kept)))
             failErrno(error, FileStep::Writing);
-        offset += got;
-        if (got < buffer.size()) break;
+        offset += kept;
+        if (got < buffer.size() || kept < got) break;
     }
     buffer.clear();
     fs_.close(*ch.source);

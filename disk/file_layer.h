@@ -62,6 +62,9 @@ public:
     // device, or a file that may not be read; 76 for a directory that is
     // missing.
     void openFile(const std::string& name, FileMode mode, int recordLength = 128);
+    // Opens the file for appending after its first keep bytes: what follows
+    // them is left out of the file written (a text's end-of-file mark, say).
+    void openFileToAppendAt(const std::string& name, std::uint64_t keep);
     bool isOpen() const { return channel_.has_value(); }
 
     // The length the file has with everything written so far.
@@ -141,6 +144,7 @@ private:
         bool existed = false;
         bool replacesContent = false;  // the file had bytes when the channel opened
         std::uint64_t size = 0;      // bytes on the disk in the file read or written
+        std::uint64_t keep = UINT64_MAX;  // of the existing file, copied by an append
         std::uint64_t position = 0;  // byte offset of the next record or line
         std::vector<std::uint8_t> pending;
         std::uint64_t pendingOffset = 0;
@@ -155,6 +159,7 @@ private:
         std::optional<unsigned> emptyFileBefore;
     };
 
+    void openChannel(const std::string& name, FileMode mode, int recordLength, std::uint64_t keep);
     Channel& requireChannel();
     std::size_t capacity(const Channel& ch) const;
     int openExisting(const std::filesystem::path& path, OpenIntent intent, int& fd, FileFacts& facts);

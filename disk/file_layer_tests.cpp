@@ -59,6 +59,25 @@ TEST_F(FileLayerTest, AppendAddsAtTheEndAndCreatesAMissingFile) {
     EXPECT_EQ(listing(dir.path()), (Listing{{"SHIP.BAS", "head\r\nblock\r\n"}, {"NEW.BAS", "first\r\n"}}));
 }
 
+// What follows the bytes kept is left out, wherever it falls in the copy's
+// buffer (a layer with a small buffer copies in many pieces).
+TEST_F(FileLayerTest, AppendAtKeepsOnlyTheFirstBytesOfTheFile) {
+    const std::string head(1000, 'x');
+    for (const size_t bufferBytes : {size_t{7}, size_t{64 * 1024}}) {
+        FileLayer small{dir.path(), posix, bufferBytes};
+        make(dir.path(), {{"SHIP.BAS", head + "\x1a\x1a"}});
+        small.openFileToAppendAt("SHIP.BAS", head.size());
+        EXPECT_EQ(small.fileLength(), head.size());
+        small.printLine("block");
+        small.closeFile();
+        EXPECT_EQ(listing(dir.path()).at("SHIP.BAS"), head + "block\r\n");
+        small.openFileToAppendAt("SHIP.BAS", 1u << 20);  // past the end: the whole file
+        small.printLine("more");
+        small.closeFile();
+        EXPECT_EQ(listing(dir.path()).at("SHIP.BAS"), head + "block\r\nmore\r\n");
+    }
+}
+
 TEST_F(FileLayerTest, RandomReadsRecordsInOrderWithZerosPastTheEnd) {
     make(dir.path(), {{"SHIP.VGA", "abcde"}});
     layer.openFile("SHIP.VGA", FileMode::Random, 2);
