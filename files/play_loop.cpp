@@ -40,8 +40,12 @@ std::vector<std::string> playLoop(const PlayLoopFrames& f) {
         lines.push_back("if f = " + str(static_cast<long>(k)) + " then put(x, y)," + maskArrayName(c) +
                         ",and:put(x, y)," + spriteArrayName(c) + ",or");
     }
+    // TIMER is single precision: from 09:06 on, t! + .05 rounds past the
+    // next tick, and the pause would wait two. The difference of two
+    // readings is exact, and one tick is more than .04 at any hour (18.2 or
+    // 20 a second); a reading below t! is the clock passing midnight.
     lines.insert(lines.end(), {
-                                  "t! = timer:while timer >= t! and timer < t! + .05:wend   ' a pause",
+                                  "t! = timer:while timer >= t! and timer - t! < .04:wend   ' a pause",
                                   "put(x, y),back,pset   ' the background back",
                                   "f = (f + 1) mod " + str(static_cast<long>(f.counters.size())) + "   ' the next frame",
                                   "next",

@@ -60,7 +60,7 @@ TEST(ShapeProgram, PlayLoopLines) {
                   "get(x, y)-(x + 26, y + 26),back   ' keep what the frame covers",
                   "if f = 0 then put(x, y),mask4,and:put(x, y),image4,or",
                   "if f = 1 then put(x, y),mask5,and:put(x, y),image5,or",
-                  "t! = timer:while timer >= t! and timer < t! + .05:wend   ' a pause",
+                  "t! = timer:while timer >= t! and timer - t! < .04:wend   ' a pause",
                   "put(x, y),back,pset   ' the background back",
                   "f = (f + 1) mod 2   ' the next frame",
                   "next",
