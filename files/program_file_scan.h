@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -9,12 +10,27 @@ class FileLayer;
 
 // What a shape program file that exists tells a save that adds a block.
 struct ProgramFileFacts {
+    // Whether BASIC can read it as program text: not a tokenised or
+    // protected program, nor a file of control bytes; nothing but end marks
+    // and blanks after its first end-of-file mark (Ctrl+Z); no line past
+    // what any BASIC takes.
+    bool text = true;
     // The highest n of its "dim imagen(" lines, -1 when it has none.
     long highestImage = -1;
     // The number of its first SCREEN statement, when it has one.
     std::optional<int> screenMode;
     // Whether it ends in a play loop, after which no block may come.
     bool closed = false;
+    // Whether every line that holds something begins with a line number,
+    // as GW-BASIC wants; a file of no such line is not numbered.
+    bool numbered = false;
+    // The highest line number at the start of a line, -1 when none.
+    long highestLine = -1;
+    // The bytes BASIC reads: the file up to its first Ctrl+Z.
+    std::uint64_t textLength = 0;
+    // Whether that text is empty or ends a line, so that a line added
+    // after it starts a line of its own.
+    bool endsInLineBreak = true;
 };
 
 // Reads the program file of that name on the channel, which must have

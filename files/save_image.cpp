@@ -9,6 +9,7 @@
 #include "device/ascii.h"
 #include "device/mode_table.h"
 #include "disk/file_layer.h"
+#include "files/line_numbers.h"
 #include "files/name_prompt.h"
 #include "files/play_loop.h"
 #include "files/program_file_scan.h"
@@ -26,6 +27,12 @@ namespace {
 
 enum class SaveKind { Plain, Sprite, Animation };
 
+// What one save writes: its kind and the images of its shapes, one a block.
+struct SavedShapes {
+    SaveKind kind = SaveKind::Plain;
+    std::vector<GraphicsArray> images;
+};
+
 struct SaveTexts {
     const char* askImage;
     const char* askAnimation;
@@ -38,6 +45,12 @@ struct SavePlan {
     std::string typed;
     std::string programName;
     bool adding = false;
+    // Where the blocks go in a file that exists.
+    ProgramEnd end;
+    // Whether the lines written carry numbers, and which.
+    bool numbered = false;
+    long highestLine = 0;  // of the file the numbered lines follow
+    std::vector<std::string> lines;  // the program file's new lines
     int counter = 0;  // the number of the first block's array: 0 in a new file
     std::vector<BlockPlace> places;
     int screenWidth = 0, screenHeight = 0;  // of the file's screen
@@ -63,25 +76,88 @@ bool settlePlaces(SavePlan& plan, long first, std::size_t blocks) {
     return true;
 }
 
-// Why an existing program file cannot take the blocks: it ends in a play
-// loop, or its screen has no room left. The blocks it can take are numbered
+std::string fileSays(const SavePlan& plan, const std::string& what) {
+    return "File " + plan.programName + " " + what + " !";
+}
+
+std::vector<std::string> programLines(const EditorContext& ed, const SavePlan& plan, const SavedShapes& shapes) {
+    const SaveKind kind = shapes.kind;
+    const std::vector<GraphicsArray>& images = shapes.images;
+    // A new file names the screen whose array layout the data have: mode 7's
+    // after mode 1 was asked for, so that a real PUT draws the colours shown here.
+    std::vector<std::string> lines = plan.adding ? std::vector<std::string>{} : programHeader(ed.profile.screenMode);
+    const int cols = ed.state.gridCols, rows = ed.state.gridRows;
+    PlayLoopFrames frames{{}, 0, cols, rows, plan.screenWidth, plan.screenHeight};
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        const int counter = plan.counter + static_cast<int>(k);
+        const std::vector<int16_t>& image = images[k].elements;
+        std::vector<std::string> block =
+            kind == SaveKind::Plain
+                ? programBlock(counter, plan.places[k], image, cols, rows)
+                : maskedBlock(counter, plan.places[k], image, spriteMask(images[k], ed.profile.screenMode).elements,
+                              cols, rows);
+        for (std::string& line : block) lines.push_back(std::move(line));
+        frames.counters.push_back(counter);
+        frames.elements = static_cast<long>(image.size()) - 1;
+    }
+    if (kind == SaveKind::Animation) {
+        for (std::string& line : playLoop(frames)) lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The new lines as the plan writes them, numbered after the file's when its
+// lines are; the refusal when the numbers have run out.
+std::optional<std::string> settleLines(const EditorContext& ed, SavePlan& plan, const SavedShapes& shapes) {
+    plan.lines = programLines(ed, plan, shapes);
+    if (!plan.numbered) return std::nullopt;
+    const std::optional<LineNumbering> numbering = numberingAfter(plan.highestLine, numberedCount(plan.lines));
+    if (!numbering) return fileSays(plan, "has no line numbers left");
+    plan.lines = numberedLines(plan.lines, *numbering);
+    return std::nullopt;
+}
+
+// Why the program file's screen cannot show the shapes: it sets none, or
+// one whose arrays are laid out otherwise (16 colours in planes, 256 one
+// byte a pixel), so that a PUT would fail or draw garbage.
+std::optional<std::string> screenRefusal(const SavePlan& plan, const ProgramFileFacts& facts,
+                                         const ScreenProfile& profile) {
+    if (!facts.screenMode) return fileSays(plan, "has no SCREEN");
+    const ModeFacts* file = modeFacts(*facts.screenMode);
+    const ModeFacts& shapes = *modeFacts(profile.screenMode);
+    if (file && file->graphics() && file->colours == shapes.colours) return std::nullopt;
+    return fileSays(plan, "is not for " + std::to_string(shapes.colours) + " colours");
+}
+
+// Why an existing program file cannot take the blocks: it is not program
+// text, it ends in a play loop, its screen is not the shapes' kind or has no
+// room left, or its numbers have run out. The blocks it can take are numbered
 // after the last of this run and after every array the file already
 // dimensions (it may come from an earlier run), so that no array is
-// dimensioned twice, and placed on the screen the file sets.
-std::optional<std::string> nextBlocks(EditorContext& ed, SavePlan& plan, std::size_t blocks) {
+// dimensioned twice, and placed on the screen the file sets. A file whose
+// lines are numbered gets numbered lines after its own, whatever form was
+// chosen, and an unnumbered one unnumbered lines.
+std::optional<std::string> nextBlocks(EditorContext& ed, SavePlan& plan, const SavedShapes& shapes) {
+    const std::size_t blocks = shapes.images.size();
     const ProgramFileFacts facts = scanProgramFile(*ed.files, plan.programName);
-    if (facts.closed) return "File " + plan.programName + " is closed !";
+    if (!facts.text) return fileSays(plan, "is not BASIC text");
+    if (facts.closed) return fileSays(plan, "is closed");
+    if (const std::optional<std::string> refused = screenRefusal(plan, facts, ed.profile)) return refused;
     const long next = std::max<long>(ed.imageCounter + 1, facts.highestImage + 1);
-    settleScreen(plan, facts.screenMode ? modeFacts(*facts.screenMode) : nullptr, ed.profile);
-    if (!settlePlaces(plan, next, blocks)) return "File " + plan.programName + " is full !";
+    settleScreen(plan, modeFacts(*facts.screenMode), ed.profile);
+    if (!settlePlaces(plan, next, blocks)) return fileSays(plan, "is full");
     plan.counter = static_cast<int>(next);
-    return std::nullopt;
+    plan.end = ProgramEnd{facts.textLength, !facts.endsInLineBreak};
+    plan.numbered = facts.numbered;
+    plan.highestLine = std::max(facts.highestLine, 0L);
+    plan.adding = true;
+    return settleLines(ed, plan, shapes);
 }
 
 // Asks for a name until the shapes have a program file to go to: one that
 // is missing or empty, or one the user agrees to add them to and that can
 // take them. False when the name is given up.
-bool settleProgram(EditorContext& ed, SavePlan& plan, std::size_t blocks) {
+bool settleProgram(EditorContext& ed, SavePlan& plan, const SavedShapes& shapes) {
     FileLayer& files = *ed.files;
     for (;;) {
         plan.typed = askShapeName(ed);
@@ -89,19 +165,24 @@ bool settleProgram(EditorContext& ed, SavePlan& plan, std::size_t blocks) {
         plan.programName = asciiUpper(plan.typed) + ".BAS";
         plan.adding = false;
         plan.counter = 0;
+        plan.numbered = ed.programForm == ProgramForm::Numbered;
+        plan.highestLine = 0;
         if (!holdsSomething(files, plan.programName)) {
             settleScreen(plan, modeFacts(ed.profile.screenMode), ed.profile);
-            if (settlePlaces(plan, 0, blocks)) return true;
-            messageBox(ed.target(), "File " + plan.programName + " is full !", MessageForm::Error);
-            continue;
+            if (!settlePlaces(plan, 0, shapes.images.size())) {
+                messageBox(ed.target(), fileSays(plan, "is full"), MessageForm::Error);
+                continue;
+            }
+            // What does not fit a file of its own fits under no other name.
+            const std::optional<std::string> refused = settleLines(ed, plan, shapes);
+            if (refused) messageBox(ed.target(), *refused, MessageForm::Error);
+            return !refused;
         }
-        messageBox(ed.target(), "File " + plan.programName + " already exists !", MessageForm::Error);
+        messageBox(ed.target(), fileSays(plan, "already exists"), MessageForm::Error);
         if (!confirmBox(ed.target(), kTexts.adding)) continue;
-        const std::optional<std::string> refused = nextBlocks(ed, plan, blocks);
-        if (!refused) {
-            plan.adding = true;
-            return true;
-        }
+        const std::optional<std::string> refused = nextBlocks(ed, plan, shapes);
+        if (!refused) return true;
+        plan.adding = false;
         messageBox(ed.target(), *refused, MessageForm::Error);
     }
 }
@@ -141,40 +222,16 @@ void settleData(EditorContext& ed, SavePlan& plan, std::size_t shapes) {
     }
 }
 
-std::vector<std::string> programLines(const EditorContext& ed, const SavePlan& plan, SaveKind kind,
-                                      const std::vector<GraphicsArray>& images) {
-    // A new file names the screen whose array layout the data have: mode 7's
-    // after mode 1 was asked for, so that a real PUT draws the colours shown here.
-    std::vector<std::string> lines = plan.adding ? std::vector<std::string>{} : programHeader(ed.profile.screenMode);
-    const int cols = ed.state.gridCols, rows = ed.state.gridRows;
-    PlayLoopFrames frames{{}, 0, cols, rows, plan.screenWidth, plan.screenHeight};
-    for (std::size_t k = 0; k < images.size(); ++k) {
-        const int counter = plan.counter + static_cast<int>(k);
-        const std::vector<int16_t>& image = images[k].elements;
-        std::vector<std::string> block =
-            kind == SaveKind::Plain
-                ? programBlock(counter, plan.places[k], image, cols, rows)
-                : maskedBlock(counter, plan.places[k], image, spriteMask(images[k], ed.profile.screenMode).elements,
-                              cols, rows);
-        for (std::string& line : block) lines.push_back(std::move(line));
-        frames.counters.push_back(counter);
-        frames.elements = static_cast<long>(image.size()) - 1;
-    }
-    if (kind == SaveKind::Animation) {
-        for (std::string& line : playLoop(frames)) lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
 // All the files as one step, once every name is known to take a write: a
 // failure anywhere leaves them all as they were.
-void writeFiles(EditorContext& ed, const SavePlan& plan, SaveKind kind, const std::vector<GraphicsArray>& images) {
+void writeFiles(EditorContext& ed, const SavePlan& plan, const std::vector<GraphicsArray>& images) {
     FileLayer& files = *ed.files;
     files.closeFile();
     const FileLayer::OneListing once(files);
     files.checkWritable(plan.programName);
     for (const std::string& name : plan.dataNames) files.checkWritable(name);
-    holdProgramFile(files, plan.programName, plan.adding, programLines(ed, plan, kind, images));
+    holdProgramFile(files, plan.programName, plan.adding ? std::optional<ProgramEnd>(plan.end) : std::nullopt,
+                    plan.lines);
     for (std::size_t k = 0; k < images.size(); ++k) {
         holdDataFile(files, plan.dataNames[k],
                      shapeDataRecords(ed.profile.screenMode, ed.state.gridCols, ed.state.gridRows, images[k].elements));
@@ -184,21 +241,21 @@ void writeFiles(EditorContext& ed, const SavePlan& plan, SaveKind kind, const st
 
 void saveShapes(EditorContext& ed, SaveKind kind) {
     if (!confirmBox(ed.target(), kind == SaveKind::Animation ? kTexts.askAnimation : kTexts.askImage)) return;
-    std::vector<GraphicsArray> images;
+    SavedShapes shapes{kind, {}};
     if (kind == SaveKind::Animation) {
-        for (const ShapeCells& frame : frameShapes(ed)) images.push_back(savedImage(frame));
-        if (images.empty()) {
+        for (const ShapeCells& frame : frameShapes(ed)) shapes.images.push_back(savedImage(frame));
+        if (shapes.images.empty()) {
             messageBox(ed.target(), kNoFramesText, MessageForm::Error);
             return;
         }
     } else {
-        images.push_back(savedImage(currentShape(ed)));
+        shapes.images.push_back(savedImage(currentShape(ed)));
     }
     SavePlan plan;
-    if (!settleProgram(ed, plan, images.size())) return;
-    settleData(ed, plan, images.size());
-    writeFiles(ed, plan, kind, images);
-    ed.imageCounter = plan.counter + static_cast<int>(images.size()) - 1;
+    if (!settleProgram(ed, plan, shapes)) return;
+    settleData(ed, plan, shapes.images.size());
+    writeFiles(ed, plan, shapes.images);
+    ed.imageCounter = plan.counter + static_cast<int>(shapes.images.size()) - 1;
     ++ed.savesAndLoads;
 }
 

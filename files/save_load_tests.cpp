@@ -279,9 +279,9 @@ TEST(SaveImage, LaterRunsNumberBlocksAfterThoseInTheFile) {
     };
     const std::vector<Case> cases{
         {"", 0, "", ""},  // written by an earlier run: see below
-        {"Rem mine\r\n10 DIM Image7( 3)\r\n", 0, "dim image8( 332)", "put(200, 0),image8"},
-        {"dim image2(1)\r\n", 5, "dim image6( 332)", "put(100, 200),image6"},
-        {"dim images(1)\r\ndim image(1)\r\n", 0, "dim image1( 332)", "put(0, 100),image1"},
+        {"Rem mine\r\nscreen 12\r\n10 DIM Image7( 3)\r\n", 0, "dim image8( 332)", "put(200, 0),image8"},
+        {"SCREEN 12:dim image2(1)\r\n", 5, "dim image6( 332)", "put(100, 200),image6"},
+        {"screen 12\r\ndim images(1)\r\ndim image(1)\r\n", 0, "dim image1( 332)", "put(0, 100),image1"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -479,7 +479,7 @@ TEST(SaveImage, DiskFailuresLeaveNoBrokenFile) {
                                         {EIO, {kDiskNotReady}}};
     // The files a save that succeeds writes over SHIP.BAS with one block.
     TempDir reference;
-    testing::make(reference.path(), {{"SHIP.BAS", "Rem old\r\n"}});
+    testing::make(reference.path(), {{"SHIP.BAS", "Rem old\r\nscreen 12\r\n"}});
     FileEditor good(saveKeys("ship") + "Space Enter Space", 12, 25, 25, reference);
     good.e.loop();
     const Listing complete = testing::listing(reference.path());
@@ -494,7 +494,7 @@ TEST(SaveImage, DiskFailuresLeaveNoBrokenFile) {
                 SCOPED_TRACE(std::string(testing::callName(call)) + " #" + std::to_string(k) + " fails with " +
                              std::to_string(fail.error));
                 TempDir dir;
-                testing::make(dir.path(), {{"SHIP.BAS", "Rem old\r\n"}});
+                testing::make(dir.path(), {{"SHIP.BAS", "Rem old\r\nscreen 12\r\n"}});
                 const Listing before = testing::listing(dir.path());
                 testing::FaultyFileSystem fs;
                 FileEditor f(saveKeys("ship") + "Space Enter Space Space Space", 12, 25, 25, dir);
@@ -551,14 +551,14 @@ TEST(SaveImage, DrivePrefixIsDiskNotReady) {
 // file never gains a block without its data.
 TEST(SaveImage, ADataFileThatCannotBeWrittenLeavesTheProgramFileAsItWas) {
     TempDir dir;
-    testing::make(dir.path(), {{"SHIP.BAS", "Rem old\r\n"}});
+    testing::make(dir.path(), {{"SHIP.BAS", "Rem old\r\nscreen 12\r\n"}});
     std::filesystem::create_directory(dir.path() / "SHIP.VGA");
     const std::string again = saveKeys("ship") + "Space Enter Space ";
     FileEditor f(again + again, 12, 25, 25, dir);
     Picture shown;
     watchBoxes(f.e, 4, shown);
     f.e.loopWithTrap();
-    EXPECT_EQ(testing::listing(dir.path()), (Listing{{"SHIP.BAS", "Rem old\r\n"}, {"SHIP.VGA", "<dir>"}}));
+    EXPECT_EQ(testing::listing(dir.path()), (Listing{{"SHIP.BAS", "Rem old\r\nscreen 12\r\n"}, {"SHIP.VGA", "<dir>"}}));
     EXPECT_TRUE(testing::sameIn(shown, errorBox(kPathFileAccess), kMessageBox));
     EXPECT_FALSE(f.e.ed.files->isOpen());
 }

@@ -159,7 +159,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 std::vector<std::string> putLines(const std::string& program) {
     std::vector<std::string> puts;
     for (const std::string& line : linesOf(program))
-        if (line.rfind("put(", 0) == 0) puts.push_back(line);
+        if (line.find("put(") != std::string::npos) puts.push_back(line);
     return puts;
 }
 
@@ -187,8 +187,8 @@ TEST(SavedImage, BlocksStayOnTheScreenUntilTheFileIsFull) {
 }
 
 // A block is placed on the screen its program file sets, which an earlier
-// run may have written in another mode; a file that names none takes the
-// editor's screen.
+// run may have written in another mode of the same colours, and numbered
+// after the file's lines when they are numbered.
 TEST(SavedImage, BlocksArePlacedOnTheScreenOfTheirFile) {
     struct Case {
         std::string header;
@@ -198,8 +198,8 @@ TEST(SavedImage, BlocksArePlacedOnTheScreenOfTheirFile) {
     const std::vector<Case> cases{
         {"defint a-z:screen  7\r\ndim image1(2)\r\n", 12, "put(100, 0),image2"},
         {"defint a-z:screen  12\r\ndim image1(2)\r\n", 7, "put(0, 200),image2"},
-        {"10 DIM IMAGE3(5)\r\n", 9, "put(100, 100),image4"},
-        {"10 DIM IMAGE3(5)\r\n", 12, "put(100, 0),image4"},
+        {"10 SCREEN 9\r\n20 DIM IMAGE3(5)\r\n", 12, "50 put(100, 100),image4"},
+        {"10 SCREEN 12\r\n25 DIM IMAGE3(5)\r\n", 9, "50 put(100, 0),image4"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];

@@ -4,8 +4,15 @@
 
 namespace tessaro {
 
-void holdProgramFile(FileLayer& files, const std::string& name, bool adding, const std::vector<std::string>& lines) {
-    files.openFile(name, adding ? FileMode::Append : FileMode::Output);
+void holdProgramFile(FileLayer& files, const std::string& name, const std::optional<ProgramEnd>& end,
+                     const std::vector<std::string>& lines) {
+    if (end) {
+        files.openFileToAppendAt(name, end->keep);
+        // A block's first line, when empty, ends the last line as it always did.
+        if (end->breakFirst && !(lines.empty() || lines.front().empty())) files.printLine("");
+    } else {
+        files.openFile(name, FileMode::Output);
+    }
     for (const std::string& line : lines) files.printLine(line);
     files.holdFile();
 }

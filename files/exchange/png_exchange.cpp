@@ -176,7 +176,7 @@ void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells
         writing = dataName;
         files.checkWritable(dataName);
         writing = programName;
-        holdProgramFile(files, programName, false, lines);
+        holdProgramFile(files, programName, std::nullopt, lines);
         writing = dataName;
         holdDataFile(files, dataName, shapeDataRecords(shape.screenMode, shape.cols, shape.rows, image.elements));
         writing = programName + " and " + dataName;
