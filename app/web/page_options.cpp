@@ -35,6 +35,8 @@ PageOptions parsePageOptions(const std::string& hash) {
             o.start.noTitle = true;
         } else if (option == "still") {
             o.still = true;
+        } else if (option == "gw-basic") {
+            o.start.programForm = ProgramForm::Numbered;
         } else if (option.substr(0, 5) == "mode=" && allDigits(option.substr(5))) {
             // The digits go to the editor as the command line's would: a
             // mode it does not offer is refused there, with its message.

@@ -12,6 +12,8 @@ namespace tessaro {
 //   no-title   start editing without the title screen
 //   still      the clock stands and the cursor does not blink, for pictures
 //              that must match the headless editor's
+//   gw-basic   a new NAME.BAS is numbered, as the desktop's --gw-basic (the
+//              page adds it too when the pupil ticked its line numbers box)
 // Unknown options are named in `unknown` (the page says so) and change nothing.
 struct PageOptions {
     StartOptions start;

@@ -16,6 +16,23 @@ TEST(PageOptions, TheAddressPicksModeTitleAndStill) {
     EXPECT_EQ(none.start.modeDigits, "");
     EXPECT_FALSE(none.start.noTitle);
     EXPECT_FALSE(none.still);
+    EXPECT_EQ(none.start.programForm, ProgramForm::Unnumbered);
+}
+
+TEST(PageOptions, GwBasicNumbersTheProgramFile) {
+    // Anywhere among the others, and as the page adds it after an empty hash.
+    for (const char* hash : {"#gw-basic", "#mode=13&gw-basic&no-title", "&gw-basic", "#gw-basic&gw-basic"}) {
+        const PageOptions o = parsePageOptions(hash);
+        EXPECT_EQ(o.start.programForm, ProgramForm::Numbered) << hash;
+        EXPECT_EQ(o.unknown, "") << hash;
+    }
+    EXPECT_EQ(parsePageOptions("#mode=13&no-title").start.programForm, ProgramForm::Unnumbered);
+    // Only the option itself: look-alikes are named and change nothing.
+    for (const char* hash : {"#gw-basic=1", "#GW-BASIC", "#gw-basic ", "#gwbasic"}) {
+        const PageOptions o = parsePageOptions(hash);
+        EXPECT_EQ(o.start.programForm, ProgramForm::Unnumbered) << hash;
+        EXPECT_EQ(o.unknown, std::string(hash).substr(1)) << hash;
+    }
 }
 
 TEST(PageOptions, WhatIsNotAnOptionIsNamedAndChangesNothing) {
