@@ -27,7 +27,8 @@ void exportShape(const ExchangeRequest& x, int scale, FileLayer& files, FileSyst
     writeIndexedPngFile(shapePicture(shape, scale), x.picture, fs);
 }
 
-void importPicture(const ExchangeRequest& x, const std::string& modeDigits, FileLayer& files) {
+void importPicture(const ExchangeRequest& x, const StartOptions& start, FileLayer& files) {
+    const std::string& modeDigits = start.modeDigits;
     const std::string base = shapeFileBase(x.name);
     const std::optional<int16_t> mode = requestedModeOf(modeDigits);
     if (!mode)
@@ -41,7 +42,7 @@ void importPicture(const ExchangeRequest& x, const std::string& modeDigits, File
         requireGridFits(e.width, e.height, *mode, shown);
         throw;
     }
-    writeShapeFiles(files, base, pictureCells(picture, *mode, shown));
+    writeShapeFiles(files, base, pictureCells(picture, *mode, shown), start.programForm);
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ int runExchange(const Options& o, std::ostream& err) {
         if (x.kind == ExchangeRequest::Kind::Export) {
             exportShape(x, o.window.scale == 0 ? 1 : o.window.scale, files, fs);
         } else {
-            importPicture(x, o.start.modeDigits, files);
+            importPicture(x, o.start, files);
         }
     } catch (const ExchangeRefused& e) {
         return fail(e.what(), 2);

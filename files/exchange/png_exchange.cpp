@@ -15,6 +15,7 @@
 #include "files/name_prompt.h"
 #include "files/shape_data.h"
 #include "files/shape_files.h"
+#include "files/line_numbers.h"
 #include "files/shape_program.h"
 #include "context/view_geometry.h"
 #include "model/grid_limits.h"
@@ -152,7 +153,7 @@ ShapeCells pictureCells(const DecodedPicture& picture, int requestedMode, const 
     return shape;
 }
 
-void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells& shape) {
+void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells& shape, ProgramForm form) {
     const std::string programName = base + ".BAS", dataName = base + ".VGA";
     for (const std::string& name : {programName, dataName}) {
         bool exists = false;
@@ -169,6 +170,7 @@ void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells
     std::vector<std::string> lines = programHeader(shape.screenMode);
     for (std::string& line : programBlock(0, {0, 0}, image.elements, shape.cols, shape.rows))
         lines.push_back(std::move(line));
+    if (form == ProgramForm::Numbered) lines = numberedLines(lines, {});
 
     std::string writing = programName;
     try {

@@ -7,6 +7,7 @@
 
 #include "device/graphics_array.h"
 #include "device/picture.h"
+#include "model/program_form.h"
 #include "model/shape_cells.h"
 
 namespace tessaro {
@@ -56,7 +57,9 @@ ShapeCells pictureCells(const DecodedPicture& picture, int requestedMode, const 
 // records. Refused, before anything is written, when either file exists
 // with anything in it (an empty file counts as missing, as for the save).
 // The two are written as one step: when the disk refuses either, neither is
-// written, and the error says which file it refused.
-void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells& shape);
+// written, and the error says which file it refused. The program file is in
+// the form given; one block of any grid fits GW-BASIC's memory.
+void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells& shape,
+                     ProgramForm form = ProgramForm::Unnumbered);
 
 }  // namespace tessaro

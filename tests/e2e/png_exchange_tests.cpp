@@ -78,6 +78,20 @@ TEST_F(ExchangeBinary, ExportThenImportGivesTheSavedFiles) {
         ASSERT_EQ(both.size(), 4u);
         EXPECT_EQ(both.at("COPY.VGA"), saved.at("ROCKET.VGA"));
         EXPECT_EQ(both.at("COPY.BAS"), saved.at("ROCKET.BAS"));
+
+        // The numbered form: the same lines, the empty ones left out, numbered in tens.
+        ASSERT_EQ(run("--import r.png gw --gw-basic " + std::to_string(mode)).status, 0);
+        const Listing gw = shapes();
+        EXPECT_EQ(gw.at("GW.VGA"), saved.at("ROCKET.VGA"));
+        std::string expected;
+        long number = 10;
+        const std::string& plain = saved.at("ROCKET.BAS");
+        for (size_t at = 0, end; (end = plain.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            if (end == at) continue;
+            expected += std::to_string(number) + " " + plain.substr(at, end + 2 - at);
+            number += 10;
+        }
+        EXPECT_EQ(gw.at("GW.BAS"), expected);
     }
 }
 
