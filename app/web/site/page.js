@@ -11,6 +11,7 @@
   const fileList = document.getElementById('files');
   const upload = document.getElementById('upload');
   const picture = document.getElementById('picture');
+  const lineNumbers = document.getElementById('line-numbers');
   document.getElementById('no-script').remove();
 
   let ended = false;
@@ -23,6 +24,9 @@
   // Files chosen whose reading and storing is under way.
   let choosing = 0;
   let keysTaken = false;
+  // The page is being started again for a choice the pupil made and
+  // confirmed: leaving it asks nothing more.
+  let restarting = false;
   // The editor's first picture or text is shown: pointer events before it
   // would be placed on a screen the user has not seen.
   let shown = false;
@@ -351,7 +355,7 @@
   window.addEventListener('beforeunload', (e) => {
     // Closing the tab (Ctrl+W) or leaving the page asks first, as the
     // editor's own quit does: what is not saved would be lost.
-    if (keysTaken && !ended) {
+    if (keysTaken && !ended && !restarting) {
       e.preventDefault();
       e.returnValue = '';
     }
@@ -418,6 +422,42 @@
 
   document.getElementById('restart').addEventListener('click', () => location.reload());
 
+  // ---- the form of NAME.BAS ----
+  // The editor takes it at its start, so a change starts the page again, as
+  // Start again does. What was typed since the last save would be lost with
+  // the running editor (its quit keeps it in the recovery copy): that asks
+  // first, as closing the tab does.
+  const programForm = window.TessaroProgramForm;
+  const localStore = () => window.localStorage;
+  const form = programForm.startForm(location.hash, localStore);
+  lineNumbers.checked = form.numbered;
+  lineNumbers.addEventListener('change', async () => {
+    const on = lineNumbers.checked;
+    const question = (on ? 'Start the editor again with line numbers in NAME.BAS?' :
+      'Start the editor again without line numbers in NAME.BAS?') +
+      '\n\nWhat is not saved may be lost. To keep it, choose Cancel and save the shape (S) first,' +
+      ' or quit the editor (Esc): it offers the shape back when it starts again.';
+    if (keysTaken && !ended && !confirm(question)) {
+      lineNumbers.checked = !on;
+      canvas.focus();
+      return;
+    }
+    restarting = true;
+    lineNumbers.disabled = true;
+    const hash = programForm.choose(location.hash, on, localStore);
+    say(on ? 'Starting again with line numbers ...' : 'Starting again without line numbers ...');
+    // A save on its way to the browser's storage is let finish first.
+    await storageQueue;
+    if (hash !== location.hash) {
+      try {
+        history.replaceState(history.state, '', location.href.split('#')[0] + hash);
+      } catch (e) {
+        location.hash = hash;
+      }
+    }
+    location.reload();
+  });
+
   // ---- for tests and scripts ----
   window.tessaro = {
     ready,
@@ -427,6 +467,9 @@
     }),
     storedFiles: async () => { await storageQueue; return storedNames(); },
     readStored: async (name) => { await storageQueue; return readStored(name); },
+    // The options the editor was started with: the address's, and gw-basic
+    // where the remembered choice adds it.
+    options: form.options,
   };
 
   // ---- start ----
@@ -437,7 +480,7 @@
     }
     window.Module = {
       page,
-      arguments: [location.hash],
+      arguments: [form.options],
       canvas,
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
