@@ -23,11 +23,12 @@ export function within(ms, what, promise) {
   ]);
 }
 
-export function pageAddress(base, { mode, still = true, title = false } = {}) {
+export function pageAddress(base, { mode, still = true, title = false, gwBasic = false } = {}) {
   const options = [];
   if (mode !== undefined) options.push(`mode=${mode}`);
   if (!title) options.push('no-title');
   if (still) options.push('still');
+  if (gwBasic) options.push('gw-basic');
   return `${base}index.html${options.length ? '#' + options.join('&') : ''}`;
 }
 

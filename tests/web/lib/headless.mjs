@@ -17,8 +17,9 @@ export function freshDir(label = 'dir') {
 
 // The end screen after the keys: { picture, stdout, dir }. The mode is the
 // editor's mode argument (12 when omitted); dir keeps the shape files;
-// recoveryDir, when given, the recovery copies of unsaved work.
-export async function headlessRun(tokens, { mode = 12, dir = freshDir('files'), title = false, recoveryDir } = {}) {
+// recoveryDir, when given, the recovery copies of unsaved work; gwBasic
+// numbers a new NAME.BAS.
+export async function headlessRun(tokens, { mode = 12, dir = freshDir('files'), title = false, recoveryDir, gwBasic = false } = {}) {
   const work = freshDir('run');
   const keys = join(work, 'keys.txt');
   const shot = join(work, 'end.png');
@@ -26,6 +27,7 @@ export async function headlessRun(tokens, { mode = 12, dir = freshDir('files'), 
   const args = ['--headless', '--keys', keys, '--screenshot', shot, '--dir', dir];
   if (!title) args.push('--no-title');
   if (recoveryDir) args.push('--recovery-dir', recoveryDir);
+  if (gwBasic) args.push('--gw-basic');
   args.push(String(mode));
   let out;
   try {
