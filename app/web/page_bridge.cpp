@@ -154,7 +154,7 @@ std::string storePicture(const ChosenFile& file) {
         picture.rgba.size() != static_cast<std::size_t>(picture.width) * picture.height * 4)
         return "The picture came from the browser damaged.";
     const int mode = session->device.mode() == 0 ? session->requestedMode : session->ed.profile.requestedMode;
-    const std::string refused = importPicture(*session->ed.files, file.base, picture, mode);
+    const std::string refused = importPicture(*session->ed.files, file.base, picture, mode, session->ed.programForm);
     if (!refused.empty()) return refused;
     return loadWhenIdle(file.base);
 }

@@ -74,9 +74,10 @@ std::vector<std::string> loadKeys(const std::string& base) {
     return keys;
 }
 
-std::string importPicture(FileLayer& files, const std::string& base, const DecodedPicture& picture, int requestedMode) {
+std::string importPicture(FileLayer& files, const std::string& base, const DecodedPicture& picture, int requestedMode,
+                          ProgramForm form) {
     try {
-        writeShapeFiles(files, base, pictureCells(picture, requestedMode, "the picture"));
+        writeShapeFiles(files, base, pictureCells(picture, requestedMode, "the picture"), form);
     } catch (const ExchangeRefused& e) {
         return e.what();
     } catch (const ExchangeWriteFailed& e) {

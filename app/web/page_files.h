@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/picture.h"
+#include "model/program_form.h"
 
 namespace tessaro {
 
@@ -47,9 +48,11 @@ std::string storeChosenFile(FileLayer& files, FileSystem& fs, const std::filesys
 std::vector<std::string> loadKeys(const std::string& base);
 
 // The picture as BASE.BAS and BASE.VGA of the requested mode, one pixel a
-// cell, as --import writes them; "" when written, else why not (a picture
-// too large for the grid, a shape that exists, a disk error).
-std::string importPicture(FileLayer& files, const std::string& base, const DecodedPicture& picture, int requestedMode);
+// cell, as --import writes them, BASE.BAS in the form given; "" when
+// written, else why not (a picture too large for the grid, a shape that
+// exists, a disk error).
+std::string importPicture(FileLayer& files, const std::string& base, const DecodedPicture& picture, int requestedMode,
+                          ProgramForm form = ProgramForm::Unnumbered);
 
 // The stored shape base as a picture, scale x scale pixels a cell, as
 // --export draws it. Throws ExchangeRefused when no valid data file of that
