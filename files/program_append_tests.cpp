@@ -12,32 +12,21 @@
 #include "context/editor_context.h"
 #include "files/line_numbers.h"
 #include "tests/support/device/file_fixtures.h"
+#include "tests/support/error_box_picture.h"
+#include "tests/support/program_text.h"
 #include "tests/support/scripted_editor.h"
-#include "ui/message_box.h"
 
 namespace tessaro {
 namespace {
 
+using testing::linesOf;
 using testing::Listing;
 using testing::Picture;
 using testing::ScriptedEditor;
 using testing::TempDir;
 
-constexpr Rect kMessageBox{110, 216, 530, 264};
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(at));
-            break;
-        }
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
+constexpr Rect kMessageBox = testing::kModeTwelveMessageBox;
+using testing::errorBox;
 
 // Saves one painted shape as ship in the mode, in the form, with the files
 // of dir; the keys after the name answer what the save asks.
@@ -60,15 +49,6 @@ struct Saver {
     Picture errorShown;
 };
 
-Picture errorBox(const std::string& message) {
-    ScriptedEditor reference("Space");
-    reference.open(12);
-    Picture shown;
-    reference.frontend.onPoll = [&](const Framebuffer&) { shown = reference.picture(); };
-    messageBox(reference.ed.target(), message, MessageForm::Error);
-    return shown;
-}
-
 // The numbered form is the default form's lines, every one but the empty
 // ones numbered in tens: nothing else changes, for a new file and for one
 // added to it.
@@ -78,13 +58,11 @@ TEST(ProgramForms, TheNumberedFormIsTheDefaultFormNumberedInTens) {
         TempDir plain, numbered;
         Saver(plain, mode, ProgramForm::Unnumbered, "");
         Saver(numbered, mode, ProgramForm::Numbered, "");
-        std::vector<std::string> expected = linesOf(testing::listing(plain.path()).at("SHIP.BAS"));
-        expected.pop_back();  // after the last CR LF
+        const std::vector<std::string> expected = linesOf(testing::listing(plain.path()).at("SHIP.BAS"));
         const std::vector<std::string> lines = linesOf(testing::listing(numbered.path()).at("SHIP.BAS"));
         EXPECT_EQ(lines.front(), "10 Rem The Tessaro Version 2.0");
         EXPECT_EQ(lines[1], mode == 7 ? "20 defint a-z:screen  7" : "20 defint a-z:screen  13");
-        std::vector<std::string> numberedLinesWritten(lines.begin(), lines.end() - 1);
-        EXPECT_EQ(numberedLinesWritten, numberedLines(expected, {10, 10}));
+        EXPECT_EQ(lines, numberedLines(expected, {10, 10}));
         EXPECT_EQ(testing::listing(numbered.path()).at("SHIP.VGA"), testing::listing(plain.path()).at("SHIP.VGA"));
     }
 }

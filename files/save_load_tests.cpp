@@ -15,6 +15,8 @@
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/command_run.h"
+#include "tests/support/error_box_picture.h"
+#include "tests/support/program_text.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/editing_view.h"
 #include "ui/message_box.h"
@@ -22,6 +24,7 @@
 namespace tessaro {
 namespace {
 
+using testing::linesOf;
 using testing::Listing;
 using testing::Picture;
 using testing::ScriptedEditor;
@@ -65,32 +68,12 @@ void watchBoxes(ScriptedEditor& e, int fill, Picture& seen) {
     };
 }
 
-constexpr Rect kMessageBox{110, 216, 530, 264};
+constexpr Rect kMessageBox = testing::kModeTwelveMessageBox;
+using testing::errorBox;
 
 // The error box of mode 12 with the message of an error number.
-Picture errorBox(const std::string& message) {
-    ScriptedEditor reference("Space");
-    reference.open(12);
-    Picture shown;
-    reference.frontend.onPoll = [&](const Framebuffer&) { shown = reference.picture(); };
-    messageBox(reference.ed.target(), message, MessageForm::Error);
-    return shown;
-}
 Picture errorBox(int number) {
     return errorBox(errorMessage(number));
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t end = text.find("\r\n", at);
-        EXPECT_NE(end, std::string::npos) << "every line ends in CR LF";
-        if (end == std::string::npos) break;
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
 }
 
 std::vector<int16_t> recordsOf(const std::string& bytes) {

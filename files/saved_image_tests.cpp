@@ -7,12 +7,14 @@
 #include "files/shape_data.h"
 #include "context/editor_context.h"
 #include "tests/support/device/file_fixtures.h"
+#include "tests/support/program_text.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/preview_image.h"
 
 namespace tessaro {
 namespace {
 
+using testing::linesOf;
 using testing::Listing;
 using testing::ScriptedEditor;
 using testing::TempDir;
@@ -146,14 +148,6 @@ TEST(SavedImage, AnimateBlockIsTheSavedImageWithoutItsRightMargin) {
             for (int x = 0; x <= g.cols; ++x)
                 ASSERT_EQ(imagePixel(block, screenMode, x, y), imagePixel(saved, screenMode, x, y)) << x << "," << y;
     }
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    for (size_t end = text.find("\r\n"); end != std::string::npos; at = end + 2, end = text.find("\r\n", at))
-        lines.push_back(text.substr(at, end - at));
-    return lines;
 }
 
 std::vector<std::string> putLines(const std::string& program) {

@@ -15,6 +15,7 @@
 #include "files/shape_program.h"
 #include "files/sprite_mask.h"
 #include "tests/support/device/file_fixtures.h"
+#include "tests/support/program_text.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/editing_view.h"
 #include "ui/preview_image.h"
@@ -22,20 +23,10 @@
 namespace tessaro {
 namespace {
 
+using testing::linesOf;
 using testing::Listing;
 using testing::ScriptedEditor;
 using testing::TempDir;
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) break;
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
 
 std::vector<std::string> slice(const std::vector<std::string>& lines, size_t from, size_t count) {
     return {lines.begin() + static_cast<long>(from), lines.begin() + static_cast<long>(from + count)};
