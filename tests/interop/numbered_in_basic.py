@@ -567,8 +567,8 @@ def append_case(ctx):
         raise Fault(f"the block added is numbered {added[:3]}, not from {start} in tens")
     reply = basic(python, folder, ['RUN "F.BAS"'])
     ran_through(reply, "F.BAS")
-    return f"lines {added[0]} to {added[-1]}", compare(reply["screen"], blocks_screen(mode, [("S", first), ("T", second)]),
-                                                        "the screen")
+    want = blocks_screen(mode, [("S", first), ("T", second)])
+    return f"lines {added[0]} to {added[-1]}", compare(reply["screen"], want, "the screen")
 
 
 def refusal_case(ctx, what):
