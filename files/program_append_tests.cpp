@@ -116,6 +116,16 @@ TEST(ProgramAppend, TheFileDecidesTheFormOfTheLinesAdded) {
     }
 }
 
+// DATA lines that alone take 61 KB of GW-BASIC, numbered after line 10 or not.
+std::string manyDataLines(bool numbered) {
+    std::string text;
+    for (int i = 0; i < 900; ++i) {
+        if (numbered) text += std::to_string(20 + 10 * i) + " ";
+        text += "data -32768,-32768,-32768,-32768,-32768,-32768,-32768,-32768,-32768\r\n";
+    }
+    return text;
+}
+
 // A file the block cannot go into is refused with the reason and left as it
 // was, and nothing else is written.
 TEST(ProgramAppend, FilesThatCannotTakeTheBlockAreRefusedAndKept) {
@@ -126,16 +136,17 @@ TEST(ProgramAppend, FilesThatCannotTakeTheBlockAreRefusedAndKept) {
     };
     const std::string tokenised("\xff\x0e\x12\x0a\x00\x99\x20\x22Hi\x22\x00\x00\x00\x1a", 15);
     const std::vector<Case> cases{
-        {tokenised, 12, "File SHIP.BAS is not BASIC text !"},
-        {"\xfe\x01\x02\x03", 12, "File SHIP.BAS is not BASIC text !"},
-        {std::string("10 SCREEN 12\r\n20 PRINT\0\r\n", 25), 12, "File SHIP.BAS is not BASIC text !"},
-        {"10 SCREEN 12\r\n\x1a" "30 PRINT \"hidden\"\r\n", 12, "File SHIP.BAS is not BASIC text !"},
-        {"10 SCREEN 12\r\n20 " + std::string(70000, 'x') + "\r\n", 12, "File SHIP.BAS is not BASIC text !"},
-        {"defint a-z:screen  13\r\n", 12, "File SHIP.BAS is not for 16 colours !"},
-        {"screen 1\r\n", 12, "File SHIP.BAS is not for 16 colours !"},
-        {"10 SCREEN 2\r\n", 12, "File SHIP.BAS is not for 16 colours !"},
+        {tokenised, 12, "File SHIP.BAS is not text !"},
+        {"\xfe\x01\x02\x03", 12, "File SHIP.BAS is not text !"},
+        {std::string("10 SCREEN 12\r\n20 PRINT\0\r\n", 25), 12, "File SHIP.BAS is not text !"},
+        {"10 SCREEN 12\r\n\x1a" "30 PRINT \"hidden\"\r\n", 12, "File SHIP.BAS is not text !"},
+        {"10 SCREEN 12\r\n20 " + std::string(70000, 'x') + "\r\n", 12, "File SHIP.BAS is not text !"},
+        {"defint a-z:screen  13\r\n", 12, "File SHIP.BAS: not 16 colours !"},
+        {"screen 1\r\n", 12, "File SHIP.BAS: not 16 colours !"},
+        {"10 SCREEN 2\r\n", 12, "File SHIP.BAS: not 16 colours !"},
         {"Rem no screen here\r\nprint 1\r\n", 12, "File SHIP.BAS has no SCREEN !"},
-        {"10 SCREEN 12\r\n65520 END\r\n", 12, "File SHIP.BAS has no line numbers left !"},
+        {"10 SCREEN 12\r\n65520 END\r\n", 12, "File SHIP.BAS is out of numbers !"},
+        {"10 SCREEN 12\r\n" + manyDataLines(true), 12, "File SHIP.BAS fills GW-BASIC !"},
         {"defint a-z:screen  7\r\n", 13, ""},
         {"defint a-z:screen  12\r\n", 13, ""},
     };
@@ -150,6 +161,38 @@ TEST(ProgramAppend, FilesThatCannotTakeTheBlockAreRefusedAndKept) {
             EXPECT_TRUE(testing::sameIn(save.errorShown, errorBox(c.message), kMessageBox));
         }
     }
+}
+
+// GW-BASIC's memory bounds only what is numbered: an unnumbered file is for
+// BASICs of other rules, and takes the block whatever its size.
+TEST(ProgramAppend, OnlyNumberedFilesKeepToGwBasicsMemory) {
+    TempDir dir;
+    const std::string file = "SCREEN 12\r\n" + manyDataLines(false);
+    testing::make(dir.path(), {{"SHIP.BAS", file}});
+    Saver save(dir, 12, ProgramForm::Numbered, "Space Enter");
+    EXPECT_TRUE(testing::listing(dir.path()).at("SHIP.BAS").starts_with(file + "\r\ndim image1( 332)\r\n"));
+}
+
+// Three frames of 80 x 80 colours take more than GW-BASIC holds: the save
+// says so before it writes anything, and asks for no other name.
+TEST(ProgramForms, AnAnimationTooBigForGwBasicIsNotWritten) {
+    TempDir dir;
+    ScriptedEditor e("M Enter \"anim\" Enter Space");
+    e.ed.keepFilesIn(dir.path());
+    e.ed.programForm = ProgramForm::Numbered;
+    e.ed.state.gridCols = e.ed.state.gridRows = 80;
+    e.open(12);
+    for (int b = 1; b <= 3; ++b)
+        for (int x = 1; x <= 80; ++x)
+            for (int y = 1; y <= 80; ++y) e.ed.buffers->cell(b, x, y) = static_cast<int16_t>(1 + (x * 7 + y * b) % 15);
+    restartEditing(e.ed);
+    Picture shown;
+    e.frontend.onPoll = [&](const Framebuffer& fb) {
+        if (fb.at(115, 220) == 4 && fb.at(110, 216) == 12) shown = e.picture();
+    };
+    e.loop();
+    EXPECT_TRUE(testing::listing(dir.path()).empty());
+    EXPECT_TRUE(testing::sameIn(shown, errorBox("Too big for GW-BASIC !"), kMessageBox));
 }
 
 TEST(LineNumbers, TensFromTheNextTenOrSmallerStepsNearTheEnd) {

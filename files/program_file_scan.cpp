@@ -126,6 +126,8 @@ public:
 private:
     void endLine() {
         scanLine(line_, facts_, anyLine_);
+        // Only a numbered file is held to GW-BASIC's memory.
+        if (facts_.numbered) facts_.memory.addLine(line_);
         line_.clear();
     }
 

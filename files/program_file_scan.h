@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "files/gw_basic_memory.h"
+
 namespace tessaro {
 
 class FileLayer;
@@ -31,6 +33,8 @@ struct ProgramFileFacts {
     // Whether that text is empty or ends a line, so that a line added
     // after it starts a line of its own.
     bool endsInLineBreak = true;
+    // What its numbered lines take of GW-BASIC's memory.
+    GwBasicFootprintCounter memory;
 };
 
 // Reads the program file of that name on the channel, which must have

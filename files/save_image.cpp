@@ -37,8 +37,9 @@ struct SaveTexts {
     const char* askImage;
     const char* askAnimation;
     const char* adding;
+    const char* tooBig;
 };
-constexpr SaveTexts kTexts{"Save image ? ", "Save animation ? ", "Adding data ?"};
+constexpr SaveTexts kTexts{"Save image ? ", "Save animation ? ", "Adding data ?", "Too big for GW-BASIC !"};
 
 // Everything a save settles before it writes anything.
 struct SavePlan {
@@ -50,6 +51,7 @@ struct SavePlan {
     // Whether the lines written carry numbers, and which.
     bool numbered = false;
     long highestLine = 0;  // of the file the numbered lines follow
+    GwBasicFootprintCounter memory;  // of the file's own lines, when numbered
     std::vector<std::string> lines;  // the program file's new lines
     int counter = 0;  // the number of the first block's array: 0 in a new file
     std::vector<BlockPlace> places;
@@ -107,14 +109,19 @@ std::vector<std::string> programLines(const EditorContext& ed, const SavePlan& p
 }
 
 // The new lines as the plan writes them, numbered after the file's when its
-// lines are; the refusal when the numbers have run out.
+// lines are; the refusal when the numbers have run out, or when the whole
+// program, with every array it dimensions and variable it names, would not
+// fit GW-BASIC's memory: the program would stop with "Out of memory".
 std::optional<std::string> settleLines(const EditorContext& ed, SavePlan& plan, const SavedShapes& shapes) {
     plan.lines = programLines(ed, plan, shapes);
     if (!plan.numbered) return std::nullopt;
     const std::optional<LineNumbering> numbering = numberingAfter(plan.highestLine, numberedCount(plan.lines));
-    if (!numbering) return fileSays(plan, "has no line numbers left");
+    if (!numbering) return fileSays(plan, "is out of numbers");
     plan.lines = numberedLines(plan.lines, *numbering);
-    return std::nullopt;
+    GwBasicFootprintCounter memory = plan.memory;
+    for (const std::string& line : plan.lines) memory.addLine(line);
+    if (memory.footprint().fits()) return std::nullopt;
+    return plan.adding ? fileSays(plan, "fills GW-BASIC") : std::string(kTexts.tooBig);
 }
 
 // Why the program file's screen cannot show the shapes: it sets none, or
@@ -126,7 +133,7 @@ std::optional<std::string> screenRefusal(const SavePlan& plan, const ProgramFile
     const ModeFacts* file = modeFacts(*facts.screenMode);
     const ModeFacts& shapes = *modeFacts(profile.screenMode);
     if (file && file->graphics() && file->colours == shapes.colours) return std::nullopt;
-    return fileSays(plan, "is not for " + std::to_string(shapes.colours) + " colours");
+    return "File " + plan.programName + ": not " + std::to_string(shapes.colours) + " colours !";
 }
 
 // Why an existing program file cannot take the blocks: it is not program
@@ -140,7 +147,7 @@ std::optional<std::string> screenRefusal(const SavePlan& plan, const ProgramFile
 std::optional<std::string> nextBlocks(EditorContext& ed, SavePlan& plan, const SavedShapes& shapes) {
     const std::size_t blocks = shapes.images.size();
     const ProgramFileFacts facts = scanProgramFile(*ed.files, plan.programName);
-    if (!facts.text) return fileSays(plan, "is not BASIC text");
+    if (!facts.text) return fileSays(plan, "is not text");
     if (facts.closed) return fileSays(plan, "is closed");
     if (const std::optional<std::string> refused = screenRefusal(plan, facts, ed.profile)) return refused;
     const long next = std::max<long>(ed.imageCounter + 1, facts.highestImage + 1);
@@ -150,6 +157,7 @@ std::optional<std::string> nextBlocks(EditorContext& ed, SavePlan& plan, const S
     plan.end = ProgramEnd{facts.textLength, !facts.endsInLineBreak};
     plan.numbered = facts.numbered;
     plan.highestLine = std::max(facts.highestLine, 0L);
+    plan.memory = facts.memory;
     plan.adding = true;
     return settleLines(ed, plan, shapes);
 }
@@ -167,6 +175,7 @@ bool settleProgram(EditorContext& ed, SavePlan& plan, const SavedShapes& shapes)
         plan.counter = 0;
         plan.numbered = ed.programForm == ProgramForm::Numbered;
         plan.highestLine = 0;
+        plan.memory = {};
         if (!holdsSomething(files, plan.programName)) {
             settleScreen(plan, modeFacts(ed.profile.screenMode), ed.profile);
             if (!settlePlaces(plan, 0, shapes.images.size())) {
