@@ -1,0 +1,3 @@
+10 PRINT "HI": GOTO 10
+20 DIM A(5)
+
