@@ -25,13 +25,17 @@ in groups:
   pace    the play loop steps about 20 times a second at 10:00, at 14:00 and
           across midnight.
 
+With --picture OUT.png, the screen PC-BASIC shows at the end of the memory
+case of mode 9, S and T blocks of 49 x 50 until the editor refused one, is
+also written as a picture for the README, its pixels 2 x 2.
+
 PC-BASIC is Debian's python3-pcbasic; its Python API runs in the Python its
 command names, so each run is a child process of that Python running this
 file with --session. The animations of the runs group read a clock that
 moves one tick at each reading, so that their pauses cost no time; the pace
 group reads the real one.
 
-Usage: numbered_in_basic.py TESRO2 [--only GROUP[,GROUP...]]
+Usage: numbered_in_basic.py TESRO2 [--only GROUP[,GROUP...]] [--picture OUT.png]
 Exit status 0 passed, 1 failed, 77 skipped (pcbasic missing outside CI).
 """
 
@@ -50,7 +54,7 @@ from concurrent.futures import ThreadPoolExecutor
 sys.dont_write_bytecode = True  # no cache beside the sources, from this Python or PC-BASIC's
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from saved_shape_in_basic import block_places, design, find_pcbasic, paint_keys  # noqa: E402
-from sprite_in_basic import background_lines  # noqa: E402
+from sprite_in_basic import background_lines, write_png  # noqa: E402
 
 MODES = {
     1: dict(colours=4, screen=7, size=(320, 200)),
@@ -62,6 +66,7 @@ EMPTY_FREE = 60300  # FRE(0) of an empty program, which the editor's budget coun
 OUT_OF_MEMORY = "Out of memory"
 STEP = 4  # pixels a play loop step
 PACE = (16, 24)  # steps a second the play loop may take
+PICTURE = ("memory", "mode 9, ST, 49 x 50, filled")  # the case whose screen --picture writes
 
 
 class Fault(Exception):
@@ -457,13 +462,15 @@ def animation_case(ctx, mode, grid, count):
     return f"{count} frames", check_animation(reply, mode, grid, frames)
 
 
-def memory_fill_case(ctx, mode, grid, kinds):
+def memory_fill_case(ctx, mode, grid, kinds, shown=None):
     folder, tesro2, python = ctx
     blocks, refused = fill(tesro2, folder, mode, grid, kinds, seed=mode * 1000 + grid[0])
     width, height = MODES[mode]["size"]
     places = block_places(width, height)
     faults = []
     reply = basic(python, folder, ['RUN "SHIP.BAS"'])
+    if shown is not None:
+        shown.append(reply["screen"])
     if reply["said"] or reply["err"]:
         faults.append(f"PC-BASIC stopped in SHIP.BAS of {len(blocks)} blocks: {reply['said'] or reply['err']}")
     else:
@@ -634,13 +641,15 @@ CASES += [("pace", f"at {t}", pace_case, (t,)) for t in ("10:00:00", "14:00:00",
 GROUPS = ["runs", "merge", "memory", "append", "pace"]
 
 
-def run_case(case, index, tesro2, python, work):
+def run_case(case, index, tesro2, python, work, shown=None):
+    """The case's summary, faults and seconds; shown, when given, gets the
+    screen of the picture's case."""
     group, title, check, args = case
     folder = work / f"case{index}"
     folder.mkdir()
     started = time.monotonic()
     try:
-        summary, faults = check((folder, tesro2, python), *args)
+        summary, faults = check((folder, tesro2, python), *args, *([] if shown is None else [shown]))
     except Fault as fault:
         summary, faults = "", [str(fault)]
     except Exception as error:  # a fault of the test itself, shown as the case's
@@ -653,11 +662,13 @@ def main():
     if args == ["--session"]:
         session_worker()
         return 0
-    groups = GROUPS
-    if len(args) == 3 and args[1] == "--only":
-        groups = args[2].split(",")
-        args = args[:1]
-    if len(args) != 1 or not set(groups) <= set(GROUPS):
+    options = dict(zip(args[1::2], args[2::2]))
+    if len(args) % 2 != 1 or len(options) != len(args) // 2 or not set(options) <= {"--only", "--picture"}:
+        print(__doc__, file=sys.stderr)
+        return 2
+    groups = options["--only"].split(",") if "--only" in options else GROUPS
+    picture = pathlib.Path(options["--picture"]).resolve() if "--picture" in options else None
+    if not set(groups) <= set(GROUPS):
         print(__doc__, file=sys.stderr)
         return 2
     tesro2 = pathlib.Path(args[0]).resolve()
@@ -665,8 +676,8 @@ def main():
     if pcbasic is None:
         return missing
     python = pcbasic_python(pcbasic)
-    cases = [c for c in CASES if c[0] in groups]
-    failed = False
+    cases = [c for c in CASES if c[0] in groups or picture and c[:2] == PICTURE]
+    failed, shown, picture_faults = False, [], None
     with tempfile.TemporaryDirectory(prefix="tessaro_numbered_") as tmp:
         work = pathlib.Path(tmp)
         # The pace is measured on its own, after the rest, so that the other
@@ -674,14 +685,25 @@ def main():
         batches = [[c for c in cases if c[0] != "pace"], [c for c in cases if c[0] == "pace"]]
         for batch in batches:
             with ThreadPoolExecutor(max(2, min(len(batch), os.cpu_count() or 2))) as pool:
-                runs = [pool.submit(run_case, c, CASES.index(c), tesro2, python, work) for c in batch]
+                runs = [pool.submit(run_case, c, CASES.index(c), tesro2, python, work,
+                                    shown if picture and c[:2] == PICTURE else None) for c in batch]
                 for (group, title, _, _), run in zip(batch, runs):
                     summary, faults, seconds = run.result()
+                    if picture and (group, title) == PICTURE:
+                        picture_faults = faults
                     print(f"{group} {title}: {'FAIL' if faults else 'ok'}"
                           f"{' (' + summary + ')' if summary else ''} [{seconds:.1f} s]", flush=True)
                     for fault in faults[:6]:
                         print(f"  {fault}")
                     failed = failed or bool(faults)
+    if picture:
+        # A screen that failed its check is not one to show.
+        if picture_faults or not shown:
+            print(f"no picture written: {PICTURE[0]} {PICTURE[1]} did not pass")
+            failed = True
+        else:
+            write_png(picture, shown[0])
+            print(f"wrote {picture}")
     return 1 if failed else 0
 
 
