@@ -232,19 +232,23 @@ void settleData(EditorContext& ed, SavePlan& plan, std::size_t shapes) {
 }
 
 // All the files as one step, once every name is known to take a write: a
-// failure anywhere leaves them all as they were.
+// failure anywhere leaves them all as they were. The data files are
+// published before the program file, so that a save cut short between the
+// two (the power gone, the editor killed) leaves at most a data file no
+// block names, which a later save steps round and a load reads, and never a
+// block without its data file.
 void writeFiles(EditorContext& ed, const SavePlan& plan, const std::vector<GraphicsArray>& images) {
     FileLayer& files = *ed.files;
     files.closeFile();
     const FileLayer::OneListing once(files);
     files.checkWritable(plan.programName);
     for (const std::string& name : plan.dataNames) files.checkWritable(name);
-    holdProgramFile(files, plan.programName, plan.adding ? std::optional<ProgramEnd>(plan.end) : std::nullopt,
-                    plan.lines);
     for (std::size_t k = 0; k < images.size(); ++k) {
         holdDataFile(files, plan.dataNames[k],
                      shapeDataRecords(ed.profile.screenMode, ed.state.gridCols, ed.state.gridRows, images[k].elements));
     }
+    holdProgramFile(files, plan.programName, plan.adding ? std::optional<ProgramEnd>(plan.end) : std::nullopt,
+                    plan.lines);
     files.commitHeld();
 }
 
