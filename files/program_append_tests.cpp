@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,18 @@ TEST(ProgramAppend, FilesThatCannotTakeTheBlockAreRefusedAndKept) {
             EXPECT_TRUE(testing::sameIn(save.errorShown, errorBox(c.message), kMessageBox));
         }
     }
+}
+
+// A file far larger than any program (here a sparse one of 5 MB) is
+// refused before it is read, and left as it was.
+TEST(ProgramAppend, AFileFarLargerThanAnyProgramIsRefusedUnread) {
+    TempDir dir;
+    testing::make(dir.path(), {{"SHIP.BAS", "screen 12\r\n"}});
+    std::filesystem::resize_file(dir.path() / "SHIP.BAS", 5 * 1024 * 1024);
+    Saver save(dir, 12, ProgramForm::Unnumbered, "Space Enter Space");
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "SHIP.BAS"), 5u * 1024 * 1024);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "SHIP.VGA"));
+    EXPECT_TRUE(testing::sameIn(save.errorShown, errorBox("File SHIP.BAS is too large !"), kMessageBox));
 }
 
 // GW-BASIC's memory bounds only what is numbered: an unnumbered file is for

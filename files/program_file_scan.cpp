@@ -18,6 +18,8 @@ constexpr long kNumberLimit = 100000;
 // text: a file with one is taken for something else.
 constexpr std::size_t kLongestLine = 64 * 1024;
 constexpr char kEndOfFile = 0x1A;
+// A full file of the largest sprites of mode 12 is under 1 MB.
+constexpr std::uint64_t kLargestProgram = 4 * 1024 * 1024;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -144,6 +146,12 @@ ProgramFileFacts scanProgramFile(FileLayer& files, const std::string& name) {
     files.openFile(name, FileMode::Random, kBlock);
     const std::uint64_t length = files.fileLength();
     ProgramFileFacts facts;
+    if (length > kLargestProgram) {
+        facts.tooLarge = true;
+        facts.text = false;
+        files.closeFile();
+        return facts;
+    }
     LineReader reader(facts);
     for (std::uint64_t at = 0; at < length && facts.text; at += kBlock) {
         const std::vector<std::uint8_t> block = files.readRecord();

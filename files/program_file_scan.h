@@ -17,6 +17,10 @@ struct ProgramFileFacts {
     // and blanks after its first end-of-file mark (Ctrl+Z); no line past
     // what any BASIC takes.
     bool text = true;
+    // Whether it is far larger than any program the editor writes or a
+    // BASIC holds: such a file is no program of the pupil's, and it is
+    // not read at all.
+    bool tooLarge = false;
     // The highest n of its "dim imagen(" lines, -1 when it has none.
     long highestImage = -1;
     // The number of its first SCREEN statement, when it has one.

@@ -147,6 +147,7 @@ std::optional<std::string> screenRefusal(const SavePlan& plan, const ProgramFile
 std::optional<std::string> nextBlocks(EditorContext& ed, SavePlan& plan, const SavedShapes& shapes) {
     const std::size_t blocks = shapes.images.size();
     const ProgramFileFacts facts = scanProgramFile(*ed.files, plan.programName);
+    if (facts.tooLarge) return fileSays(plan, "is too large");
     if (!facts.text) return fileSays(plan, "is not text");
     if (facts.closed) return fileSays(plan, "is closed");
     if (const std::optional<std::string> refused = screenRefusal(plan, facts, ed.profile)) return refused;
