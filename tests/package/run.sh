@@ -119,8 +119,18 @@ NOTROOT
     exit 0
 fi
 
-dpkg-query -W -f='${Status}' tessaro 2>/dev/null | grep -q 'installed' &&
-    fail "tessaro is installed already; purge it first (apt-get purge tessaro)"
+# A machine with the package on it (the user's own copy, in any state dpkg
+# knows) is left as it is: installing over it and purging would take it away.
+if status=$(dpkg-query -W -f='${Status}' tessaro 2>/dev/null) && [[ $status != *not-installed* && -n $status ]]; then
+    cat >&2 <<INSTALLED
+************************************************************************
+  The package was built and checked, but NOT installed: tessaro is on
+  this machine already ($status), and it is left as it is.
+  To run this part, remove it first (apt-get purge tessaro).
+************************************************************************
+INSTALLED
+    exit 0
+fi
 # The places the package touches, as they are before it comes.
 readonly PLACES=(/usr/bin /usr/share/applications /usr/share/icons/hicolor /usr/share/man/man1 /usr/share/doc)
 snapshot() { find "${PLACES[@]}" -path '*/tessaro*' -o -name 'tesro2*' | LC_ALL=C sort; }
