@@ -24,9 +24,10 @@ namespace {
 struct PlayTexts {
     const char* title;
     const char* rate;
+    const char* oneRate;
     const char* hint;
 };
-constexpr PlayTexts kTexts{"Play :", " frames a second", "PgUp/PgDn speed  Enter end"};
+constexpr PlayTexts kTexts{"Play :", " frames a second", " frame a second", "PgUp/PgDn speed  Enter end"};
 
 constexpr int kRateCount = static_cast<int>(std::size(kPlayRates));
 
@@ -88,7 +89,7 @@ public:
 
 private:
     void drawAll() {
-        drawStage(ed_, bounds_, kTexts.title + numberText(kPlayRates[rate_]) + kTexts.rate, kTexts.hint);
+        drawStage(ed_, bounds_, playTitle(kPlayRates[rate_]), kTexts.hint);
         drawFrame();
     }
 
@@ -122,6 +123,10 @@ private:
 };
 
 }  // namespace
+
+std::string playTitle(int perSecond) {
+    return kTexts.title + numberText(perSecond) + (perSecond == 1 ? kTexts.oneRate : kTexts.rate);
+}
 
 void playFrames(EditorContext& ed) {
     const std::vector<ShapeCells> frames = frameShapes(ed);

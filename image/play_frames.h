@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tessaro {
 
 struct EditorContext;
@@ -15,5 +17,8 @@ void playFrames(EditorContext& ed);
 // the one it starts with.
 inline constexpr int kPlayRates[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30};
 inline constexpr int kFirstPlayRate = 5;  // 6 frames a second
+
+// The stage's title at a rate: "Play : 6 frames a second", one frame in the singular.
+std::string playTitle(int perSecond);
 
 }  // namespace tessaro

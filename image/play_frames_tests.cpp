@@ -73,6 +73,12 @@ TEST(PlayFrames, ShowsThePaintedBuffersInTurnAtTheRate) {
     for (size_t i = 1; i <= 5; ++i) EXPECT_EQ(seen[i].second, seen[i].first) << "the stage shows the same frame";
 }
 
+TEST(PlayFrames, TheTitleSaysOneFrameInTheSingular) {
+    EXPECT_EQ(playTitle(1), "Play : 1 frame a second");
+    EXPECT_EQ(playTitle(6), "Play : 6 frames a second");
+    EXPECT_EQ(playTitle(30), "Play : 30 frames a second");
+}
+
 // PgUp and + play faster, PgDn and - slower, from 1 to 30 frames a second.
 TEST(PlayFrames, RateKeysChangeHowLongAFrameStays) {
     struct Case {
