@@ -21,18 +21,18 @@ double RecoverySession::now(EditorContext& ed) {
     return elapsed_;
 }
 
-void RecoverySession::offer(EditorContext& ed) {
+bool RecoverySession::offer(EditorContext& ed) {
     savesAndLoads_ = ed.savesAndLoads;
     keeper_.startFrom(workOf(ed));
     const std::size_t asideBefore = setAside_.size();
     const std::optional<RecoveryStore::Found> found = store_.newestLeft(setAside_);
     if (setAside_.size() > asideBefore)
         messageBox(ed.target(), "Recovery copy set aside !", MessageForm::Error);
-    if (!found) return;
+    if (!found) return true;
     const bool restore = confirmBox(ed.target(), "Restore unsaved image ? ");
     // A window closed at the question answers nothing: the copy stays for
-    // the next start.
-    if (!restore && ed.screen.keyWasClose()) return;
+    // the next start, and the program ends as a close on the title ends it.
+    if (!restore && ed.screen.keyWasClose()) return false;
     if (restore) {
         restoreWork(ed, found->copy);
         // Kept in this editor's own copy before the old one goes.
@@ -41,6 +41,7 @@ void RecoverySession::offer(EditorContext& ed) {
     }
     // A copy under this editor's own name was just replaced by the work put back.
     if (!restore || found->path != store_.ownCopy()) store_.discard(*found);
+    return true;
 }
 
 void RecoverySession::afterCommand(EditorContext& ed) {

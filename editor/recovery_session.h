@@ -21,11 +21,11 @@ public:
 
     // When editing starts: the work as it stands is what the files hold, and
     // a copy left by an ended editor is offered ("Restore unsaved image ?"):
-    // Ok puts it back, Cancel discards it; a window closed at the question
-    // leaves it for the next start. Copies
-    // that cannot be used are set aside, said once in the editor's error box
-    // and listed in setAside().
-    void offer(EditorContext& ed);
+    // Ok puts it back, Cancel discards it. A window closed at the question
+    // leaves the copy for the next start and ends the program: false, and
+    // editing does not begin. Copies that cannot be used are set aside, said
+    // once in the editor's error box and listed in setAside().
+    [[nodiscard]] bool offer(EditorContext& ed);
     // After each command, and at each poll that finds no key.
     void afterCommand(EditorContext& ed);
     void idle(EditorContext& ed);

@@ -43,10 +43,12 @@ struct EditorRun {
         RecoverySession session(store, [] { return std::int64_t{1800000000}; });
         StartOptions options;
         options.noTitle = true;
-        ScriptedEditor::untilTheScriptEnds([&] { runEditor(editor.ed, options, &session); });
+        endedItself = ScriptedEditor::untilTheScriptEnds([&] { runEditor(editor.ed, options, &session); });
         return workOf(editor.ed);
     }
     EditorProcess fs;
+    // The editor ended on its own, before the script was used up.
+    bool endedItself = false;
     ScriptedEditor editor;
 };
 
@@ -96,13 +98,21 @@ TEST(RecoverySession, CancelDiscardsTheCopyAndSavedWorkLeavesNone) {
     EXPECT_EQ(declined.buffers.cell(1, 1, 1), 0);
     EXPECT_EQ(copiesIn(dir), 0u);
 
-    // A window closed at the question answers nothing.
+    // A window closed at the question answers nothing and ends the program
+    // there, as a close on the title does: the copy stays, no key after the
+    // close is taken and no exit screen is shown.
     EditorRun(dir, 400, "Enter Right Esc Enter").go(dir);
-    EditorRun closing(dir, 500, "Esc Esc Enter");
-    closing.editor.frontend.closeKeys = {0, 1};
-    closing.go(dir);
-    EXPECT_EQ(copiesIn(dir), 1u) << "the copy stays, and the editor quit with nothing of its own";
-    EditorRun(dir, 600, "Right Enter").go(dir);
+    EditorRun closing(dir, 500, "Esc Right Enter Esc Enter");
+    closing.editor.frontend.closeKeys = {0};
+    const RecoveryCopy untouched = closing.go(dir);
+    EXPECT_TRUE(closing.endedItself);
+    EXPECT_EQ(closing.editor.frontend.keysHanded(), 1);
+    EXPECT_NE(closing.editor.screen.mode(), 0) << "the exit screen was shown";
+    EXPECT_EQ(untouched.buffers.cell(1, 1, 1), 0);
+    EXPECT_EQ(copiesIn(dir), 1u) << "the copy stays, and the editor ended with nothing of its own";
+    // It is offered again at the next start.
+    EXPECT_NE(EditorRun(dir, 600, "Enter Esc Enter").go(dir).buffers.cell(1, 1, 1), 0);
+    EditorRun(dir, 700, "Right Enter").go(dir);
 
     // Painted and saved: nothing is unsaved, so nothing is kept or offered.
     EditorRun(dir, 300, "Enter Right Enter S Enter \"ship\" Enter Esc Enter").go(dir);

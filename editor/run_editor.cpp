@@ -46,7 +46,8 @@ void startEditing(EditorContext& ed, int16_t requestedMode) {
 // message and editing goes on from the restart point. The loop re-enters
 // instead of recursing, however many errors come.
 // Before the screen reached graphics there is no box to show the message in
-// and no editing to go back to, so the failure goes to the caller.
+// and no editing to go back to, so the failure goes to the caller. A first
+// step that returns false ends the session before editing.
 template <typename FirstStep>
 void trapped(EditorContext& ed, RecoverySession* recovery, FirstStep firstStep) {
     bool started = false;
@@ -54,7 +55,7 @@ void trapped(EditorContext& ed, RecoverySession* recovery, FirstStep firstStep) 
         try {
             if (!started) {
                 started = true;
-                firstStep();
+                if (!firstStep()) return;
             } else {
                 restartEditing(ed);
             }
@@ -81,12 +82,12 @@ void runEditor(EditorContext& ed, const StartOptions& options, RecoverySession* 
     if (!startUp(ed, options, requestedMode)) return;
     trapped(ed, recovery, [&] {
         startEditing(ed, requestedMode);
-        if (recovery) recovery->offer(ed);
+        return !recovery || recovery->offer(ed);
     });
 }
 
 void editUnderTrap(EditorContext& ed, RecoverySession* recovery) {
-    trapped(ed, recovery, [] {});
+    trapped(ed, recovery, [] { return true; });
 }
 
 }  // namespace tessaro
