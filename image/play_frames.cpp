@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "context/editor_context.h"
+#include "context/view_geometry.h"
 #include "device/day_clock.h"
 #include "device/graphics_array.h"
 #include "device/keys.h"
@@ -52,10 +53,22 @@ int rateChange(const std::string& key) {
     return 0;
 }
 
+// The animate stage, moved right as far as it must be to keep clear of the
+// preview frame, where the frames play too: a wide grid's frame reaches into
+// the stage's place. It stays on the screen, narrowed if it must be.
+StageBounds playStage(const EditorContext& ed) {
+    StageBounds b = stageBounds(ed.profile);
+    const int gap = 2 * ed.profile.scaleX;
+    const int shift = std::max(0, nearest(previewFrame(ed).x2) + gap - b.left);
+    b.left += shift;
+    b.right = std::min(b.right + shift, ed.profile.screenWidth - 4);
+    return b;
+}
+
 class Player {
 public:
     Player(EditorContext& ed, const std::vector<ShapeCells>& frames)
-        : ed_(ed), s_(ed.screen), bounds_(stageBounds(ed.profile)), at_(stageStart(bounds_)),
+        : ed_(ed), s_(ed.screen), bounds_(playStage(ed)), at_(stageStart(bounds_)),
           corner_(previewCorner(ed.profile, ed.state.gridCols)) {
         for (const ShapeCells& frame : frames) blocks_.push_back(animateBlock(frame));
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "context/editor_context.h"
+#include "context/view_geometry.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/editing_view.h"
 
@@ -71,6 +72,29 @@ TEST(PlayFrames, ShowsThePaintedBuffersInTurnAtTheRate) {
     const std::vector<int> frames{seen[1].first, seen[2].first, seen[3].first, seen[4].first, seen[5].first};
     EXPECT_EQ(frames, (std::vector<int>{4, 4, 4, 2, 4}));
     for (size_t i = 1; i <= 5; ++i) EXPECT_EQ(seen[i].second, seen[i].first) << "the stage shows the same frame";
+}
+
+// However wide the grid, the stage keeps clear of the preview frame, where
+// the frames play as well: the frame's right edge and the stage's title are
+// all there while they play.
+TEST(PlayFrames, TheStageKeepsClearOfTheWidestPreview) {
+    for (const int mode : {7, 8, 9, 12, 13}) {
+        SCOPED_TRACE(mode);
+        ScriptedEditor e("P idle:1 Esc");
+        e.ed.state.gridCols = 80;
+        e.ed.state.gridRows = mode == 7 || mode == 13 ? 50 : 80;
+        e.open(static_cast<int16_t>(mode));
+        e.ed.buffers->cell(1, 40, 20) = 3;
+        restartEditing(e.ed);
+        e.frontend.keepPolls = true;
+        e.loop();
+        ASSERT_GE(e.frontend.polls.size(), 2u);
+        const Framebuffer& playing = e.frontend.polls[e.frontend.polls.size() - 2];
+        const RealRect frame = previewFrame(e.ed);
+        const int right = nearest(frame.x2), middle = nearest((frame.y1 + frame.y2) / 2);
+        EXPECT_EQ(playing.at(right, middle), 14) << "the preview frame's right edge";
+        EXPECT_EQ(playing.at(right + 1, middle), 0) << "a gap before the stage";
+    }
 }
 
 TEST(PlayFrames, TheTitleSaysOneFrameInTheSingular) {
