@@ -38,8 +38,19 @@ struct SaveTexts {
     const char* askAnimation;
     const char* adding;
     const char* tooBig;
+    // What follows "File NAME.BAS " in a message about the program file.
+    const char* exists;
+    const char* full;
+    const char* closed;
+    const char* notText;
+    const char* tooLarge;
+    const char* noScreen;
+    const char* outOfNumbers;
+    const char* fillsGwBasic;
 };
-constexpr SaveTexts kTexts{"Save image ? ", "Save animation ? ", "Adding data ?", "Too big for GW-BASIC !"};
+constexpr SaveTexts kTexts{"Save image ? ",     "Save animation ? ", "Adding data ?",     "Too big for GW-BASIC !",
+                           "already exists",    "is full",           "is closed",         "is not text",
+                           "is too large",      "has no SCREEN",     "is out of numbers", "fills GW-BASIC"};
 
 // Everything a save settles before it writes anything.
 struct SavePlan {
@@ -116,12 +127,12 @@ std::optional<std::string> settleLines(const EditorContext& ed, SavePlan& plan, 
     plan.lines = programLines(ed, plan, shapes);
     if (!plan.numbered) return std::nullopt;
     const std::optional<LineNumbering> numbering = numberingAfter(plan.highestLine, numberedCount(plan.lines));
-    if (!numbering) return fileSays(plan, "is out of numbers");
+    if (!numbering) return fileSays(plan, kTexts.outOfNumbers);
     plan.lines = numberedLines(plan.lines, *numbering);
     GwBasicFootprintCounter memory = plan.memory;
     for (const std::string& line : plan.lines) memory.addLine(line);
     if (memory.footprint().fits()) return std::nullopt;
-    return plan.adding ? fileSays(plan, "fills GW-BASIC") : std::string(kTexts.tooBig);
+    return plan.adding ? fileSays(plan, kTexts.fillsGwBasic) : std::string(kTexts.tooBig);
 }
 
 // Why the program file's screen cannot show the shapes: it sets none, or
@@ -129,10 +140,11 @@ std::optional<std::string> settleLines(const EditorContext& ed, SavePlan& plan, 
 // byte a pixel), so that a PUT would fail or draw garbage.
 std::optional<std::string> screenRefusal(const SavePlan& plan, const ProgramFileFacts& facts,
                                          const ScreenProfile& profile) {
-    if (!facts.screenMode) return fileSays(plan, "has no SCREEN");
+    if (!facts.screenMode) return fileSays(plan, kTexts.noScreen);
     const ModeFacts* file = modeFacts(*facts.screenMode);
     const ModeFacts& shapes = *modeFacts(profile.screenMode);
     if (file && file->graphics() && file->colours == shapes.colours) return std::nullopt;
+    // "File NAME.BAS: not 16 colours !", short enough for the box.
     return "File " + plan.programName + ": not " + std::to_string(shapes.colours) + " colours !";
 }
 
@@ -147,13 +159,13 @@ std::optional<std::string> screenRefusal(const SavePlan& plan, const ProgramFile
 std::optional<std::string> nextBlocks(EditorContext& ed, SavePlan& plan, const SavedShapes& shapes) {
     const std::size_t blocks = shapes.images.size();
     const ProgramFileFacts facts = scanProgramFile(*ed.files, plan.programName);
-    if (facts.tooLarge) return fileSays(plan, "is too large");
-    if (!facts.text) return fileSays(plan, "is not text");
-    if (facts.closed) return fileSays(plan, "is closed");
+    if (facts.tooLarge) return fileSays(plan, kTexts.tooLarge);
+    if (!facts.text) return fileSays(plan, kTexts.notText);
+    if (facts.closed) return fileSays(plan, kTexts.closed);
     if (const std::optional<std::string> refused = screenRefusal(plan, facts, ed.profile)) return refused;
     const long next = std::max<long>(ed.imageCounter + 1, facts.highestImage + 1);
     settleScreen(plan, modeFacts(*facts.screenMode), ed.profile);
-    if (!settlePlaces(plan, next, blocks)) return fileSays(plan, "is full");
+    if (!settlePlaces(plan, next, blocks)) return fileSays(plan, kTexts.full);
     plan.counter = static_cast<int>(next);
     plan.end = ProgramEnd{facts.textLength, !facts.endsInLineBreak};
     plan.numbered = facts.numbered;
@@ -180,7 +192,7 @@ bool settleProgram(EditorContext& ed, SavePlan& plan, const SavedShapes& shapes)
         if (!holdsSomething(files, plan.programName)) {
             settleScreen(plan, modeFacts(ed.profile.screenMode), ed.profile);
             if (!settlePlaces(plan, 0, shapes.images.size())) {
-                messageBox(ed.target(), fileSays(plan, "is full"), MessageForm::Error);
+                messageBox(ed.target(), fileSays(plan, kTexts.full), MessageForm::Error);
                 continue;
             }
             // What does not fit a file of its own fits under no other name.
@@ -188,7 +200,7 @@ bool settleProgram(EditorContext& ed, SavePlan& plan, const SavedShapes& shapes)
             if (refused) messageBox(ed.target(), *refused, MessageForm::Error);
             return !refused;
         }
-        messageBox(ed.target(), fileSays(plan, "already exists"), MessageForm::Error);
+        messageBox(ed.target(), fileSays(plan, kTexts.exists), MessageForm::Error);
         if (!confirmBox(ed.target(), kTexts.adding)) continue;
         const std::optional<std::string> refused = nextBlocks(ed, plan, shapes);
         if (!refused) return true;
@@ -222,7 +234,7 @@ std::string freeDataName(FileLayer& files, std::string base, const std::vector<s
 void settleData(EditorContext& ed, SavePlan& plan, std::size_t shapes) {
     plan.dataNames = {asciiUpper(plan.typed) + ".VGA"};
     if (holdsSomething(*ed.files, plan.dataNames[0])) {
-        messageBox(ed.target(), "File " + plan.dataNames[0] + " already exists !", MessageForm::Error);
+        messageBox(ed.target(), "File " + plan.dataNames[0] + " " + kTexts.exists + " !", MessageForm::Error);
         plan.dataNames[0] = freeDataName(*ed.files, plan.typed, {});
         messageBox(ed.target(), "Renaming into " + plan.dataNames[0], MessageForm::Information);
     }
