@@ -34,7 +34,9 @@ bool take(std::string_view& s, std::string_view prefix) {
 
 // One line "XDG_DOCUMENTS_DIR="value"", as the desktop writes and reads it:
 // the value is "$HOME" with an optional "/..." after it, or an absolute path;
-// a backslash takes the next character as it is.
+// a backslash takes the next character as it is. A value with a NUL byte is
+// not taken: the system would read the path only up to it, and so name
+// another folder than the line does.
 std::optional<std::string> valueOfLine(std::string_view line, const std::string& home) {
     line = skipBlanks(line);
     if (!take(line, kKey)) return std::nullopt;
@@ -55,6 +57,7 @@ std::optional<std::string> valueOfLine(std::string_view line, const std::string&
             return value;
         }
         if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        if (line[i] == '\0') return std::nullopt;
         value += line[i];
     }
     return std::nullopt;  // no closing quote

@@ -30,8 +30,8 @@ SessionLookup systemSession();
 // The user's documents folder as the desktop names it: XDG_DOCUMENTS_DIR of
 // user-dirs.dirs in XDG_CONFIG_HOME (or ~/.config), read as data and never
 // run, "$HOME/..." or an absolute path; the home folder when the file has no
-// such line or names something else. Throws DocumentsFolderError when no
-// home folder is known.
+// such line or names something else (a value with a NUL byte included).
+// Throws DocumentsFolderError when no home folder is known.
 std::filesystem::path documentsFolder(const SessionLookup& session);
 
 // Where the editor started from the desktop keeps its shapes: a Tessaro
@@ -40,7 +40,8 @@ std::filesystem::path shapesFolder(const SessionLookup& session);
 
 // The value of XDG_DOCUMENTS_DIR in the text of a user-dirs.dirs file, with
 // "$HOME" at its start replaced by home; none when no line sets it to a
-// quoted "$HOME" or absolute path. The last line that sets it counts.
+// quoted "$HOME" or absolute path without a NUL byte. The last line that
+// sets it counts.
 std::optional<std::string> documentsDirIn(const std::string& userDirs, const std::string& home);
 
 // A path as the text screen shows it: UTF-8 made code page 437, with "?"

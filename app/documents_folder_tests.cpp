@@ -14,6 +14,8 @@
 namespace tessaro {
 namespace {
 
+using namespace std::string_literals;
+
 // A session of the given variables, files and account home.
 struct FakeSession {
     std::map<std::string, std::string> variables;
@@ -67,6 +69,12 @@ TEST(DocumentsFolder, TheDocumentsLineOfUserDirs) {
         {"XDG_DOCUMENTS_DIR=\"$HOME/unterminated\n", std::nullopt},
         {"XDG_DOCUMENTS_DIRX=\"$HOME/x\"\n", std::nullopt},
         {"XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n", std::nullopt},
+        // A NUL byte, which no path can hold, as it is or after a backslash;
+        // backslash-zero is the character 0, as the backslash rule has it.
+        {"XDG_DOCUMENTS_DIR=\"$HOME/ab\0cd\"\n"s, std::nullopt},
+        {"XDG_DOCUMENTS_DIR=\"/srv/ab\\\0cd\"\n"s, std::nullopt},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/A\"\nXDG_DOCUMENTS_DIR=\"$HOME/\0\"\n"s, "/home/ann/A"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/ab\\0cd\"\n", "/home/ann/ab0cd"},
     };
     for (const Case& c : cases) EXPECT_EQ(documentsDirIn(c.text, "/home/ann"), c.documents) << c.text;
 }
@@ -89,6 +97,8 @@ TEST(DocumentsFolder, FromTheConfigFolderElseTheHomeFolder) {
     EXPECT_EQ(shapesFolder(s.lookup()), "/home/ann/Documents/Tessaro");
 
     s.files["/home/ann/.config/user-dirs.dirs"] = "XDG_DOCUMENTS_DIR=nonsense\n";
+    EXPECT_EQ(shapesFolder(s.lookup()), "/home/ann/Tessaro");
+    s.files["/home/ann/.config/user-dirs.dirs"] = "XDG_DOCUMENTS_DIR=\"$HOME/ab\0cd\"\n"s;
     EXPECT_EQ(shapesFolder(s.lookup()), "/home/ann/Tessaro");
 }
 
