@@ -14,7 +14,8 @@ struct EditorContext;
 // erases as deleting does), a drag paints every cell between successive
 // positions, and the release ends the stroke, which is one undo step. A
 // move with no button held outlines the cell under the pointer and changes
-// nothing.
+// nothing; a key takes the outline away, and it comes back only when the
+// pointer moves again.
 class PointerPainter {
 public:
     explicit PointerPainter(EditorContext& ed) : ed_(ed) {}
@@ -40,6 +41,12 @@ private:
     // The cell of the stroke's last position, which may lie off the grid.
     std::optional<CellPoint> stroke_;
     std::optional<CellPoint> hovered_;
+    // Where the last pointer event was, in pixels.
+    struct PointerPlace {
+        int x, y;
+        bool operator==(const PointerPlace&) const = default;
+    };
+    std::optional<PointerPlace> lastPlace_;
 };
 
 }  // namespace tessaro

@@ -212,6 +212,38 @@ TEST(PointerPainting, TheLastPixelOfACellIsThatCellInEveryMode) {
     }
 }
 
+// The outline of the cell under a pointer that paints nothing shows only
+// once the pointer moves: not where the window found it when it opened,
+// not again after a key took it away while the pointer stayed put.
+TEST(PointerPainting, TheOutlineShowsOnlyWhenThePointerMoves) {
+    const View v = View::of(12);
+    const CellRect five = cellRect(v.layout, 5, 5), six = cellRect(v.layout, 6, 5);
+    const std::string inFive = View::at(five.x1 + 2, five.y1 + 2), inSix = View::at(six.x1 + 2, six.y1 + 2);
+    // The top line of a cell, half way across: a grid line, white while outlined.
+    const auto outlined = [](const testing::Picture& p, const CellRect& r) { return p.at((r.x1 + r.x2) / 2, r.y1) == 15; };
+    struct Steps {
+        std::string steps;
+        bool five, six;
+    };
+    const std::vector<Steps> cases{
+        {"move:" + inFive, false, false},
+        {"move:" + inFive + " move:" + inSix, false, true},
+        {"move:" + inSix + " move:" + inFive, true, false},
+        {"move:" + inSix + " move:" + inFive + " Right move:" + inFive, false, false},
+        {"move:" + inSix + " move:" + inFive + " Right move:" + inSix, false, true},
+    };
+    for (const Steps& c : cases) {
+        SCOPED_TRACE(c.steps);
+        ScriptedEditor e(c.steps + " idle:1");
+        testing::Picture last;
+        e.frontend.onPoll = [&](const Framebuffer&) { last = e.picture(); };
+        e.run("12");
+        ASSERT_FALSE(last.pixels.empty());
+        EXPECT_EQ(outlined(last, five), c.five);
+        EXPECT_EQ(outlined(last, six), c.six);
+    }
+}
+
 // Help, the status and the buffer view end on a press, not on a move or a
 // release; the press that ends them paints nothing.
 TEST(PointerPainting, ViewsEndOnAPressAsOnAKey) {
