@@ -20,6 +20,7 @@ namespace {
 constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR";
 // More than any user-dirs.dirs holds; a larger file is not the desktop's.
 constexpr size_t kMostUserDirsBytes = 64 * 1024;
+constexpr int kMostInterruptions = 1000;
 
 std::string_view skipBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -94,9 +95,10 @@ SessionLookup systemSession() {
         if (::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode)) {
             std::string bytes(kMostUserDirsBytes, '\0');
             size_t got = 0;
-            for (;;) {
+            // A signal that keeps arriving ends the reading as an error would.
+            for (int interrupted = 0;; ++interrupted) {
                 const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-                if (n < 0 && errno == EINTR) continue;
+                if (n < 0 && errno == EINTR && interrupted < kMostInterruptions) continue;
                 if (n <= 0 || (got += static_cast<size_t>(n)) == bytes.size()) {
                     if (n >= 0) text = bytes.substr(0, got);
                     break;

@@ -32,9 +32,11 @@ enum class FileMode {
 // of the file for append and random), which closeFile syncs and renames
 // over the file. An error, closeAllFiles or the destructor removes the
 // temporary file and leaves the directory as it was. A random channel that
-// writes nothing never creates its file. Temporary names carry the process
-// and never run out; every listing of the directory removes the temporary
-// files that no running editor will finish (see temp_names.h).
+// writes nothing never creates its file. Temporary names carry the process,
+// so that a name is taken only by a leftover of an earlier process of the
+// same id, and the search for a free one ends (see ReplacingFile::create);
+// every listing of the directory removes the temporary files that no running
+// editor will finish (see temp_names.h).
 //
 // A file may also be held instead of closed, and several held files
 // published together by commitHeld, so that a save of two files changes

@@ -21,11 +21,32 @@ bool fitsOffset(std::uint64_t offset, std::size_t length) {
     return offset <= limit && length <= limit - offset;
 }
 
+// The system reads a path only up to a NUL byte, so a path with one would
+// name another file than the caller's: every call refuses it (EINVAL).
+bool holdsNul(const std::filesystem::path& path) {
+    return path.native().find('\0') != std::string::npos;
+}
+
+// A call interrupted by a signal is made again, but not for ever: a signal
+// that keeps arriving must not hold the editor inside one call.
+constexpr int kMostInterruptions = 1000;
+
+// Makes the call until it is not interrupted (EINTR) or the interruptions
+// run out; its result, with errno as the call left it.
+template <typename Call>
+auto uninterrupted(Call call) {
+    for (int interrupted = 0;; ++interrupted) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR || interrupted == kMostInterruptions) return result;
+    }
+}
+
 }  // namespace
 
 int PosixFileSystem::listDirectory(const std::filesystem::path& directory,
                                    std::vector<std::string>& names) {
     names.clear();
+    if (holdsNul(directory)) return EINVAL;
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr) return errno;
     for (;;) {
@@ -41,6 +62,7 @@ int PosixFileSystem::listDirectory(const std::filesystem::path& directory,
 }
 
 int PosixFileSystem::open(const std::filesystem::path& path, OpenIntent intent, int& fd) {
+    if (holdsNul(path)) return EINVAL;
     int flags = O_CLOEXEC | O_NOCTTY;
     switch (intent) {
     case OpenIntent::Read: flags |= O_RDONLY | O_NONBLOCK; break;
@@ -48,9 +70,7 @@ int PosixFileSystem::open(const std::filesystem::path& path, OpenIntent intent, 
     case OpenIntent::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     case OpenIntent::ReadOwn: flags |= O_RDONLY | O_NONBLOCK | O_NOFOLLOW; break;
     }
-    do {
-        fd = ::open(path.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    fd = uninterrupted([&] { return ::open(path.c_str(), flags, 0666); });
     return fd < 0 ? errno : 0;
 }
 
@@ -68,12 +88,9 @@ int PosixFileSystem::read(int fd, std::uint64_t offset, std::span<std::uint8_t> 
     got = 0;
     if (!fitsOffset(offset, into.size())) return EINVAL;
     while (got < into.size()) {
-        const ssize_t n = ::pread(fd, into.data() + got, into.size() - got,
-                                  static_cast<off_t>(offset + got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
+        const ssize_t n = uninterrupted(
+            [&] { return ::pread(fd, into.data() + got, into.size() - got, static_cast<off_t>(offset + got)); });
+        if (n < 0) return errno;
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
@@ -84,12 +101,9 @@ int PosixFileSystem::write(int fd, std::uint64_t offset, std::span<const std::ui
     if (!fitsOffset(offset, bytes.size())) return EFBIG;
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
+        const ssize_t n = uninterrupted(
+            [&] { return ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done)); });
+        if (n < 0) return errno;
         // A write that takes nothing and reports no error has found no room.
         if (n == 0) return ENOSPC;
         done += static_cast<std::size_t>(n);
@@ -104,11 +118,7 @@ int PosixFileSystem::setPermissions(int fd, unsigned permissions) {
 namespace {
 
 int syncDescriptor(int fd) {
-    int result;
-    do {
-        result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    return result == 0 ? 0 : errno;
+    return uninterrupted([&] { return ::fsync(fd); }) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -125,18 +135,18 @@ int PosixFileSystem::close(int fd) {
 }
 
 int PosixFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (holdsNul(from) || holdsNul(to)) return EINVAL;
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 int PosixFileSystem::unlink(const std::filesystem::path& path) {
+    if (holdsNul(path)) return EINVAL;
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
 int PosixFileSystem::syncDirectory(const std::filesystem::path& directory) {
-    int fd;
-    do {
-        fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    if (holdsNul(directory)) return EINVAL;
+    const int fd = uninterrupted([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) return errno;
     // Not through sync(): a test that fails the k-th sync of a file must not
     // count the folder's.
@@ -146,6 +156,7 @@ int PosixFileSystem::syncDirectory(const std::filesystem::path& directory) {
 }
 
 int PosixFileSystem::probeCreate(const std::filesystem::path& directory) {
+    if (holdsNul(directory)) return EINVAL;
     return ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 

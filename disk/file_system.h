@@ -67,7 +67,9 @@ public:
     virtual bool processRunning(long pid) = 0;
 };
 
-// The real calls of a POSIX system.
+// The real calls of a POSIX system. A path with a NUL byte is refused
+// (EINVAL), and a call interrupted by signals a thousand times in a row
+// fails with EINTR.
 class PosixFileSystem : public FileSystem {
 public:
     int listDirectory(const std::filesystem::path& directory,

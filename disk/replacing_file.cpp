@@ -42,6 +42,11 @@ std::filesystem::path replaceableFile(const std::filesystem::path& path, std::st
 // One count for every temporary name of the process, whichever writer makes it.
 std::atomic<unsigned long> tempCount{0};
 
+// Far more names than leftovers of earlier writers of this process id can
+// take, yet few enough that a folder which answers every name with "taken"
+// ends the search at once rather than never.
+constexpr int kMostTempNames = 10'000;
+
 }  // namespace
 
 std::filesystem::path folderOf(const std::filesystem::path& path) {
@@ -70,11 +75,11 @@ int ReplacingFile::create(FileSystem& fs, std::filesystem::path target, std::opt
     discard();
     const std::string name = target.filename().string();
     const ProcessName writer = fs.self();
-    for (;;) {
+    for (int tried = 1;; ++tried) {
         const std::filesystem::path temp = target.parent_path() / tempName(name, writer, tempCount++);
         int fd = -1;
         const int error = fs.open(temp, OpenIntent::CreateNew, fd);
-        if (error == EEXIST) continue;
+        if (error == EEXIST && tried < kMostTempNames) continue;
         if (error != 0) return error;
         fs_ = &fs;
         target_ = std::move(target);

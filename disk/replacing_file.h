@@ -27,8 +27,9 @@ public:
     ~ReplacingFile() { discard(); }
 
     // Makes the temporary file for target, under a name no other writer uses
-    // (a name taken passes to the next count; they never run out), with the
-    // permission bits given or the system's default for a new file.
+    // (a name taken passes to the next count), with the permission bits given
+    // or the system's default for a new file. EEXIST when ten thousand names
+    // in a row are taken.
     int create(FileSystem& fs, std::filesystem::path target, std::optional<unsigned> permissions = {});
     // A temporary file is there (made and neither published nor removed).
     bool exists() const { return fs_ != nullptr; }

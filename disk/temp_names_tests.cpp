@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 
+#include "disk/error_numbers.h"
 #include "disk/file_layer.h"
 #include "tests/support/device/file_fixtures.h"
 
@@ -103,26 +104,48 @@ TEST(TempNames, TwoWritersOfOneNameNeitherStopNorHarmEachOther) {
     EXPECT_EQ(listing(dir.path()), (Listing{{"SHIP.BAS", "second\r\n"}}));
 }
 
-// A folder full of names taken, by whatever made them, never makes a save fail.
-TEST(TempNames, NamesTakenAreSkippedHoweverMany) {
-    struct Crowded : PosixFileSystem {
-        int taken = 5000;
-        int open(const std::filesystem::path& p, OpenIntent intent, int& fd) override {
-            if (intent == OpenIntent::CreateNew && taken > 0) {
-                --taken;
-                return EEXIST;
-            }
-            return PosixFileSystem::open(p, intent, fd);
+// A file system on which the first names tried for a new file are taken.
+struct Crowded : PosixFileSystem {
+    explicit Crowded(int names) : taken(names) {}
+    int taken;
+    int open(const std::filesystem::path& p, OpenIntent intent, int& fd) override {
+        if (intent == OpenIntent::CreateNew && taken > 0) {
+            --taken;
+            return EEXIST;
         }
-    };
+        return PosixFileSystem::open(p, intent, fd);
+    }
+};
+
+// Thousands of names taken, by whatever made them, never make a save fail.
+TEST(TempNames, ThousandsOfNamesTakenAreSkipped) {
     TempDir dir;
-    Crowded crowded;
+    Crowded crowded(5000);
     FileLayer layer(dir.path(), crowded);
     layer.openFile("SHIP.VGA", FileMode::Random, 2);
     layer.writeRecord(bytes("ok"));
     layer.closeFile();
     EXPECT_EQ(crowded.taken, 0);
     EXPECT_EQ(listing(dir.path()), (Listing{{"SHIP.VGA", "ok"}}));
+}
+
+// A folder that answers every new name with "taken" (a path the system reads
+// otherwise than given, say) ends the search: the write fails as any write
+// the system refuses ("Disk not ready"), and nothing is left in the folder.
+TEST(TempNames, AFolderThatTakesEveryNameEndsTheSearch) {
+    constexpr int kEndless = 10'000'000;
+    TempDir dir;
+    Crowded crowded(kEndless);
+    ReplacingFile file;
+    EXPECT_EQ(file.create(crowded, dir.path() / "SHIP.BAS"), EEXIST);
+    EXPECT_FALSE(file.exists());
+    EXPECT_GT(crowded.taken, kEndless - 100'000) << "gave up after a bounded number of names";
+
+    Crowded layerFs(kEndless);
+    FileLayer layer(dir.path(), layerFs);
+    EXPECT_EQ(errorOf([&] { layer.openFile("SHIP.BAS", FileMode::Output); }), kDiskNotReady);
+    EXPECT_FALSE(layer.isOpen());
+    EXPECT_TRUE(listing(dir.path()).empty());
 }
 
 }  // namespace
