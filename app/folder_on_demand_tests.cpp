@@ -42,6 +42,22 @@ TEST(FolderOnDemand, AMissingFolderListsAsEmptyAndIsNotMade) {
     EXPECT_FALSE(fs::exists(home.path() / "Documents")) << "a load made the folder";
 }
 
+// A folder whose path holds a NUL byte is never made: the system would take
+// ".../ab" for it, and every save there would find its new names taken.
+TEST(FolderOnDemand, AFolderWithANulByteIsRefusedAndNothingIsMade) {
+    using namespace std::string_literals;
+    TempDir home;
+    testing::make(home.path(), {{"ab", "<dir>"}});
+    const fs::path folder = home.path() / "ab\0cd"s / "Tessaro";
+    PosixFileSystem system;
+    FolderOnDemand onDemand(folder, system);
+    FileLayer files(folder, onDemand);
+    for (int save = 1; save <= 2; ++save)
+        EXPECT_EQ(errorOf([&] { writeFile(files, "SHIP.BAS", "10 REM"); }), kBadFileName) << "save " << save;
+    EXPECT_EQ(listing(home.path()), (Listing{{"ab", "<dir>"}}));
+    EXPECT_TRUE(listing(home.path() / "ab").empty());
+}
+
 TEST(FolderOnDemand, TheFirstSaveMakesTheFolderAndTheFoldersAboveIt) {
     TempDir home;
     const fs::path folder = home.path() / "Documents" / "Tessaro";
