@@ -37,6 +37,12 @@ public:
     int unlink(const std::filesystem::path& path) override { return inner_.unlink(path); }
     int syncDirectory(const std::filesystem::path& directory) override { return inner_.syncDirectory(directory); }
     int probeCreate(const std::filesystem::path& directory) override;
+    int isSymbolicLink(const std::filesystem::path& path, bool& link) override {
+        return inner_.isSymbolicLink(path, link);
+    }
+    int realPath(const std::filesystem::path& path, std::filesystem::path& real) override {
+        return inner_.realPath(path, real);
+    }
     ProcessName self() override { return inner_.self(); }
     bool processRunning(long pid) override { return inner_.processRunning(pid); }
 

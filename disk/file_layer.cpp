@@ -35,6 +35,7 @@ void FileLayer::openChannel(const std::string& name, FileMode mode, int recordLe
     ch.mode = mode;
     ch.keep = keep;
     ch.recordLength = static_cast<std::size_t>(recordLength);
+    ch.listed = existing.has_value();
     ch.target = directory_ / (existing ? *existing : name);
     if (existing && mode != FileMode::Output) {
         int fd = -1;
@@ -52,9 +53,7 @@ void FileLayer::openChannel(const std::string& name, FileMode mode, int recordLe
         }
     }
     if (mode == FileMode::Random) return;
-    if (existing) probeWritable(ch);
-    startTemp(ch);
-    if (ch.source) copySource(ch);
+    startWriting(ch);
     ch.position = ch.size;
 }
 
@@ -156,6 +155,20 @@ void FileLayer::probeWritable(Channel& ch) {
     ch.permissions = facts.permissions;
 }
 
+// Readies the channel's first write. The name is probed before the link is
+// looked into, so that the system's own rules for following links (in a
+// shared folder, not one another user made) have their say first.
+void FileLayer::startWriting(Channel& ch) {
+    if (ch.listed) {
+        probeWritable(ch);
+        std::filesystem::path written;
+        if (const int refused = fileWrittenFor(ch.target, written)) fail(refused);
+        ch.target = written;
+    }
+    startTemp(ch);
+    if (ch.source) copySource(ch);
+}
+
 // The file that replaces the target keeps the permissions of the one it
 // replaces.
 void FileLayer::startTemp(Channel& ch) {
@@ -192,11 +205,7 @@ void FileLayer::copySource(Channel& ch) {
 }
 
 void FileLayer::write(Channel& ch, std::span<const std::uint8_t> bytes) {
-    if (!ch.replacement.isOpen()) {  // the first write of a random channel
-        if (ch.existed) probeWritable(ch);
-        startTemp(ch);
-        if (ch.source) copySource(ch);
-    }
+    if (!ch.replacement.isOpen()) startWriting(ch);  // the first write of a random channel
     ch.cache.clear();
     const std::size_t room = capacity(ch);
     if (!ch.pending.empty() &&

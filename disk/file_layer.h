@@ -42,6 +42,15 @@ enum class FileMode {
 // published together by commitHeld, so that a save of two files changes
 // both or neither.
 //
+// A name that is a symbolic link keeps its link: a write goes through to the
+// regular file the link leads to, which must lie in the directory itself
+// under a name the channel accepts, so that no link makes the layer write a
+// file it could not have been asked for by name (the temporary file goes
+// beside the file written, in the directory, and the rename stays one step).
+// Any other link (out of the directory, to a hidden or other name, to
+// nothing, to a folder) is refused with error 75, as a name taken by what is
+// no shape file. Reads follow a link wherever it leads: they change nothing.
+//
 // Failures throw DeviceError (see error_numbers.h). Every error on an open
 // channel, from the system or from misuse, abandons the channel at once, so
 // a failed write is never completed by a later closeFile.
@@ -61,7 +70,8 @@ public:
     // Error 55 while a channel is open (the open channel stays as it was);
     // 5 for a record length outside 1 to 32767; 64 for a bad name; 71 for a
     // drive prefix ("A:SHIP"); 75 for a name taken by a folder, pipe or
-    // device, or a file that may not be read; 76 for a directory that is
+    // device, a link the layer does not write through (for a channel that
+    // writes), or a file that may not be read; 76 for a directory that is
     // missing.
     void openFile(const std::string& name, FileMode mode, int recordLength = 128);
     // Opens the file for appending after its first keep bytes: what follows
@@ -113,9 +123,10 @@ public:
     bool holdsSomething(const NameListing& listing, const std::string& name);
     // Raises the error a write of the file would raise before it writes
     // anything: 64 or 71 for the name, 75 for a name taken by a folder, pipe
-    // or device, 70 for a file that may not be written or a directory that
-    // refuses new files, 76 for a missing directory. Creates nothing and
-    // leaves the channel as it is. A full disk shows only when it is written.
+    // or device or by a link the layer does not write through, 70 for a file
+    // that may not be written or a directory that refuses new files, 76 for
+    // a missing directory. Creates nothing and leaves the channel as it is.
+    // A full disk shows only when it is written.
     void checkWritable(const std::string& name);
 
     // Completes the open file as closeFile does (flushed, synced, closed)
@@ -143,6 +154,7 @@ private:
         std::optional<int> source;  // the existing file, while reads come from it
         ReplacingFile replacement;  // the file being written
         unsigned permissions = 0666;
+        bool listed = false;   // the name is in the directory, as a file or a link
         bool existed = false;
         bool replacesContent = false;  // the file had bytes when the channel opened
         std::uint64_t size = 0;      // bytes on the disk in the file read or written
@@ -166,6 +178,10 @@ private:
     std::size_t capacity(const Channel& ch) const;
     int openExisting(const std::filesystem::path& path, OpenIntent intent, int& fd, FileFacts& facts);
     void probeWritable(Channel& ch);
+    // 0 and the file a write of the listed path replaces, or the error the
+    // write is refused with; see the class comment on links.
+    int fileWrittenFor(const std::filesystem::path& listed, std::filesystem::path& written);
+    void startWriting(Channel& ch);
     void startTemp(Channel& ch);
     void finishTemp(Channel& ch);
     void copySource(Channel& ch);

@@ -47,6 +47,8 @@ void FileLayer::checkWritable(const std::string& name) {
             fs_.close(fd);  // nothing was written through it
             if (!facts.regular) throw DeviceError(kPathFileAccess);
         }
+        std::filesystem::path written;
+        if (const int refused = fileWrittenFor(directory_ / *spelling, written)) throw DeviceError(refused);
     }
     // The new content goes to a file of its own in the directory.
     if (const int error = fs_.probeCreate(directory_)) throw DeviceError(deviceErrorFor(error, FileStep::Writing));

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <climits>
 #include <limits>
@@ -158,6 +159,33 @@ int PosixFileSystem::syncDirectory(const std::filesystem::path& directory) {
 int PosixFileSystem::probeCreate(const std::filesystem::path& directory) {
     if (holdsNul(directory)) return EINVAL;
     return ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+int FileSystem::isSymbolicLink(const std::filesystem::path&, bool& link) {
+    link = false;
+    return 0;
+}
+
+int FileSystem::realPath(const std::filesystem::path& path, std::filesystem::path& real) {
+    real = path.lexically_normal();
+    return 0;
+}
+
+int PosixFileSystem::isSymbolicLink(const std::filesystem::path& path, bool& link) {
+    if (holdsNul(path)) return EINVAL;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno;
+    link = S_ISLNK(st.st_mode);
+    return 0;
+}
+
+int PosixFileSystem::realPath(const std::filesystem::path& path, std::filesystem::path& real) {
+    if (holdsNul(path)) return EINVAL;
+    char* const resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return errno;
+    real = resolved;
+    std::free(resolved);
+    return 0;
 }
 
 ProcessName PosixFileSystem::self() {

@@ -36,6 +36,8 @@ struct FileFacts {
 
 // The few operating-system calls the file layer makes, so that tests can make
 // any one of them fail. Every call returns 0 or the errno of its failure.
+// The two calls about links have the answers of a file system without links
+// (no name is a link, a path is its own real path), for one kept in memory.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -62,6 +64,13 @@ public:
     // without making one.
     virtual int probeCreate(const std::filesystem::path& directory) = 0;
 
+    // Whether path itself is a symbolic link, not what it leads to; ENOENT
+    // when nothing is there.
+    virtual int isSymbolicLink(const std::filesystem::path& path, bool& link);
+    // The absolute path of what path names, with every link, "." and ".."
+    // resolved; ENOENT when it names nothing (a link to nothing, say).
+    virtual int realPath(const std::filesystem::path& path, std::filesystem::path& real);
+
     virtual ProcessName self() = 0;
     // False only when the system says that no process of this host has that id.
     virtual bool processRunning(long pid) = 0;
@@ -86,6 +95,8 @@ public:
     int unlink(const std::filesystem::path& path) override;
     int syncDirectory(const std::filesystem::path& directory) override;
     int probeCreate(const std::filesystem::path& directory) override;
+    int isSymbolicLink(const std::filesystem::path& path, bool& link) override;
+    int realPath(const std::filesystem::path& path, std::filesystem::path& real) override;
     // Asked of the system once: the editor's process keeps its id and host.
     ProcessName self() override;
     bool processRunning(long pid) override;

@@ -27,6 +27,8 @@ TEST(PosixFileSystem, APathWithANulByteIsRefused) {
     PosixFileSystem fs;
     int fd = -1;
     std::vector<std::string> names;
+    std::filesystem::path real;
+    bool link = false;
     struct Case {
         const char* call;
         std::function<int()> run;
@@ -42,6 +44,8 @@ TEST(PosixFileSystem, APathWithANulByteIsRefused) {
         {"unlink", [&] { return fs.unlink(dir.path() / "SHIP.BAS\0x"s); }},
         {"sync the folder", [&] { return fs.syncDirectory(cut); }},
         {"probe the folder", [&] { return fs.probeCreate(cut); }},
+        {"link", [&] { return fs.isSymbolicLink(cut, link); }},
+        {"real path", [&] { return fs.realPath(cut, real); }},
     };
     for (const Case& c : cases) EXPECT_EQ(c.run(), EINVAL) << c.call;
     EXPECT_EQ(testing::listing(dir.path()), (Listing{{"ab", "old"}, {"SHIP.BAS", "ship"}}));
