@@ -4,16 +4,12 @@
 
 #include "app/options.h"
 #include "app/run_program.h"
-#include "device/termination.h"
 #include "model/product.h"
 
 int main(int argc, char** argv) {
     // A file that reaches the size limit of the process is a full disk to the
     // editor (its write fails), not a reason to be killed.
     std::signal(SIGXFSZ, SIG_IGN);
-    // Asked to end (the session closes, the machine shuts down): the editor
-    // keeps its unsaved work at its next key poll and then ends.
-    for (const int signal : {SIGTERM, SIGHUP}) std::signal(signal, [](int s) { tessaro::requestTermination(s); });
     try {
         const tessaro::Options options = tessaro::parseOptions(argc, argv);
         return tessaro::runProgram(options, std::cin, std::cout, std::cerr);

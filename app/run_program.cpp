@@ -146,6 +146,22 @@ int terminated(RunRecovery& recovery, EditorContext& ed, const TerminationReques
     return 128 + t.signal();
 }
 
+// The editing run the window's display-loss call keeps, while there is one.
+struct AtDisplayLoss {
+    RunRecovery* recovery = nullptr;
+    EditorContext* ed = nullptr;
+};
+
+// The display has gone (the X server ended, or the window system killed the
+// window): the work is kept as a signal keeps it, there and then, as the
+// program cannot go on past this call.
+void keepAtDisplayLoss(const AtDisplayLoss& at, std::ostream& err) {
+    err << kProgram << ": the connection to the display was lost\n";
+    if (!at.recovery || !at.ed) return;
+    at.recovery->flush(*at.ed);
+    at.recovery->report(err);
+}
+
 int runHeadless(const Options& o, const std::optional<std::filesystem::path>& documents, std::istream& in,
                 std::ostream& out, std::ostream& err) {
     KeyScript script;
@@ -155,6 +171,7 @@ int runHeadless(const Options& o, const std::optional<std::filesystem::path>& do
         err << kProgram << ": " << e.what() << '\n';
         return 2;
     }
+    EndingSignals signals;
     ShapesFolder folder(documents);
     HeadlessFrontend frontend(std::move(script), ScriptEnd::Close);
     ScreenDevice device(frontend);
@@ -188,9 +205,11 @@ int runHeadless(const Options& o, const std::optional<std::filesystem::path>& do
 int runWindow(const Options& o, const std::optional<std::filesystem::path>& documents, int16_t mode,
               std::ostream& out, std::ostream& err) {
     ShapesFolder folder(documents);
+    AtDisplayLoss atLoss;
     std::unique_ptr<Frontend> frontend;
     try {
-        frontend = openWindowFrontend(o.window, profileFor(mode)->screenMode);
+        frontend = openWindowFrontend(o.window, profileFor(mode)->screenMode,
+                                      [&atLoss, &err] { keepAtDisplayLoss(atLoss, err); });
     } catch (const WindowUnavailable& e) {
         err << kProgram << ": " << e.what() << '\n';
         return 1;
@@ -199,11 +218,22 @@ int runWindow(const Options& o, const std::optional<std::filesystem::path>& docu
     EditorContext ed(device);
     folder.keepFilesIn(ed);
     RunRecovery recovery(o.recoveryDir, true, shapeFolderOf(o, documents));
+    atLoss = {&recovery, &ed};
+    // Whichever way out, the window (and its display-loss call) goes before
+    // the editor it would keep.
+    struct ForgetAtLoss {
+        AtDisplayLoss& at;
+        ~ForgetAtLoss() { at = {}; }
+    } forget{atLoss};
+    EndingSignals signals;
     try {
         runEditor(ed, o.start, recovery.session());
     } catch (const TerminationRequested& t) {
+        // Kept before the window closes: a session that ends takes the
+        // display with it, and closing talks to the display.
+        const int status = terminated(recovery, ed, t, err);
         frontend.reset();
-        return terminated(recovery, ed, t, err);
+        return status;
     } catch (const std::exception& e) {
         // Only a failure before editing began gets here; the error trap
         // takes every later one.

@@ -7,14 +7,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/keys.h"
 #include "device/mode_table.h"
 #include "device/palette.h"
 #include "device/sdl/frame_convert.h"
+#include "device/sdl/display_loss.h"
 #include "device/sdl/display_server.h"
 #include "device/sdl/frame_pacer.h"
 #include "device/sdl/fullscreen_toggles.h"
@@ -55,8 +58,8 @@ constexpr std::size_t kMostRegions = 256;
 class WindowFrontend final : public Frontend {
 public:
     // The window comes hidden; it is shown at once when show is set, else at
-    // the first graphics mode.
-    WindowFrontend(SDL_Window* window, bool fullscreen, bool show);
+    // the first graphics mode. displayLost: as for openWindowFrontend.
+    WindowFrontend(SDL_Window* window, bool fullscreen, bool show, std::function<void()> displayLost);
     ~WindowFrontend() override;
     WindowFrontend(const WindowFrontend&) = delete;
     WindowFrontend& operator=(const WindowFrontend&) = delete;
@@ -91,6 +94,9 @@ private:
     int surfaceHeight_ = 0;
     SDL_Surface* staging_ = nullptr;  // 32-bit pixels to blit from when the window's are not 32-bit
     DisplayServer server_;
+    // Kept to the end of the destructor: closing the window talks to the
+    // server as well.
+    DisplayLossWatch lossWatch_;
     WindowFullscreen fullscreen_{window_, server_};
     FullscreenToggles toggles_;
     std::optional<PixelSize> actualSize_;
@@ -115,8 +121,8 @@ private:
     FramePacer pacer_;
 };
 
-WindowFrontend::WindowFrontend(SDL_Window* window, bool fullscreen, bool show)
-    : window_(window), pacer_(paceRate(0), steadySeconds()) {
+WindowFrontend::WindowFrontend(SDL_Window* window, bool fullscreen, bool show, std::function<void()> displayLost)
+    : window_(window), lossWatch_(std::move(displayLost)), pacer_(paceRate(0), steadySeconds()) {
     // Full screen is set before the window is first shown, so that it shows
     // full screen from the start.
     if (fullscreen) fullscreen_.setFullscreen(true);
@@ -463,10 +469,8 @@ SDL_Point firstWindowSize(const WindowOptions& options, int firstMode) {
 
 }  // namespace
 
-std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int firstMode) {
-    // Ctrl+C and kill end the program as they end any other; only the
-    // window's close button goes through the editor's question.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int firstMode,
+                                             std::function<void()> displayLost) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Rectangle updates of the window surface go straight to the display; a
     // texture behind it would bring in OpenGL, which is software under a
@@ -480,8 +484,9 @@ std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int f
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
-    // SIGTERM and SIGINT are the program's own (it keeps the unsaved work
-    // first); SDL would turn them into a window close.
+    // SIGTERM, SIGHUP, SIGINT and SIGQUIT are the program's own: it keeps
+    // the unsaved work and ends without a question, where SDL would turn
+    // SIGINT and SIGTERM into a window close that asks "QUIT to DOS ?".
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!envSet("SDL_VIDEODRIVER")) {
         // Left to itself SDL falls back to an invisible off-screen window
@@ -503,7 +508,7 @@ std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int f
         throw unavailable(why);
     }
     try {
-        return std::make_unique<WindowFrontend>(window, options.fullscreen, firstMode != 0);
+        return std::make_unique<WindowFrontend>(window, options.fullscreen, firstMode != 0, std::move(displayLost));
     } catch (...) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

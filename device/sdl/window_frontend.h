@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,7 +26,10 @@ public:
 // mouse or a touch screen in one queue, the picture shown at 4:3 letter-boxed
 // in a resizable window, and polling paced to the display.
 // The window opens sized for firstMode (hidden while that is the text
-// screen). Throws WindowUnavailable.
-std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int firstMode);
+// screen). When the connection to the display breaks, displayLost is called
+// at once and the program ends with status 1 (see DisplayLossWatch): it is
+// the last chance to keep the work. Throws WindowUnavailable.
+std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int firstMode,
+                                             std::function<void()> displayLost = {});
 
 }  // namespace tessaro

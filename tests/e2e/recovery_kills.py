@@ -11,11 +11,19 @@ modes, and holds what each kill left to the rules of the recovery copy:
 - every shape file in the folder is exactly the file an uncut run writes
   under that name: a kill never leaves a shape file half written.
 
+Then the ways the editor is told to end, in every mode, each just after a few
+quick changes that the copy's interval still holds back: SIGTERM, SIGHUP,
+SIGINT and SIGQUIT (status 128 + the signal), and in the window, under a
+virtual display, the X server killed or the window killed by the window
+system (status 1). Each keeps every change, and the next start, on a new
+display, puts them all back. Needs Xvfb and xdotool.
+
 Usage: recovery_kills.py TESRO2 [KILLS]
 """
 
 import os
 import random
+import select
 import shutil
 import signal
 import struct
@@ -96,6 +104,156 @@ def check_copy(state, order):
     return m, copies[0]
 
 
+# Five cells painted in a row, faster than the copy's interval of two seconds.
+QUICK_KEYS = ["Return", "Right", "Right", "Right", "Right"]
+QUICK_CELLS = 5
+
+
+def default_signals():
+    """In the editor's process, before it starts: a run started in the
+    background ignores SIGINT and SIGQUIT, and the editor keeps a signal it
+    was started to ignore ignored."""
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
+        signal.signal(sig, signal.SIG_DFL)
+
+
+def wait_for_copy(state, p, seconds=10):
+    """Waits until the editor kept its first change (written at once)."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if os.path.isdir(state) and any(n.endswith(".copy") for n in os.listdir(state)):
+            return
+        assert p.poll() is None, f"the editor ended (status {p.returncode}) before it kept its first change"
+        time.sleep(0.02)
+    raise AssertionError(f"no recovery copy within {seconds} s of the first change")
+
+
+def signals_keep_the_work(tesro2, work, order):
+    """Headless: the changes go in at once, then the editor idles (the virtual
+    clock stands, so nothing after the first change would be written) until
+    the signal comes."""
+    keys_file = os.path.join(work, "quick.keys")
+    with open(keys_file, "w") as f:
+        f.write("Enter Right Right Right Right" + " idle:10000000" * 200 + "\n")
+    ended = 0
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
+        for mode in MODES:
+            name = f"{signal.Signals(sig).name} in mode {mode}"
+            shapes, state = os.path.join(work, f"sig{sig}-{mode}"), os.path.join(work, f"sigst{sig}-{mode}")
+            os.makedirs(shapes)
+            args = [tesro2, "--headless", "--no-title", "--dir", shapes, "--recovery-dir", state, "--keys", keys_file,
+                    mode]
+            p = subprocess.Popen(args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                 preexec_fn=default_signals)
+            try:
+                wait_for_copy(state, p)
+                time.sleep(0.2)
+                p.send_signal(sig)
+                _, err = p.communicate(timeout=30)
+            finally:
+                if p.poll() is None:
+                    p.kill()
+                    p.wait()
+            assert p.returncode == 128 + sig, f"{name}: status {p.returncode}, not {128 + sig}: {err.decode()}"
+            found = check_copy(state, order)
+            assert found and found[0] == QUICK_CELLS, f"{name}: the copy holds {found and found[0]} cells, not 5"
+            ended += 1
+    return ended
+
+
+class VirtualDisplay:
+    """An Xvfb of its own on a free display number, no window manager."""
+
+    def __init__(self, work):
+        read, write = os.pipe()
+        self.log = open(os.path.join(work, "xvfb.log"), "ab")
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                                        "-nolisten", "tcp"], pass_fds=(write,), stdout=self.log, stderr=self.log)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read], [], [], 10)
+            chunk = os.read(read, 16) if ready else b""
+            assert chunk, "Xvfb did not start"
+            number += chunk
+        os.close(read)
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("SDL_VIDEODRIVER", None)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, timeout=15, check=True).stdout
+
+    def kill(self):
+        if self.server.poll() is None:
+            self.server.kill()
+            self.server.wait()
+        self.log.close()
+
+
+def window_editor(tesro2, display, mode, shapes, state):
+    """Starts the editor in a window and gives it the keyboard: the process
+    and its window."""
+    args = [tesro2, "--no-title", "--dir", shapes, "--recovery-dir", state, mode]
+    p = subprocess.Popen(args, cwd=os.path.dirname(shapes), env=display.env, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, preexec_fn=default_signals)
+    try:
+        wid = display.xdotool("search", "--sync", "--name", "^Tessaro$").split()[0].decode()
+        display.xdotool("windowfocus", "--sync", wid)
+    except Exception:
+        p.kill()
+        _, err = p.communicate()
+        raise AssertionError(f"no window for the editor in mode {mode}: {err.decode()}")
+    return p, wid
+
+
+def window_ends_keep_the_work(tesro2, work, order):
+    """The window edited, then ended from outside; a new display, the work back."""
+    for tool in ("Xvfb", "xdotool"):
+        assert shutil.which(tool), f"{tool} is not installed (Debian packages xvfb and xdotool)"
+    ends = [(mode, "X server killed") for mode in MODES]
+    ends += [("1", "window killed"), ("13", "window killed"), ("12", "SIGINT"), ("9", "SIGQUIT")]
+    for k, (mode, how) in enumerate(ends):
+        name = f"{how} in mode {mode}"
+        shapes, state = os.path.join(work, f"x{k}"), os.path.join(work, f"xst{k}")
+        os.makedirs(shapes)
+        display = VirtualDisplay(work)
+        try:
+            p, wid = window_editor(tesro2, display, mode, shapes, state)
+            display.xdotool("key", "--delay", "100", *QUICK_KEYS)
+            # Handled by now, and still inside the interval the first write began.
+            time.sleep(0.8)
+            if how == "X server killed":
+                display.kill()
+            elif how == "window killed":
+                display.xdotool("windowkill", wid)
+            else:
+                p.send_signal(getattr(signal, how))
+            _, err = p.communicate(timeout=30)
+        finally:
+            display.kill()
+        expected = 128 + getattr(signal, how) if how.startswith("SIG") else 1
+        assert p.returncode == expected, f"{name}: status {p.returncode}, not {expected}: {err.decode()}"
+        if expected == 1:
+            assert b"connection to the display was lost" in err, f"{name}: {err.decode()}"
+        found = check_copy(state, order)
+        assert found and found[0] == QUICK_CELLS, f"{name}: the copy holds {found and found[0]} cells, not 5"
+
+        # A new display: Ok at the question puts the work back, and the quit
+        # keeps it again under the new editor's name.
+        display = VirtualDisplay(work)
+        try:
+            p, _ = window_editor(tesro2, display, mode, shapes, state)
+            display.xdotool("key", "--delay", "300", "Return", "Escape", "Return")
+            _, err = p.communicate(timeout=30)
+        finally:
+            display.kill()
+        assert p.returncode == 0, f"{name}, the next start: status {p.returncode}: {err.decode()}"
+        again = check_copy(state, order)
+        assert again and again[0] == QUICK_CELLS and again[1] != found[1], f"{name}, the next start: {again}"
+    return len(ends)
+
+
 def main():
     tesro2 = os.path.abspath(sys.argv[1])
     kills = int(sys.argv[2]) if len(sys.argv) > 2 else 100
@@ -141,6 +299,12 @@ def main():
         print(f"{kills} kills over modes {' '.join(MODES)}: {len(steps)} left a copy, each whole and the cells of "
               f"a completed step ({min(steps)} to {max(steps)} cells); {offered} put back at the next start; "
               "no shape file half written")
+        signalled = signals_keep_the_work(tesro2, work, order)
+        print(f"{signalled} headless runs ended by SIGTERM, SIGHUP, SIGINT or SIGQUIT: each kept all "
+              f"{QUICK_CELLS} changes")
+        windows = window_ends_keep_the_work(tesro2, work, order)
+        print(f"{windows} windows ended from outside (X server or window killed, SIGINT, SIGQUIT): each kept all "
+              f"{QUICK_CELLS} changes, put back whole on a new display")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
