@@ -24,6 +24,7 @@ double RecoverySession::now(EditorContext& ed) {
 bool RecoverySession::offer(EditorContext& ed) {
     savesAndLoads_ = ed.savesAndLoads;
     keeper_.startFrom(workOf(ed));
+    editing_ = true;
     const std::size_t asideBefore = setAside_.size();
     const std::optional<RecoveryStore::Found> found = store_.newestLeft(setAside_);
     if (setAside_.size() > asideBefore)
@@ -59,6 +60,7 @@ void RecoverySession::idle(EditorContext& ed) {
 }
 
 void RecoverySession::flush(EditorContext& ed) {
+    if (!editing_) return;
     afterCommand(ed);
     keeper_.flush();
 }

@@ -30,7 +30,9 @@ public:
     void afterCommand(EditorContext& ed);
     void idle(EditorContext& ed);
     // The work as it stands now goes to the copy at once: the editor quits,
-    // its window is closed or it is told to end.
+    // its window is closed or it is told to end. Before editing began (the
+    // title, the start-up) there is no work of the user's, and nothing is
+    // written.
     void flush(EditorContext& ed);
 
     const std::vector<std::string>& setAside() const { return setAside_; }
@@ -42,6 +44,7 @@ private:
     RecoveryStore& store_;
     RecoveryKeeper keeper_;
     int savesAndLoads_ = 0;
+    bool editing_ = false;
     std::vector<std::string> setAside_;
     // The editor's clock counts from midnight; this runs on across it.
     double lastClock_ = -1, elapsed_ = 0;

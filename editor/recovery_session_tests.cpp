@@ -152,6 +152,25 @@ TEST(RecoverySession, ATerminationKeepsTheWorkAsItStands) {
     EXPECT_NE(workOf(run.editor.ed).buffers.cell(1, 3, 1), 0);
 }
 
+TEST(RecoverySession, ATerminationBeforeEditingBeganKeepsNothing) {
+    // On the title, and at the question with an ended editor's copy offered:
+    // no copy of an empty editor is written, and the one offered stays.
+    for (const bool atTheQuestion : {false, true}) {
+        TempDir dir;
+        if (atTheQuestion) EditorRun(dir, 100, "Enter Right Esc Enter").go(dir);
+        EditorRun run(dir, 200, "idle:5 Enter");
+        run.editor.frontend.onPoll = [&](const Framebuffer&) { requestTermination(SIGINT); };
+        RecoveryStore store(dir.path() / "state", dir.path(), run.fs);
+        RecoverySession session(store, [] { return std::int64_t{1}; });
+        StartOptions options;
+        options.noTitle = atTheQuestion;
+        EXPECT_THROW(runEditor(run.editor.ed, options, &session), TerminationRequested);
+        requestTermination(0);
+        session.flush(run.editor.ed);
+        EXPECT_EQ(copiesIn(dir), atTheQuestion ? 1u : 0u) << (atTheQuestion ? "at the question" : "on the title");
+    }
+}
+
 TEST(RecoverySession, ADamagedCopyIsSetAsideSaidAndNotOffered) {
     TempDir dir;
     std::filesystem::create_directories(dir.path() / "state");
