@@ -19,6 +19,7 @@ scripts/soak.sh --jobs 2 --keys 600000 --seed 1
 scripts/fuzz.sh --all 10
 tests/window_smoke.sh build/tesro2
 tests/window_pointer.sh build/tesro2
+tests/window_size.sh build/tesro2
 # The Debian package (build-package/): lintian, the menu entry, the manual
 # page, installed with apt, started from the menu, purged without a trace.
 tests/package/run.sh

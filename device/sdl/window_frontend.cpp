@@ -19,6 +19,7 @@
 #include "device/sdl/frame_convert.h"
 #include "device/sdl/display_loss.h"
 #include "device/sdl/display_server.h"
+#include "device/sdl/first_window_size.h"
 #include "device/sdl/frame_pacer.h"
 #include "device/sdl/fullscreen_toggles.h"
 #include "device/sdl/input_queue.h"
@@ -451,20 +452,18 @@ void WindowFrontend::updateRate() {
     pacer_.setRate(paceRate(hz));
 }
 
-// The first window size: scale times a 4:3 picture as wide as the mode,
-// shrunk to fit the desktop when that is smaller.
-SDL_Point firstWindowSize(const WindowOptions& options, int firstMode) {
+std::optional<PixelSize> displaySize(int display, bool usableOnly) {
+    SDL_Rect bounds;
+    const int status = usableOnly ? SDL_GetDisplayUsableBounds(display, &bounds) : SDL_GetDisplayBounds(display, &bounds);
+    if (status != 0 || bounds.w <= 0 || bounds.h <= 0) return std::nullopt;
+    return PixelSize{bounds.w, bounds.h};
+}
+
+// Sized for the editing mode's picture on the display the window is centred on.
+PixelSize firstWindowSize(const WindowOptions& options, int firstMode) {
     const ModeFacts* facts = modeFacts(firstMode);
     const int width = facts && facts->graphics() ? facts->width : 640;
-    const int64_t scale = options.scale > 0 ? std::min(options.scale, 64) : (width <= 320 ? 2 : 1);
-    int64_t w = scale * width, h = w * 3 / 4;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 && (w > usable.w || h > usable.h)) {
-        const PictureBox fit = letterbox(usable.w, usable.h);
-        w = fit.width;
-        h = fit.height;
-    }
-    return {static_cast<int>(std::max<int64_t>(w, 4)), static_cast<int>(std::max<int64_t>(h, 3))};
+    return firstWindowSize(width, options.scale, displaySize(0, false), displaySize(0, true));
 }
 
 }  // namespace
@@ -499,9 +498,9 @@ std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int f
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw unavailable(SDL_GetError());
 
-    const SDL_Point size = firstWindowSize(options, firstMode);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                          size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    const PixelSize size = firstWindowSize(options, firstMode);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -10,7 +10,7 @@
 namespace tessaro {
 
 struct WindowOptions {
-    int scale = 0;  // 0: 1 for the 640-pixel-wide modes, 2 for the 320-pixel-wide ones
+    int scale = 0;  // 0: the largest whole scale within two thirds of the display (firstWindowSize)
     bool fullscreen = false;
     std::string title = "Tessaro";
 };

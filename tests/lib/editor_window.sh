@@ -1,7 +1,8 @@
 # Shared by the scripts that drive the editor in a real window on a virtual
 # display (tests/window_smoke.sh, scripts/bench_idle.sh). Source it after
 # defining fail(); it runs the sourcing script again inside xvfb-run (1024 x
-# 768, no window manager) in a process group of its own, so that whatever
+# 768 unless EDITOR_WINDOW_SCREEN gives another WIDTHxHEIGHT, no window
+# manager) in a process group of its own, so that whatever
 # ends the script ends the display, the editor and the inner script
 # together. Needs the Debian packages xvfb, xauth, xdotool, x11-apps and
 # python3.
@@ -9,7 +10,7 @@
 readonly EDITOR_WINDOW_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # The virtual display's size, which a full-screen window without a window
 # manager takes.
-readonly VIRTUAL_DISPLAY_SIZE=1024x768
+readonly VIRTUAL_DISPLAY_SIZE=${EDITOR_WINDOW_SCREEN:-1024x768}
 
 # in_virtual_display BINARY SCRIPT ARGS...: inside the display, makes the
 # scratch folder $work and returns, with the editor stopped and $work removed
@@ -67,7 +68,8 @@ start_editor() {
     state=$(mktemp -d "$work/state.XXXXXX")
     XDG_STATE_HOME="$state" "$@" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
-    wid=$(timeout 10 xdotool search --sync --name '^Tessaro$' 2>/dev/null | head -n 1)
+    # The title may name the shape folder after the program's name.
+    wid=$(timeout 10 xdotool search --sync --name '^Tessaro( |$)' 2>/dev/null | head -n 1)
     if [ -z "$wid" ]; then
         alive || fail "the editor ended before it showed a window: $(head -c 500 "$work/stderr")"
         fail "no window titled Tessaro appeared within 10 s"
@@ -90,6 +92,7 @@ quit_editor() {
 }
 
 window_size() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: *//p'; }
+window_title() { xdotool getwindowname "$wid"; }
 
 # check [--quiet] REGION...: dumps the window and checks the regions' colours
 # in the 640 x 480 picture of mode 12.
