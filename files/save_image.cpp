@@ -7,7 +7,9 @@
 
 #include "context/editor_context.h"
 #include "device/ascii.h"
+#include "device/device_error.h"
 #include "device/mode_table.h"
+#include "disk/error_numbers.h"
 #include "disk/file_layer.h"
 #include "files/line_numbers.h"
 #include "files/name_prompt.h"
@@ -221,6 +223,8 @@ std::string freeDataName(FileLayer& files, std::string base, const std::vector<s
     const NameListing listing = files.listNames();
     for (long k = 0;; ++k) {
         const std::string digits = std::to_string(k);
+        // A base of one letter and seven digits is the last name there is.
+        if (digits.size() >= kShapeNameLength) throw DeviceError(kTooManyFiles);
         if (base.size() + digits.size() > kShapeNameLength) base.resize(kShapeNameLength - digits.size());
         const std::string name = base + digits + ".VGA";
         const bool mine = std::any_of(taken.begin(), taken.end(), [&](const auto& t) { return sameName(t, name); });
