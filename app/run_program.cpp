@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/documents_folder.h"
 #include "app/exchange.h"
@@ -18,6 +19,7 @@
 #include "device/screen_device.h"
 #include "device/termination.h"
 #include "device/sdl/window_frontend.h"
+#include "device/sdl/window_title.h"
 #include "device/terminal/terminal_frontend.h"
 #include "editor/run_editor.h"
 #include "context/editor_context.h"
@@ -202,13 +204,30 @@ int runHeadless(const Options& o, const std::optional<std::filesystem::path>& do
     return flushed(out, err, 0);
 }
 
+// The home folder the title writes as "~": HOME, or the account's when HOME
+// is no absolute path, as the documents folder was found.
+std::string homeForTitle() {
+    const SessionLookup session = systemSession();
+    if (std::optional<std::string> home = session.variable("HOME"); home && !home->empty() && home->front() == '/')
+        return *home;
+    return session.accountHome().value_or("");
+}
+
+// The exit screen names the folder of --documents only after the window has
+// closed, so the window's title names it while the editor runs.
+WindowOptions windowOptionsFor(const Options& o, const std::optional<std::filesystem::path>& documents) {
+    WindowOptions window = o.window;
+    if (documents) window.title = windowTitle(window.title, documents->string(), homeForTitle());
+    return window;
+}
+
 int runWindow(const Options& o, const std::optional<std::filesystem::path>& documents, int16_t mode,
               std::ostream& out, std::ostream& err) {
     ShapesFolder folder(documents);
     AtDisplayLoss atLoss;
     std::unique_ptr<Frontend> frontend;
     try {
-        frontend = openWindowFrontend(o.window, profileFor(mode)->screenMode,
+        frontend = openWindowFrontend(windowOptionsFor(o, documents), profileFor(mode)->screenMode,
                                       [&atLoss, &err] { keepAtDisplayLoss(atLoss, err); });
     } catch (const WindowUnavailable& e) {
         err << kProgram << ": " << e.what() << '\n';

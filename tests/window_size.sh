@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The first window's size on virtual displays of three sizes
+# The first window's size and title on virtual displays of three sizes
 # (640 x 480, 1920 x 1080, 3840 x 2160): without --scale the window takes
 # the largest whole scale of the mode's 4:3 picture that fits within two
-# thirds of the display, at least 1; and --scale wins.
+# thirds of the display, at least 1; --scale wins; and the title names the
+# folder of --documents, the home folder written as ~.
 #
 # Usage: tests/window_size.sh [BINARY]   (default build/tesro2)
 
@@ -63,3 +64,31 @@ case $VIRTUAL_DISPLAY_SIZE in
     ;;
 *) fail "no sizes are known for this screen" ;;
 esac
+
+[ "$VIRTUAL_DISPLAY_SIZE" = 1920x1080 ] || exit 0
+
+home=$work/home
+mkdir -p "$home/.config" "$work/class"
+
+# expect_title TITLE ARGS...: the editor started with ARGS, at home in
+# $home, has the window title TITLE and quits normally.
+expect_title() {
+    local want=$1 got
+    shift
+    start_editor env HOME="$home" XDG_CONFIG_HOME="$home/.config" "$binary" --no-title "$@"
+    got=$(window_title)
+    [ "$got" = "$want" ] || fail "the window of tesro2 $* is titled \"$got\", not \"$want\""
+    xdotool windowfocus --sync "$wid" || fail "could not give the window the keyboard focus"
+    quit_editor
+    echo "title with $*: $got"
+}
+
+expect_title "Tessaro"
+# The menu's start: ~/Tessaro where the desktop names no documents folder.
+expect_title "Tessaro — ~/Tessaro" --documents
+grep -qF "Shapes are saved in $home/Tessaro" "$work/stdout" || fail "the exit screen does not name $home/Tessaro"
+printf 'XDG_DOCUMENTS_DIR="$HOME/Documents"\n' >"$home/.config/user-dirs.dirs"
+expect_title "Tessaro — ~/Documents/Tessaro" --documents
+# A documents folder outside the home folder is shown whole.
+printf 'XDG_DOCUMENTS_DIR="%s"\n' "$work/class" >"$home/.config/user-dirs.dirs"
+expect_title "Tessaro — $work/class/Tessaro" --documents 13
