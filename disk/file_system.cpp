@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,8 +71,11 @@ int PosixFileSystem::open(const std::filesystem::path& path, OpenIntent intent, 
     case OpenIntent::ProbeWrite: flags |= O_WRONLY | O_NONBLOCK; break;
     case OpenIntent::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     case OpenIntent::ReadOwn: flags |= O_RDONLY | O_NONBLOCK | O_NOFOLLOW; break;
+    case OpenIntent::LockOwn: flags |= O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW; break;
     }
-    fd = uninterrupted([&] { return ::open(path.c_str(), flags, 0666); });
+    // A lock file is the user's alone: no one else may take its lock.
+    const mode_t mode = intent == OpenIntent::LockOwn ? 0600 : 0666;
+    fd = uninterrupted([&] { return ::open(path.c_str(), flags, mode); });
     return fd < 0 ? errno : 0;
 }
 
@@ -185,6 +189,33 @@ int PosixFileSystem::realPath(const std::filesystem::path& path, std::filesystem
     if (resolved == nullptr) return errno;
     real = resolved;
     std::free(resolved);
+    return 0;
+}
+
+int FileSystem::tryLock(int) {
+    return 0;
+}
+
+int FileSystem::isFileAt(int, const std::filesystem::path&, bool& same) {
+    same = true;
+    return 0;
+}
+
+int PosixFileSystem::tryLock(int fd) {
+    // flock, not fcntl: its lock belongs to the open file, so that one
+    // process can hold it and see it held through another open of the file,
+    // and closing some other descriptor of the file does not drop it.
+    if (uninterrupted([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0) return 0;
+    return errno == EAGAIN ? EWOULDBLOCK : errno;
+}
+
+int PosixFileSystem::isFileAt(int fd, const std::filesystem::path& path, bool& same) {
+    same = false;
+    if (holdsNul(path)) return EINVAL;
+    struct stat open {}, named {};
+    if (::fstat(fd, &open) != 0) return errno;
+    if (::lstat(path.c_str(), &named) != 0) return errno == ENOENT ? 0 : errno;
+    same = open.st_dev == named.st_dev && open.st_ino == named.st_ino;
     return 0;
 }
 

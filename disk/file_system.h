@@ -18,6 +18,8 @@ enum class OpenIntent {
     CreateNew,   // a new file, read and write, failing when the name exists
     ReadOwn,     // an existing file of the editor's own, read only, never
                  // through a symbolic link (ELOOP then)
+    LockOwn,     // a lock file of the editor's own, read and write, made
+                 // when missing, never through a symbolic link
 };
 
 // This process as the names of its temporary files carry it, so that a file
@@ -71,6 +73,16 @@ public:
     // resolved; ENOENT when it names nothing (a link to nothing, say).
     virtual int realPath(const std::filesystem::path& path, std::filesystem::path& real);
 
+    // Takes a lock on the open file without waiting: 0, or EWOULDBLOCK while
+    // another open file of it holds one. The system lets go of it when the
+    // file is closed or the process ends, however it ends, so that a lock
+    // held tells a running process from an ended one whatever became of its
+    // id. A file system kept in memory grants every lock.
+    virtual int tryLock(int fd);
+    // Whether the open file is still the one at path: false once the name
+    // was removed or given to another file.
+    virtual int isFileAt(int fd, const std::filesystem::path& path, bool& same);
+
     virtual ProcessName self() = 0;
     // False only when the system says that no process of this host has that id.
     virtual bool processRunning(long pid) = 0;
@@ -97,6 +109,8 @@ public:
     int probeCreate(const std::filesystem::path& directory) override;
     int isSymbolicLink(const std::filesystem::path& path, bool& link) override;
     int realPath(const std::filesystem::path& path, std::filesystem::path& real) override;
+    int tryLock(int fd) override;
+    int isFileAt(int fd, const std::filesystem::path& path, bool& same) override;
     // Asked of the system once: the editor's process keeps its id and host.
     ProcessName self() override;
     bool processRunning(long pid) override;

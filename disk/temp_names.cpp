@@ -38,13 +38,16 @@ std::string writerTag(const ProcessName& writer) {
     return std::to_string(writer.pid) + "-" + hostPart(writer.host);
 }
 
-bool writerEnded(std::string_view tag, FileSystem& fs) {
+bool writerOnThisHost(std::string_view tag, FileSystem& fs) {
     const std::size_t dash = tag.find('-');
     if (dash == std::string_view::npos) return false;
     const std::string_view pid = tag.substr(0, dash);
-    if (!allDigits(pid) || pid.size() > 9) return false;
-    if (tag.substr(dash + 1) != hostPart(fs.self().host)) return false;
-    return !fs.processRunning(std::stol(std::string(pid)));
+    return allDigits(pid) && pid.size() <= 9 && tag.substr(dash + 1) == hostPart(fs.self().host);
+}
+
+bool writerEnded(std::string_view tag, FileSystem& fs) {
+    if (!writerOnThisHost(tag, fs)) return false;
+    return !fs.processRunning(std::stol(std::string(tag.substr(0, tag.find('-')))));
 }
 
 namespace {

@@ -27,7 +27,12 @@ bool isStaleTempOf(std::string_view name, std::string_view targetPrefix, FileSys
 std::string writerTag(const ProcessName& writer);
 
 // Whether the tag names a writer of this host whose process has ended;
-// false for a tag of another form or host.
+// false for a tag of another form or host. The process id alone says so,
+// and an id given again to another process keeps an ended writer's files
+// for as long as that process runs: harmless for temporary files, which
+// only take room, but a file whose content matters needs a lock as well.
 bool writerEnded(std::string_view tag, FileSystem& fs);
+// Whether the tag is of the form writerTag writes and names this host.
+bool writerOnThisHost(std::string_view tag, FileSystem& fs);
 
 }  // namespace tessaro

@@ -52,8 +52,14 @@ struct EditorRun {
     ScriptedEditor editor;
 };
 
+// The recovery copies in state/, and anything else there but the lock files
+// of the editors still running.
 std::size_t copiesIn(const TempDir& dir) {
-    return std::filesystem::exists(dir.path() / "state") ? testing::listing(dir.path() / "state").size() : 0;
+    if (!std::filesystem::exists(dir.path() / "state")) return 0;
+    std::size_t copies = 0;
+    for (const auto& [name, content] : testing::listing(dir.path() / "state"))
+        copies += name.size() < 5 || name.substr(name.size() - 5) != ".lock";
+    return copies;
 }
 
 TEST(RecoverySession, WorkLeftUnsavedAtAQuitIsOfferedAtTheNextStartAndPutBack) {
@@ -140,13 +146,15 @@ TEST(RecoverySession, ATerminationKeepsTheWorkAsItStands) {
     run.editor.frontend.onPoll = [&](const Framebuffer&) {
         if (run.editor.frontend.keysHanded() == 3) requestTermination(SIGTERM);
     };
-    RecoveryStore store(dir.path() / "state", dir.path(), run.fs);
-    RecoverySession session(store, [] { return std::int64_t{1}; });
-    StartOptions options;
-    options.noTitle = true;
-    EXPECT_THROW(runEditor(run.editor.ed, options, &session), TerminationRequested);
-    requestTermination(0);
-    session.flush(run.editor.ed);
+    {
+        RecoveryStore store(dir.path() / "state", dir.path(), run.fs);
+        RecoverySession session(store, [] { return std::int64_t{1}; });
+        StartOptions options;
+        options.noTitle = true;
+        EXPECT_THROW(runEditor(run.editor.ed, options, &session), TerminationRequested);
+        requestTermination(0);
+        session.flush(run.editor.ed);
+    }
     EditorRun next(dir, 200, "Enter");
     EXPECT_TRUE(next.go(dir) == workOf(run.editor.ed));
     EXPECT_NE(workOf(run.editor.ed).buffers.cell(1, 3, 1), 0);

@@ -1,5 +1,6 @@
 #include "files/recovery_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
@@ -16,6 +17,11 @@ namespace {
 
 constexpr std::string_view kCopySuffix = ".copy";
 constexpr std::string_view kRefusedSuffix = ".refused";
+constexpr std::string_view kLockSuffix = ".lock";
+
+bool endsWith(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
 
 bool absolute(const char* path) {
     return path && path[0] == '/';
@@ -77,14 +83,88 @@ RecoveryStore::RecoveryStore(std::filesystem::path folder, const std::filesystem
     own_ = folder_ / (key_ + "." + writerTag(fs_.self()) + std::string(kCopySuffix));
 }
 
+RecoveryStore::~RecoveryStore() {
+    if (lockFd_ < 0) return;
+    // Removed while still held, so that no editor taking the name meanwhile
+    // finds it free and then loses it.
+    bool same = false;
+    if (fs_.isFileAt(lockFd_, lockOf(own_), same) == 0 && same) fs_.unlink(lockOf(own_));
+    fs_.close(lockFd_);
+}
+
+std::filesystem::path RecoveryStore::lockOf(const std::filesystem::path& copy) {
+    std::string name = copy.filename().string();
+    if (endsWith(name, kCopySuffix)) name.resize(name.size() - kCopySuffix.size());
+    return copy.parent_path() / (name + std::string(kLockSuffix));
+}
+
+int RecoveryStore::holdLock() {
+    const std::filesystem::path lock = lockOf(own_);
+    bool same = false;
+    if (lockFd_ >= 0) {
+        if (fs_.isFileAt(lockFd_, lock, same) == 0 && same) return 0;
+        // The file was removed from under the lock (the folder emptied by
+        // hand): a lock on it no longer says anything to other editors.
+        fs_.close(lockFd_);
+        lockFd_ = -1;
+    }
+    int error = 0;
+    // Another editor that found the name free may remove the file between
+    // this editor's open and its lock: the lock is then taken again on the
+    // file the name holds now.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = -1;
+        if ((error = fs_.open(lock, OpenIntent::LockOwn, fd)) != 0) return error;
+        error = fs_.tryLock(fd);
+        if (error == 0) error = fs_.isFileAt(fd, lock, same);
+        if (error == 0 && same) {
+            lockFd_ = fd;
+            return 0;
+        }
+        fs_.close(fd);
+        if (error != 0 && error != EWOULDBLOCK) return error;
+    }
+    return error != 0 ? error : EWOULDBLOCK;
+}
+
+bool RecoveryStore::lockHeld(const std::filesystem::path& copy) {
+    int fd = -1;
+    // No lock file, or one that cannot be opened (a link, which is never
+    // followed): no editor holds it.
+    if (fs_.open(lockOf(copy), OpenIntent::ReadOwn, fd) != 0) return false;
+    const bool held = fs_.tryLock(fd) == EWOULDBLOCK;
+    fs_.close(fd);
+    return held;
+}
+
+void RecoveryStore::removeFreeLock(const std::filesystem::path& copy) {
+    const std::filesystem::path lock = lockOf(copy);
+    int fd = -1;
+    if (fs_.open(lock, OpenIntent::ReadOwn, fd) != 0) {
+        // A link or anything else this editor cannot lock goes as the copy
+        // went; a lock file that is gone is left so.
+        bool link = false;
+        if (fs_.isSymbolicLink(lock, link) == 0 && link) fs_.unlink(lock);
+        return;
+    }
+    bool same = false;
+    // Removed while this editor holds the lock, so that an editor that takes
+    // it meanwhile finds the name gone and takes a new file.
+    if (fs_.tryLock(fd) == 0 && fs_.isFileAt(fd, lock, same) == 0 && same) fs_.unlink(lock);
+    fs_.close(fd);
+}
+
 int RecoveryStore::keep(const RecoveryCopy& copy) {
     const std::vector<std::uint8_t> bytes = encodeRecoveryCopy(copy);
-    const int error = replaceFile(fs_, own_, bytes, 0600u);
-    if (error != ENOENT) return error;
-    // The first copy of all: the folder is made, once.
-    std::error_code made;
-    std::filesystem::create_directories(folder_, made);
-    if (made) return made.value();
+    int error = holdLock();
+    if (error == ENOENT) {
+        // The first copy of all: the folder is made, once.
+        std::error_code made;
+        std::filesystem::create_directories(folder_, made);
+        if (made) return made.value();
+        error = holdLock();
+    }
+    if (error != 0) return error;
     return replaceFile(fs_, own_, bytes, 0600u);
 }
 
@@ -149,15 +229,20 @@ std::optional<RecoveryStore::Found> RecoveryStore::newestLeft(std::vector<std::s
             fs_.unlink(folder_ / name);
             continue;
         }
-        if (n.size() <= prefix.size() + kCopySuffix.size() || n.substr(0, prefix.size()) != prefix ||
-            n.substr(n.size() - kCopySuffix.size()) != kCopySuffix)
+        if (n.size() <= prefix.size() || n.substr(0, prefix.size()) != prefix) continue;
+        if (endsWith(n, kLockSuffix) && n.size() > prefix.size() + kLockSuffix.size()) {
+            // The lock of an editor that ended with nothing unsaved.
+            const std::string copyName = name.substr(0, name.size() - kLockSuffix.size()) + std::string(kCopySuffix);
+            if (std::find(names.begin(), names.end(), copyName) == names.end()) removeFreeLock(folder_ / copyName);
             continue;
+        }
+        if (n.size() <= prefix.size() + kCopySuffix.size() || !endsWith(n, kCopySuffix)) continue;
         const std::string_view writer = n.substr(prefix.size(), n.size() - prefix.size() - kCopySuffix.size());
-        // A running editor's copy is its own to keep; another host's cannot be
-        // told. One under this editor's own name was left by an ended editor
-        // whose process id this one was given again: this one has written none yet.
-        if (name != own_.filename().string() && !writerEnded(writer, fs_)) continue;
         const std::filesystem::path path = folder_ / name;
+        // A running editor's copy is its own to keep; another host's cannot be
+        // told. One under this editor's own name, before it holds its lock,
+        // was left by an ended editor whose process id this one was given again.
+        if (!writerOnThisHost(writer, fs_) || (path == own_ && lockFd_ >= 0) || lockHeld(path)) continue;
         std::optional<RecoveryCopy> copy = readCopy(path, lines);
         if (copy && (!newest || copy->writtenAt > newest->copy.writtenAt)) newest = Found{std::move(*copy), path};
     }
@@ -166,6 +251,7 @@ std::optional<RecoveryStore::Found> RecoveryStore::newestLeft(std::vector<std::s
 
 void RecoveryStore::discard(const Found& found) {
     fs_.unlink(found.path);
+    if (found.path != own_ || lockFd_ < 0) removeFreeLock(found.path);
 }
 
 }  // namespace tessaro

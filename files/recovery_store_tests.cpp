@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <set>
@@ -21,6 +25,22 @@ using namespace tessaro::testing;
 struct EndedEditors : FaultyFileSystem {
     std::set<long> ended;
     bool processRunning(long pid) override { return ended.count(pid) == 0; }
+};
+
+// The lock a running editor holds beside its copy, held by the test through
+// an open file of its own, as another process would hold it.
+class HeldLock {
+public:
+    explicit HeldLock(const std::filesystem::path& copy)
+        : fd_(::open(RecoveryStore::lockOf(copy).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) ADD_FAILURE() << "the lock was not taken";
+    }
+    ~HeldLock() { ::close(fd_); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int fd_;
 };
 
 RecoveryCopy copyWritten(std::int64_t at, int16_t colour) {
@@ -70,6 +90,7 @@ TEST(RecoveryStore, TheNewestCopyOfAnEndedEditorIsOfferedNeverARunningOnes) {
     std::filesystem::create_directories(folder);
     const std::string running = shapeFolderKey(shapes) + "." + writerTag({555, fs.self().host}) + ".copy";
     put(folder, running, "a running editor's, never read");
+    const HeldLock runningLock(folder / running);
     // Temporary files of copies cut short: an ended editor's goes, a running one's stays.
     const std::string host = writerTag({1, fs.self().host}).substr(2);
     put(folder, "." + shapeFolderKey(shapes) + ".111-" + host + ".copy.111-4-" + host + ".tmp", "cut short");
@@ -90,25 +111,77 @@ TEST(RecoveryStore, TheNewestCopyOfAnEndedEditorIsOfferedNeverARunningOnes) {
     store.discard(*found);
     EXPECT_FALSE(store.newestLeft(aside));
     EXPECT_TRUE(aside.empty());
-    EXPECT_EQ(listing(folder).size(), 4u)
-        << "the running editor's and its temporary file, the other folder's and the other host's stay";
+    EXPECT_EQ(listing(folder).size(), 5u)
+        << "the running editor's with its lock and its temporary file, the other folder's and the other host's stay";
     EXPECT_EQ(listing(folder).count("." + running + ".555-2-" + host + ".tmp"), 1u);
     ASSERT_EQ(store.keep(copyWritten(50, 1)), 0);
-    EXPECT_EQ(listing(folder).size(), 5u);
+    EXPECT_EQ(listing(folder).size(), 7u) << "its copy and its lock";
     store.forget();
     EXPECT_EQ(listing(folder).count(store.ownCopy().filename().string()), 0u);
 }
 
-TEST(RecoveryStore, ACopyUnderThisEditorsOwnNameIsAnEndedEditorsWithTheSameProcessId) {
+TEST(RecoveryStore, AnEditorRunsWhileItsLockIsHeldWhateverProcessHasItsIdNow) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "state", shapes = dir.path();
+    EndedEditors fs;
+    std::filesystem::create_directories(folder);
+    RecoveryStore store(folder, shapes, fs);
+    std::vector<std::string> aside;
+    // Each process below runs (none is in fs.ended): their ids were given
+    // to other programs after the editors that wrote the copies were killed.
+    const auto named = [&](long pid) { return folder / (shapeFolderKey(shapes) + "." + writerTag({pid, fs.self().host}) + ".copy"); };
+    const auto write = [&](long pid, const RecoveryCopy& copy) {
+        const std::vector<std::uint8_t> bytes = encodeRecoveryCopy(copy);
+        put(folder, named(pid).filename().string(), std::string(bytes.begin(), bytes.end()));
+    };
+    write(10, copyWritten(3, 3));                               // an older editor's: no lock file
+    write(20, copyWritten(2, 2));                               // killed: its lock file is left, free
+    put(folder, RecoveryStore::lockOf(named(20)).filename().string(), "");
+    write(30, copyWritten(9, 9));                               // running: its lock is held
+    const HeldLock running(named(30));
+    for (const RecoveryCopy& expected : {copyWritten(3, 3), copyWritten(2, 2)}) {
+        const auto found = store.newestLeft(aside);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->copy, expected);
+        store.discard(*found);
+    }
+    EXPECT_FALSE(store.newestLeft(aside));
+    const Listing after = listing(folder);
+    EXPECT_EQ(after.size(), 2u) << "the running editor's copy and lock stay, the killed one's lock went with its copy";
+    EXPECT_EQ(after.count(RecoveryStore::lockOf(named(30)).filename().string()), 1u);
+
+    // A lock left by an editor that ended with nothing unsaved goes at the
+    // next start; a held one stays.
+    put(folder, RecoveryStore::lockOf(named(40)).filename().string(), "");
+    std::filesystem::remove(named(30));
+    EXPECT_FALSE(store.newestLeft(aside));
+    EXPECT_EQ(listing(folder).size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(RecoveryStore::lockOf(named(30))));
+}
+
+TEST(RecoveryStore, AStoreHoldsItsLockFromItsFirstCopyToItsEnd) {
     TempDir dir;
     EndedEditors fs;
-    RecoveryStore first(dir.path() / "state", dir.path(), fs);
-    ASSERT_EQ(first.keep(copyWritten(7, 7)), 0) << "the folder is made when missing";
-    RecoveryStore again(dir.path() / "state", dir.path(), fs);
+    const std::filesystem::path folder = dir.path() / "state";
+    {
+        RecoveryStore first(folder, dir.path(), fs);
+        ASSERT_EQ(first.keep(copyWritten(7, 7)), 0) << "the folder is made when missing";
+        std::vector<std::string> aside;
+        fs.ended.insert(fs.self().pid);
+        EXPECT_FALSE(RecoveryStore(folder, dir.path(), fs).newestLeft(aside))
+            << "a running editor's copy, though its process id says it has ended";
+        first.forget();
+        ASSERT_EQ(first.keep(copyWritten(8, 8)), 0);
+        EXPECT_EQ(listing(folder).size(), 2u);
+    }
+    EXPECT_EQ(listing(folder).size(), 1u) << "the lock file goes at the end, the copy stays";
+    // One under this editor's own name is an ended editor's with the same
+    // process id.
+    RecoveryStore again(folder, dir.path(), fs);
     std::vector<std::string> aside;
     const auto found = again.newestLeft(aside);
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->copy, copyWritten(7, 7));
+    EXPECT_EQ(found->copy, copyWritten(8, 8));
 }
 
 TEST(RecoveryStore, CopiesThatCannotBeUsedAreSetAsideNeverReadThrough) {
@@ -154,7 +227,7 @@ TEST(RecoveryStore, AFailingDiskLeavesTheLastCopyWhole) {
     fs.failAt(Call::Write, fs.count(Call::Write) + 1, ENOSPC);
     EXPECT_EQ(store.keep(copyWritten(2, 8)), ENOSPC);
     const Listing after = listing(dir.path());
-    ASSERT_EQ(after.size(), 1u) << "no temporary file is left";
+    ASSERT_EQ(after.size(), 2u) << "no temporary file is left beside the copy and its lock";
     const std::string& bytes = after.at(store.ownCopy().filename().string());
     const auto decoded = decodeRecoveryCopy(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     ASSERT_TRUE(std::holds_alternative<RecoveryCopy>(decoded));

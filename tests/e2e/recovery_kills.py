@@ -11,6 +11,11 @@ modes, and holds what each kill left to the rules of the recovery copy:
 - every shape file in the folder is exactly the file an uncut run writes
   under that name: a kill never leaves a shape file half written.
 
+A copy is offered by whether its editor runs, never by whether its process
+id does: a running editor's copy is not offered to a second editor on the
+same folder; once it is killed, its copy is offered even while another
+program (a sleep) has the process id its name carries.
+
 Then the ways the editor is told to end, in every mode, each just after a few
 quick changes that the copy's interval still holds back: SIGTERM, SIGHUP,
 SIGINT and SIGQUIT (status 128 + the signal), and in the window, under a
@@ -161,6 +166,57 @@ def signals_keep_the_work(tesro2, work, order):
     return ended
 
 
+def reused_ids_hide_nothing(tesro2, work, order):
+    """Headless, in every mode: editor A keeps its first change and idles; editor
+    B, started on the same folder, is not offered A's copy. A is killed, a
+    sleep is given (as if by the system) the process id in the name of A's
+    copy and its lock: editor C is offered the copy and puts it back."""
+    idle_keys = os.path.join(work, "idle.keys")
+    with open(idle_keys, "w") as f:
+        f.write("Enter Right Right Right Right" + " idle:10000000" * 200 + "\n")
+    quit_keys, restore_keys = os.path.join(work, "quit.keys"), os.path.join(work, "restore.keys")
+    with open(quit_keys, "w") as f:
+        f.write("Esc Enter\n")
+    with open(restore_keys, "w") as f:
+        f.write("Enter Esc Enter\n")
+    for mode in MODES:
+        shapes, state = os.path.join(work, f"reuse-{mode}"), os.path.join(work, f"reusest-{mode}")
+        os.makedirs(shapes)
+        a = subprocess.Popen([tesro2, "--headless", "--no-title", "--dir", shapes, "--recovery-dir", state,
+                              "--keys", idle_keys, mode], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        sleeper = None
+        try:
+            wait_for_copy(state, a)
+            time.sleep(0.2)
+            before = check_copy(state, order)
+            # B answers a question it should not be asked with Esc, which
+            # would discard A's copy.
+            run(tesro2, mode, shapes, state, quit_keys)
+            kept = check_copy(state, order)
+            assert kept == before, f"mode {mode}: a running editor's copy was offered to another"
+            a.kill()
+            a.wait()
+            sleeper = subprocess.Popen(["sleep", "60"])
+            key, rest = kept[1].split(".", 1)
+            writer = rest[:-len(".copy")]
+            host = writer.split("-", 1)[1]
+            reused = f"{key}.{sleeper.pid}-{host}"
+            for suffix in (".copy", ".lock"):
+                if os.path.exists(os.path.join(state, f"{key}.{writer}{suffix}")):
+                    os.rename(os.path.join(state, f"{key}.{writer}{suffix}"), os.path.join(state, reused + suffix))
+            run(tesro2, mode, shapes, state, restore_keys)
+            assert not os.path.exists(os.path.join(state, reused + ".copy")), \
+                f"mode {mode}: the copy of a killed editor stayed hidden while its process id was in use"
+            again = check_copy(state, order)
+            assert again[0] == before[0], f"mode {mode}: {again[0]} cells put back, not {before[0]}"
+        finally:
+            for p in (a, sleeper):
+                if p and p.poll() is None:
+                    p.kill()
+                    p.wait()
+    return len(MODES)
+
+
 class VirtualDisplay:
     """An Xvfb of its own on a free display number, no window manager."""
 
@@ -302,6 +358,8 @@ def main():
         signalled = signals_keep_the_work(tesro2, work, order)
         print(f"{signalled} headless runs ended by SIGTERM, SIGHUP, SIGINT or SIGQUIT: each kept all "
               f"{QUICK_CELLS} changes")
+        reused = reused_ids_hide_nothing(tesro2, work, order)
+        print(f"{reused} killed editors' copies offered while a sleep had their process id, none while the editor ran")
         windows = window_ends_keep_the_work(tesro2, work, order)
         print(f"{windows} windows ended from outside (X server or window killed, SIGINT, SIGQUIT): each kept all "
               f"{QUICK_CELLS} changes, put back whole on a new display")
