@@ -15,8 +15,35 @@ namespace {
 // DisplayServer looks up its calls, so that no X library is needed to build.
 using IoErrorHandler = int (*)(void* display);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+using ErrorHandler = int (*)(void* display, void* event);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 
 std::function<void()>* gLost = nullptr;
+
+// The part of Xlib's XErrorEvent that says what failed.
+struct XErrorFacts {
+    int type;
+    void* display;
+    unsigned long resourceid;
+    unsigned long serial;
+    unsigned char error_code;
+    unsigned char request_code;
+    unsigned char minor_code;
+};
+
+extern "C" int requestFailed(void*, void* event) {
+    // Xlib's own handler ends the process on any failed request, such as
+    // SDL's wake-up message to a window the server has already let go: a
+    // request that failed is said once and the editor goes on.
+    static bool said = false;
+    if (!said) {
+        said = true;
+        const auto* e = static_cast<const XErrorFacts*>(event);
+        std::fprintf(stderr, "tesro2: the display refused a request (error %d, request %d); going on\n",
+                     e->error_code, e->request_code);
+    }
+    return 0;
+}
 
 extern "C" int displayLost(void*) {
     // Xlib ends the process once this returns; it must not return.
@@ -46,9 +73,14 @@ DisplayLossWatch::DisplayLossWatch(std::function<void()> lost) {
     sigaction(SIGPIPE, &ignore, &pipeBefore_);
     const auto set = reinterpret_cast<SetIoErrorHandler>(setHandler_);
     previous_ = reinterpret_cast<void*>(set(displayLost));
+    setRequestHandler_ = SDL_LoadFunction(library_, "XSetErrorHandler");
+    if (setRequestHandler_)
+        previousRequest_ = reinterpret_cast<void*>(reinterpret_cast<SetErrorHandler>(setRequestHandler_)(requestFailed));
 }
 
 DisplayLossWatch::~DisplayLossWatch() {
+    if (setRequestHandler_)
+        reinterpret_cast<SetErrorHandler>(setRequestHandler_)(reinterpret_cast<ErrorHandler>(previousRequest_));
     if (setHandler_ && gLost) {
         reinterpret_cast<SetIoErrorHandler>(setHandler_)(reinterpret_cast<IoErrorHandler>(previous_));
         delete gLost;
