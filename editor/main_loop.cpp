@@ -85,6 +85,9 @@ void mainLoop(EditorContext& ed, RecoverySession* recovery) {
             continue;
         }
         pointer.beforeKey();
+        // Esc asks "QUIT to DOS ?": a user about to quit must know first
+        // that the unsaved work is kept nowhere.
+        if (recovery && input.key.size() == 1 && input.key[0] == kKeyEsc) recovery->beforeQuitQuestion(ed);
         ed.state.lastKey = input.key;
         handleKey(ed);
     }

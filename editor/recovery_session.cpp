@@ -11,6 +11,14 @@
 
 namespace tessaro {
 
+namespace {
+
+constexpr const char* kSetAside = "Recovery copy set aside !";
+constexpr const char* kNotKept = "Unsaved work is not kept !";
+constexpr const char* kKeptNowhere = "Unsaved work is kept nowhere !";
+
+}  // namespace
+
 RecoverySession::RecoverySession(RecoveryStore& store, std::function<std::int64_t()> wallClock, double intervalSeconds)
     : store_(store), keeper_(store, intervalSeconds, std::move(wallClock)) {}
 
@@ -28,7 +36,7 @@ bool RecoverySession::offer(EditorContext& ed) {
     const std::size_t asideBefore = setAside_.size();
     const std::optional<RecoveryStore::Found> found = store_.newestLeft(setAside_);
     if (setAside_.size() > asideBefore)
-        messageBox(ed.target(), "Recovery copy set aside !", MessageForm::Error);
+        messageBox(ed.target(), kSetAside, MessageForm::Error);
     if (!found) return true;
     const bool restore = confirmBox(ed.target(), "Restore unsaved image ? ");
     // A window closed at the question answers nothing: the copy stays for
@@ -39,29 +47,56 @@ bool RecoverySession::offer(EditorContext& ed) {
         // Kept in this editor's own copy before the old one goes.
         keeper_.afterCommand(workOf(ed), now(ed));
         keeper_.flush();
+        sayWhenNotKept(ed);
     }
     // A copy under this editor's own name was just replaced by the work put back.
     if (!restore || found->path != store_.ownCopy()) store_.discard(*found);
     return true;
 }
 
-void RecoverySession::afterCommand(EditorContext& ed) {
+void RecoverySession::keepWork(EditorContext& ed) {
     const RecoveryCopy work = workOf(ed);
     if (ed.savesAndLoads != savesAndLoads_) {
         savesAndLoads_ = ed.savesAndLoads;
         keeper_.savedOrLoaded(work);
-        return;
+    } else {
+        keeper_.afterCommand(work, now(ed));
     }
-    keeper_.afterCommand(work, now(ed));
+}
+
+void RecoverySession::afterCommand(EditorContext& ed) {
+    keepWork(ed);
+    sayWhenNotKept(ed);
 }
 
 void RecoverySession::idle(EditorContext& ed) {
     keeper_.idle(now(ed));
+    sayWhenNotKept(ed);
+}
+
+void RecoverySession::sayWhenNotKept(EditorContext& ed) {
+    if (keeper_.lastError() == 0) {
+        notKeptSaid_ = false;
+        return;
+    }
+    if (notKeptSaid_) return;
+    notKeptSaid_ = true;
+    messageBox(ed.target(), kNotKept, MessageForm::Error);
+}
+
+void RecoverySession::beforeQuitQuestion(EditorContext& ed) {
+    flush(ed);
+    if (!editing_ || keeper_.lastError() == 0) {
+        notKeptSaid_ = false;
+        return;
+    }
+    notKeptSaid_ = true;
+    messageBox(ed.target(), kKeptNowhere, MessageForm::Error);
 }
 
 void RecoverySession::flush(EditorContext& ed) {
     if (!editing_) return;
-    afterCommand(ed);
+    keepWork(ed);
     keeper_.flush();
 }
 

@@ -26,9 +26,14 @@ public:
     // editing does not begin. Copies that cannot be used are set aside, said
     // once in the editor's error box and listed in setAside().
     [[nodiscard]] bool offer(EditorContext& ed);
-    // After each command, and at each poll that finds no key.
+    // After each command, and at each poll that finds no key. The first
+    // copy that cannot be written is said in the editor's error box, once
+    // until one is written again.
     void afterCommand(EditorContext& ed);
     void idle(EditorContext& ed);
+    // Before "QUIT to DOS ?": the work goes to the copy at once, and when it
+    // cannot, the error box says that the work is kept nowhere.
+    void beforeQuitQuestion(EditorContext& ed);
     // The work as it stands now goes to the copy at once: the editor quits,
     // its window is closed or it is told to end. Before editing began (the
     // title, the start-up) there is no work of the user's, and nothing is
@@ -40,11 +45,16 @@ public:
 
 private:
     double now(EditorContext& ed);
+    // The work as it stands goes to the keeper, which writes it when it is time.
+    void keepWork(EditorContext& ed);
+    // Says a copy that could not be written, the first time.
+    void sayWhenNotKept(EditorContext& ed);
 
     RecoveryStore& store_;
     RecoveryKeeper keeper_;
     int savesAndLoads_ = 0;
     bool editing_ = false;
+    bool notKeptSaid_ = false;
     std::vector<std::string> setAside_;
     // The editor's clock counts from midnight; this runs on across it.
     double lastClock_ = -1, elapsed_ = 0;

@@ -28,8 +28,16 @@ using testing::TempDir;
 struct EditorProcess : testing::FaultyFileSystem {
     explicit EditorProcess(long id) : pid(id) {}
     long pid;
+    // From the copy of this number on, no file can be made (a full disk);
+    // 0 for never.
+    int fullFromCopy = 0;
+    int copiesMade = 0;
     ProcessName self() override { return {pid, "classroom"}; }
     bool processRunning(long other) override { return other == pid; }
+    int open(const std::filesystem::path& p, OpenIntent intent, int& fd) override {
+        if (intent == OpenIntent::CreateNew && fullFromCopy > 0 && ++copiesMade >= fullFromCopy) return ENOSPC;
+        return FaultyFileSystem::open(p, intent, fd);
+    }
 };
 
 // One run of the editor on the shape folder with its recovery copies in
@@ -199,6 +207,38 @@ TEST(RecoverySession, ADamagedCopyIsSetAsideSaidAndNotOffered) {
     EXPECT_NE(session.setAside()[0].find("it is not a recovery copy"), std::string::npos);
     EXPECT_EQ(testing::listing(dir.path() / "state").count(shapeFolderKey(dir.path()) + ".100-classroom.copy.refused"),
               1u);
+}
+
+TEST(RecoverySession, WorkThatCannotBeKeptIsSaidOnceAndAgainAtTheQuit) {
+    // Each change after the first waits out the interval, so that each is
+    // written; the Space after Enter and after Esc takes a box away, or does
+    // nothing (the question waits for Enter).
+    const std::string keys = "Enter Space Right wait:3 Right wait:3 Right Esc Space Enter";
+    struct Case {
+        const char* what;
+        int fullFromCopy;     // 0: never full
+        bool freedAtTheQuit;  // room is made before Esc
+        int boxes;
+    };
+    for (const Case& c : {Case{"written well", 0, false, 0}, Case{"a folder that refuses from the start", 1, false, 2},
+                          Case{"a disk full after the first copy", 2, false, 2},
+                          Case{"room made before the quit", 1, true, 1}}) {
+        TempDir dir;
+        EditorRun run(dir, 100, keys);
+        run.fs.fullFromCopy = c.fullFromCopy;
+        int boxes = 0;
+        bool red = false;
+        run.editor.frontend.onPoll = [&](const Framebuffer& fb) {
+            if (c.freedAtTheQuit && run.editor.frontend.keysHanded() == 5) run.fs.fullFromCopy = 0;
+            // The error form of the message box: red inside a light red frame.
+            const bool now = fb.at(115, 220) == 4;
+            boxes += now && !red;
+            red = now;
+        };
+        run.go(dir);
+        EXPECT_EQ(boxes, c.boxes) << c.what;
+        EXPECT_EQ(run.editor.screen.mode(), 0) << c.what << ": the quit was answered";
+    }
 }
 
 }  // namespace

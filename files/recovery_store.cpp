@@ -60,7 +60,7 @@ std::optional<std::filesystem::path> defaultRecoveryFolder(const char* xdgStateH
     // A relative $XDG_STATE_HOME is to be ignored, as the base directory rules say.
     if (absolute(xdgStateHome)) return std::filesystem::path(xdgStateHome) / "tessaro";
     if (absolute(home)) return std::filesystem::path(home) / ".local" / "state" / "tessaro";
-    return std::nullopt;
+    return std::filesystem::path();
 }
 
 std::string shapeFolderKey(const std::filesystem::path& shapeFolder) {
@@ -155,6 +155,8 @@ void RecoveryStore::removeFreeLock(const std::filesystem::path& copy) {
 }
 
 int RecoveryStore::keep(const RecoveryCopy& copy) {
+    // Not the current folder: the copy would land among the user's shapes.
+    if (folder_.empty()) return ENOENT;
     const std::vector<std::uint8_t> bytes = encodeRecoveryCopy(copy);
     int error = holdLock();
     if (error == ENOENT) {
@@ -169,7 +171,7 @@ int RecoveryStore::keep(const RecoveryCopy& copy) {
 }
 
 void RecoveryStore::forget() {
-    fs_.unlink(own_);
+    if (!folder_.empty()) fs_.unlink(own_);
 }
 
 void RecoveryStore::setAside(const std::filesystem::path& path, const std::string& why,
@@ -218,7 +220,7 @@ std::optional<RecoveryCopy> RecoveryStore::readCopy(const std::filesystem::path&
 
 std::optional<RecoveryStore::Found> RecoveryStore::newestLeft(std::vector<std::string>& lines) {
     std::vector<std::string> names;
-    if (fs_.listDirectory(folder_, names) != 0) return std::nullopt;
+    if (folder_.empty() || fs_.listDirectory(folder_, names) != 0) return std::nullopt;
     std::optional<Found> newest;
     const std::string prefix = key_ + ".";
     for (const std::string& name : names) {

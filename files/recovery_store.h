@@ -13,8 +13,9 @@ namespace tessaro {
 class FileSystem;
 
 // Where recovery copies live unless told: the user's state folder,
-// $XDG_STATE_HOME/tessaro, else $HOME/.local/state/tessaro. Nothing when
-// neither names an absolute folder (the editor then keeps no copy).
+// $XDG_STATE_HOME/tessaro, else $HOME/.local/state/tessaro. An empty path
+// when neither names an absolute folder: a copy is wanted, and there is
+// nowhere to keep it, which a store of that folder says at every write.
 std::optional<std::filesystem::path> defaultRecoveryFolder(const char* xdgStateHome, const char* home);
 
 // The part of a copy's name that says which shape folder its work belongs
@@ -40,7 +41,8 @@ public:
 
     // Writes this editor's copy whole, replacing its last one (the folder is
     // made when missing); 0 or the errno of the step that failed, the last
-    // copy then standing as it was.
+    // copy then standing as it was. A store of the empty folder keeps
+    // nothing and finds nothing (ENOENT).
     int keep(const RecoveryCopy& copy);
     // Removes this editor's copy: nothing of its work is left unsaved.
     void forget();

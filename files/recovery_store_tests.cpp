@@ -65,8 +65,22 @@ TEST(RecoveryStore, TheStateFolderOfTheUser) {
     EXPECT_EQ(defaultRecoveryFolder("/s", "/home/p"), std::filesystem::path("/s/tessaro"));
     EXPECT_EQ(defaultRecoveryFolder("state", "/home/p"), std::filesystem::path("/home/p/.local/state/tessaro"));
     EXPECT_EQ(defaultRecoveryFolder(nullptr, "/home/p"), std::filesystem::path("/home/p/.local/state/tessaro"));
-    EXPECT_EQ(defaultRecoveryFolder("", nullptr), std::nullopt);
-    EXPECT_EQ(defaultRecoveryFolder(nullptr, "p"), std::nullopt);
+    // A copy is wanted and there is nowhere to keep it: the store of the
+    // empty folder says so at every write, and writes nothing in the
+    // current folder.
+    EXPECT_EQ(defaultRecoveryFolder("", nullptr), std::filesystem::path());
+    EXPECT_EQ(defaultRecoveryFolder(nullptr, "p"), std::filesystem::path());
+    TempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    EndedEditors fs;
+    RecoveryStore nowhere({}, dir.path(), fs);
+    std::vector<std::string> aside;
+    EXPECT_EQ(nowhere.keep(copyWritten(1, 1)), ENOENT);
+    EXPECT_FALSE(nowhere.newestLeft(aside));
+    nowhere.forget();
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(listing(dir.path()).empty());
 }
 
 TEST(RecoveryStore, EachShapeFolderHasAKeyOfItsOwn) {
