@@ -73,14 +73,9 @@ DisplayLossWatch::DisplayLossWatch(std::function<void()> lost) {
     sigaction(SIGPIPE, &ignore, &pipeBefore_);
     const auto set = reinterpret_cast<SetIoErrorHandler>(setHandler_);
     previous_ = reinterpret_cast<void*>(set(displayLost));
-    setRequestHandler_ = SDL_LoadFunction(library_, "XSetErrorHandler");
-    if (setRequestHandler_)
-        previousRequest_ = reinterpret_cast<void*>(reinterpret_cast<SetErrorHandler>(setRequestHandler_)(requestFailed));
 }
 
 DisplayLossWatch::~DisplayLossWatch() {
-    if (setRequestHandler_)
-        reinterpret_cast<SetErrorHandler>(setRequestHandler_)(reinterpret_cast<ErrorHandler>(previousRequest_));
     if (setHandler_ && gLost) {
         reinterpret_cast<SetIoErrorHandler>(setHandler_)(reinterpret_cast<IoErrorHandler>(previous_));
         delete gLost;
@@ -88,6 +83,17 @@ DisplayLossWatch::~DisplayLossWatch() {
         sigaction(SIGPIPE, &pipeBefore_, nullptr);
     }
     if (library_) SDL_UnloadObject(library_);
+}
+
+void keepRefusedRequestsFromEndingTheProcess() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // Loaded once and kept: the handler stays until the process ends, past
+    // the window's own end, where SDL still talks to the server.
+    static void* const library = SDL_LoadObject("libX11.so.6");
+    if (!library) return;
+    if (void* const set = SDL_LoadFunction(library, "XSetErrorHandler"))
+        reinterpret_cast<SetErrorHandler>(set)(requestFailed);
 }
 
 }  // namespace tessaro

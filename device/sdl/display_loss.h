@@ -14,10 +14,7 @@ namespace tessaro {
 // the window or SDL. Where the window is not on X11 the watch does nothing.
 // SIGPIPE is ignored while it watches: a write to a server that has gone
 // must come back to Xlib as an error, not end the process on the spot.
-// A request the server refuses (an X error, such as a message to a window
-// it has already let go) is said on standard error and does not end the
-// process, as Xlib's own handler would.
-// One at a time: the handlers Xlib calls are the process's.
+// One at a time: the handler Xlib calls is the process's.
 class DisplayLossWatch {
 public:
     explicit DisplayLossWatch(std::function<void()> lost);
@@ -29,9 +26,13 @@ private:
     void* library_ = nullptr;
     void* setHandler_ = nullptr;
     void* previous_ = nullptr;
-    void* setRequestHandler_ = nullptr;
-    void* previousRequest_ = nullptr;
     struct sigaction pipeBefore_ {};
 };
+
+// From the start of SDL's video on X11 to the end of the process, a request
+// the server refuses (an X error, such as SDL's wake-up message to a window
+// the server has already let go) is said once on standard error and does
+// not end the process, as Xlib's own handler would.
+void keepRefusedRequestsFromEndingTheProcess();
 
 }  // namespace tessaro

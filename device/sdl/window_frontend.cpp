@@ -497,6 +497,7 @@ std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int f
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw unavailable(SDL_GetError());
+    keepRefusedRequestsFromEndingTheProcess();
 
     const PixelSize size = firstWindowSize(options, firstMode);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
