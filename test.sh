@@ -6,7 +6,7 @@
 # a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure_packages.sh xvfb xauth xdotool x11-apps python3 python3-pcbasic clang libclang-rt-14-dev
+scripts/ensure_packages.sh xvfb xauth xdotool x11-apps python3 python3-pcbasic clang libclang-rt-14-dev strace
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 scripts/build.sh --sanitize

@@ -23,6 +23,10 @@ virtual display, the X server killed or the window killed by the window
 system (status 1). Each keeps every change, and the next start, on a new
 display, puts them all back. Needs Xvfb and xdotool.
 
+And saves killed at each rename that publishes their files (strace injects
+the kill): the program file is never changed before its data files are in
+place, and a later save goes through. Needs strace.
+
 Usage: recovery_kills.py TESRO2 [KILLS]
 """
 
@@ -263,6 +267,87 @@ def window_editor(tesro2, display, mode, shapes, state):
     return p, wid
 
 
+# Saves cut between the renames that publish their files: a new file, a block
+# added to it, and two frames of M to a file of their own. What the folder
+# holds before each, and its keys.
+CUT_SAVES = [
+    ("a new file", False, 'Enter Right Right Enter S Enter "ship" Enter'),
+    ("a block added", True, 'Enter Right Right Enter S Enter "ship" Enter Space Enter Space Space'),
+    ("two frames", False, 'Enter Right Right Enter 2 Enter Down Down Enter M Enter "ship" Enter Space'),
+]
+
+
+def plain_run(tesro2, mode, folder, keys_file):
+    """A headless run on the shape folder, keeping no recovery copy."""
+    p = subprocess.run([tesro2, "--headless", "--no-title", "--dir", folder, "--keys", keys_file, mode],
+                       capture_output=True, timeout=60)
+    assert p.returncode == 0, p.stderr.decode()
+
+
+def renames_of(tesro2, mode, folder, keys_file):
+    """The renames a headless run makes, counted with strace."""
+    log = os.path.join(folder, "..", "renames.log")
+    subprocess.run(["strace", "-f", "-qq", "-e", "trace=rename", "-o", log, tesro2, "--headless", "--no-title",
+                    "--dir", folder, "--keys", keys_file, mode], capture_output=True, timeout=60, check=True)
+    return sum(1 for line in open(log) if " rename(" in line)
+
+
+def saves_cut_between_renames(tesro2, work):
+    """Each save of CUT_SAVES killed (strace injects SIGKILL) at each of its
+    renames, in every mode: NAME.BAS is never changed before every data file
+    is in place, each data file published is whole, and a later save under
+    the name goes through, adding one block with a data file of its own."""
+    assert shutil.which("strace"), "strace is not installed (Debian package strace)"
+    cuts = 0
+    for mode in MODES:
+        for what, adding, keys in CUT_SAVES:
+            base = os.path.join(work, f"cut{mode}")
+            shutil.rmtree(base, ignore_errors=True)
+            os.makedirs(base)
+            keys_file = os.path.join(base, "save.keys")
+            with open(keys_file, "w") as f:
+                f.write(keys + "\n")
+            first_keys = os.path.join(base, "first.keys")
+            with open(first_keys, "w") as f:
+                f.write('Enter Right Enter S Enter "ship" Enter\n')
+            probe = os.path.join(base, "probe")
+            os.makedirs(probe)
+            if adding:
+                plain_run(tesro2, mode, probe, first_keys)
+            total = renames_of(tesro2, mode, probe, keys_file)
+            for k in range(1, total + 1):
+                folder = os.path.join(base, f"k{k}")
+                os.makedirs(folder)
+                if adding:
+                    plain_run(tesro2, mode, folder, first_keys)
+                before = {n: open(os.path.join(folder, n), "rb").read() for n in os.listdir(folder)}
+                p = subprocess.run(["strace", "-f", "-qq", "-o", os.devnull, "-e", "trace=rename", "-e",
+                                    f"inject=rename:signal=KILL:when={k}", tesro2, "--headless", "--no-title",
+                                    "--dir", folder, "--keys", keys_file, mode], capture_output=True, timeout=60)
+                name = f"{what} in mode {mode}, killed at rename {k} of {total}"
+                assert p.returncode != 0, f"{name}: the run was not killed"
+                after = {n: open(os.path.join(folder, n), "rb").read() for n in os.listdir(folder)
+                         if not n.startswith(".")}
+                assert after.get("SHIP.BAS") == before.get("SHIP.BAS"), f"{name}: SHIP.BAS changed"
+                new = [n for n in after if n.upper().endswith(".VGA") and n not in before]
+                assert len(new) == k - 1, f"{name}: {len(new)} data files published, not {k - 1}"
+                for n in new:
+                    records = struct.unpack(f"<{len(after[n]) // 2}h", after[n])
+                    assert len(after[n]) % 2 == 0 and records[0] > 17152 and len(records) > 4, f"{name}: {n} broken"
+                # A later save under the name steps round what the cut left.
+                blocks = (after.get("SHIP.BAS") or b"").lower().count(b"dim image")
+                again = os.path.join(folder, "again.keys")
+                exists = 'Space Enter ' if "SHIP.BAS" in after else ""
+                vga_taken = "Space Space" if any(n.upper() == "SHIP.VGA" for n in after) else ""
+                with open(again, "w") as f:
+                    f.write(f'Enter Down Enter S Enter "ship" Enter {exists}{vga_taken}\n')
+                plain_run(tesro2, mode, folder, again)
+                final = open(os.path.join(folder, "SHIP.BAS"), "rb").read().lower()
+                assert final.count(b"dim image") == blocks + 1, f"{name}: the later save did not add its block"
+                cuts += 1
+    return cuts
+
+
 def window_ends_keep_the_work(tesro2, work, order):
     """The window edited, then ended from outside; a new display, the work back."""
     for tool in ("Xvfb", "xdotool"):
@@ -360,6 +445,9 @@ def main():
               f"{QUICK_CELLS} changes")
         reused = reused_ids_hide_nothing(tesro2, work, order)
         print(f"{reused} killed editors' copies offered while a sleep had their process id, none while the editor ran")
+        cut = saves_cut_between_renames(tesro2, work)
+        print(f"{cut} saves killed at each of their renames in every mode: no block without its data file, "
+              "and a later save went through")
         windows = window_ends_keep_the_work(tesro2, work, order)
         print(f"{windows} windows ended from outside (X server or window killed, SIGINT, SIGQUIT): each kept all "
               f"{QUICK_CELLS} changes, put back whole on a new display")
