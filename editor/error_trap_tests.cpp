@@ -118,5 +118,47 @@ TEST(ErrorTrap, FailureBeforeGraphicsGoesToTheCaller) {
     EXPECT_EQ(e.screen.mode(), 0);
 }
 
+// A disk error in a folder the program chose for the user (the documents
+// folder of the menu's start) is followed by a box that names the folder,
+// its end kept when it is long; other errors, and folders the user gave,
+// get none.
+TEST(ErrorTrap, ADiskErrorNamesTheFolderTheProgramChose) {
+    struct Case {
+        int number;
+        std::string folder;
+        std::string named;  // empty: no second box
+    };
+    const std::string deep = "/home/pupil/Documents/School/Year 7/Tessaro";
+    const std::vector<Case> cases{
+        {61, "~/Documents/Tessaro", "In ~/Documents/Tessaro"},
+        {70, deep, "In ..." + deep.substr(deep.size() - 27)},
+        {5, "~/Documents/Tessaro", ""},
+        {61, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.number) + " " + c.folder);
+        ScriptedEditor e("Right Space Space Down");
+        e.open(12);
+        e.ed.namedFolder = c.folder;
+        e.frontend.failAfterKeys(1, c.number);
+        Picture infoShown;
+        e.frontend.onPoll = [&](const Framebuffer& fb) {
+            if (fb.at(115, 220) == 1 && fb.at(110, 216) == 9) infoShown = e.picture();
+        };
+        e.loopWithTrap();
+        if (c.named.empty()) {
+            EXPECT_TRUE(infoShown.pixels.empty());
+            EXPECT_EQ(e.ed.state.cursorY, 2) << "the second Space went to editing";
+            continue;
+        }
+        ScriptedEditor reference("Space");
+        reference.open(12);
+        Picture expected;
+        reference.frontend.onPoll = [&](const Framebuffer&) { expected = reference.picture(); };
+        messageBox(reference.ed.target(), c.named, MessageForm::Information);
+        EXPECT_TRUE(testing::sameIn(infoShown, expected, Rect{110, 216, 530, 264}));
+    }
+}
+
 }  // namespace
 }  // namespace tessaro
