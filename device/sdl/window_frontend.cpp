@@ -142,6 +142,12 @@ WindowFrontend::WindowFrontend(SDL_Window* window, bool fullscreen, bool show, s
 WindowFrontend::~WindowFrontend() {
     SDL_StopTextInput();
     SDL_FreeSurface(staging_);
+    // No event is taken from here on. SDL wakes a wait it believes still
+    // running with a message to the window that an event names, and a
+    // message to the window being destroyed comes back refused from the
+    // server only as SDL closes its connections, where Xlib's own handler
+    // is back and ends the process.
+    SDL_SetEventFilter([](void*, SDL_Event*) { return 0; }, nullptr);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
