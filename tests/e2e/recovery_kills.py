@@ -284,11 +284,20 @@ def plain_run(tesro2, mode, folder, keys_file):
     assert p.returncode == 0, p.stderr.decode()
 
 
+def traced_env():
+    """LeakSanitizer cannot run under ptrace: a sanitized build's leak check is
+    left out of the runs strace watches (the other runs keep it)."""
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    return env
+
+
 def renames_of(tesro2, mode, folder, keys_file):
     """The renames a headless run makes, counted with strace."""
     log = os.path.join(folder, "..", "renames.log")
     subprocess.run(["strace", "-f", "-qq", "-e", "trace=rename", "-o", log, tesro2, "--headless", "--no-title",
-                    "--dir", folder, "--keys", keys_file, mode], capture_output=True, timeout=60, check=True)
+                    "--dir", folder, "--keys", keys_file, mode], capture_output=True, timeout=60, check=True,
+                   env=traced_env())
     return sum(1 for line in open(log) if " rename(" in line)
 
 
@@ -323,7 +332,8 @@ def saves_cut_between_renames(tesro2, work):
                 before = {n: open(os.path.join(folder, n), "rb").read() for n in os.listdir(folder)}
                 p = subprocess.run(["strace", "-f", "-qq", "-o", os.devnull, "-e", "trace=rename", "-e",
                                     f"inject=rename:signal=KILL:when={k}", tesro2, "--headless", "--no-title",
-                                    "--dir", folder, "--keys", keys_file, mode], capture_output=True, timeout=60)
+                                    "--dir", folder, "--keys", keys_file, mode], capture_output=True, timeout=60,
+                                   env=traced_env())
                 name = f"{what} in mode {mode}, killed at rename {k} of {total}"
                 assert p.returncode != 0, f"{name}: the run was not killed"
                 after = {n: open(os.path.join(folder, n), "rb").read() for n in os.listdir(folder)
