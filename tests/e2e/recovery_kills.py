@@ -238,6 +238,9 @@ class VirtualDisplay:
             number += chunk
         os.close(read)
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        # A sanitized build's leak check is left out of the window's runs: the
+        # desktop's libraries (D-Bus under SDL) keep memory to the process's end.
+        self.env["ASAN_OPTIONS"] = (self.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("SDL_VIDEODRIVER", None)
 
