@@ -62,11 +62,7 @@ void scanLine(std::string_view original, ProgramFileFacts& facts, bool& anyLine)
     if (!anyLine) facts.numbered = true;
     anyLine = true;
     size_t at = start;
-    if (const std::optional<long> number = numberAt(original, at, false)) {
-        facts.highestLine = std::max(facts.highestLine, *number);
-    } else {
-        facts.numbered = false;
-    }
+    if (!numberAt(original, at, false)) facts.numbered = false;
     static const std::string dim = "DIM IMAGE", screen = "SCREEN", loop = asciiUpper(kPlayLoopRemark);
     const std::string text = asciiUpper(std::string(original));
     if (text.find(loop) != std::string::npos) facts.closed = true;

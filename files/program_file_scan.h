@@ -30,14 +30,13 @@ struct ProgramFileFacts {
     // Whether every line that holds something begins with a line number,
     // as GW-BASIC wants; a file of no such line is not numbered.
     bool numbered = false;
-    // The highest line number at the start of a line, -1 when none.
-    long highestLine = -1;
     // The bytes BASIC reads: the file up to its first Ctrl+Z.
     std::uint64_t textLength = 0;
     // Whether that text is empty or ends a line, so that a line added
     // after it starts a line of its own.
     bool endsInLineBreak = true;
-    // What its numbered lines take of GW-BASIC's memory.
+    // What its numbered lines take of GW-BASIC's memory, and their highest
+    // number as GW-BASIC reads it (highestLineNumber).
     GwBasicFootprintCounter memory;
 };
 

@@ -38,13 +38,13 @@ TEST(ProgramFileScan, WordsAcrossTheEndOfABlockAreFound) {
         EXPECT_EQ(facts.screenMode, 9);
         EXPECT_EQ(facts.highestImage, 12);
         EXPECT_TRUE(facts.closed);
-        EXPECT_EQ(facts.highestLine, 65000);
+        EXPECT_EQ(facts.memory.highestLineNumber(), 65000);
         EXPECT_TRUE(facts.endsInLineBreak);
         // A CR LF cut by the block's end is one line end: the lines stay numbered.
         const std::string cut(4095 + (shift & 1) - head.size() - 3, 'y');
         const ProgramFileFacts split = scanned(head + "20 " + cut + "\r\n30 SCREEN 7\r\n");
         EXPECT_TRUE(split.numbered);
-        EXPECT_EQ(split.highestLine, 30);
+        EXPECT_EQ(split.memory.highestLineNumber(), 30);
     }
 }
 

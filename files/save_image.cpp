@@ -63,7 +63,6 @@ struct SavePlan {
     ProgramEnd end;
     // Whether the lines written carry numbers, and which.
     bool numbered = false;
-    long highestLine = 0;  // of the file the numbered lines follow
     GwBasicFootprintCounter memory;  // of the file's own lines, when numbered
     std::vector<std::string> lines;  // the program file's new lines
     int counter = 0;  // the number of the first block's array: 0 in a new file
@@ -128,7 +127,8 @@ std::vector<std::string> programLines(const EditorContext& ed, const SavePlan& p
 std::optional<std::string> settleLines(const EditorContext& ed, SavePlan& plan, const SavedShapes& shapes) {
     plan.lines = programLines(ed, plan, shapes);
     if (!plan.numbered) return std::nullopt;
-    const std::optional<LineNumbering> numbering = numberingAfter(plan.highestLine, numberedCount(plan.lines));
+    const long highest = std::max(plan.memory.highestLineNumber(), 0L);  // 0 in a new file
+    const std::optional<LineNumbering> numbering = numberingAfter(highest, numberedCount(plan.lines));
     if (!numbering) return fileSays(plan, kTexts.outOfNumbers);
     plan.lines = numberedLines(plan.lines, *numbering);
     GwBasicFootprintCounter memory = plan.memory;
@@ -171,7 +171,6 @@ std::optional<std::string> nextBlocks(EditorContext& ed, SavePlan& plan, const S
     plan.counter = static_cast<int>(next);
     plan.end = ProgramEnd{facts.textLength, !facts.endsInLineBreak};
     plan.numbered = facts.numbered;
-    plan.highestLine = std::max(facts.highestLine, 0L);
     plan.memory = facts.memory;
     plan.adding = true;
     return settleLines(ed, plan, shapes);
@@ -189,7 +188,6 @@ bool settleProgram(EditorContext& ed, SavePlan& plan, const SavedShapes& shapes)
         plan.adding = false;
         plan.counter = 0;
         plan.numbered = ed.programForm == ProgramForm::Numbered;
-        plan.highestLine = 0;
         plan.memory = {};
         if (!holdsSomething(files, plan.programName)) {
             settleScreen(plan, modeFacts(ed.profile.screenMode), ed.profile);

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 for (std::size_t i = facts.textLength; i < size; ++i)
                     if (!endsTheText(data[i])) __builtin_trap();
             }
-            if (facts.numbered && (!facts.text || facts.highestLine < 0)) __builtin_trap();
+            if (facts.numbered && (!facts.text || facts.memory.highestLineNumber() < 0)) __builtin_trap();
             const GwBasicFootprint used = facts.memory.footprint();
             if (used.programBytes < 3 || used.arrayBytes < 0 || used.scalarBytes < 0) __builtin_trap();
             if (facts.text) {
