@@ -19,10 +19,6 @@ constexpr std::string_view kCopySuffix = ".copy";
 constexpr std::string_view kRefusedSuffix = ".refused";
 constexpr std::string_view kLockSuffix = ".lock";
 
-bool endsWith(std::string_view s, std::string_view end) {
-    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 bool absolute(const char* path) {
     return path && path[0] == '/';
 }
@@ -56,7 +52,7 @@ std::optional<std::vector<std::uint8_t>> readWhole(FileSystem& fs, const std::fi
 
 }  // namespace
 
-std::optional<std::filesystem::path> defaultRecoveryFolder(const char* xdgStateHome, const char* home) {
+std::filesystem::path defaultRecoveryFolder(const char* xdgStateHome, const char* home) {
     // A relative $XDG_STATE_HOME is to be ignored, as the base directory rules say.
     if (absolute(xdgStateHome)) return std::filesystem::path(xdgStateHome) / "tessaro";
     if (absolute(home)) return std::filesystem::path(home) / ".local" / "state" / "tessaro";
@@ -94,7 +90,7 @@ RecoveryStore::~RecoveryStore() {
 
 std::filesystem::path RecoveryStore::lockOf(const std::filesystem::path& copy) {
     std::string name = copy.filename().string();
-    if (endsWith(name, kCopySuffix)) name.resize(name.size() - kCopySuffix.size());
+    if (name.ends_with(kCopySuffix)) name.resize(name.size() - kCopySuffix.size());
     return copy.parent_path() / (name + std::string(kLockSuffix));
 }
 
@@ -232,13 +228,13 @@ std::optional<RecoveryStore::Found> RecoveryStore::newestLeft(std::vector<std::s
             continue;
         }
         if (n.size() <= prefix.size() || n.substr(0, prefix.size()) != prefix) continue;
-        if (endsWith(n, kLockSuffix) && n.size() > prefix.size() + kLockSuffix.size()) {
+        if (n.ends_with(kLockSuffix) && n.size() > prefix.size() + kLockSuffix.size()) {
             // The lock of an editor that ended with nothing unsaved.
             const std::string copyName = name.substr(0, name.size() - kLockSuffix.size()) + std::string(kCopySuffix);
             if (std::find(names.begin(), names.end(), copyName) == names.end()) removeFreeLock(folder_ / copyName);
             continue;
         }
-        if (n.size() <= prefix.size() + kCopySuffix.size() || !endsWith(n, kCopySuffix)) continue;
+        if (n.size() <= prefix.size() + kCopySuffix.size() || !n.ends_with(kCopySuffix)) continue;
         const std::string_view writer = n.substr(prefix.size(), n.size() - prefix.size() - kCopySuffix.size());
         const std::filesystem::path path = folder_ / name;
         // A running editor's copy is its own to keep; another host's cannot be

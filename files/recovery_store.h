@@ -16,7 +16,7 @@ class FileSystem;
 // $XDG_STATE_HOME/tessaro, else $HOME/.local/state/tessaro. An empty path
 // when neither names an absolute folder: a copy is wanted, and there is
 // nowhere to keep it, which a store of that folder says at every write.
-std::optional<std::filesystem::path> defaultRecoveryFolder(const char* xdgStateHome, const char* home);
+std::filesystem::path defaultRecoveryFolder(const char* xdgStateHome, const char* home);
 
 // The part of a copy's name that says which shape folder its work belongs
 // to: sixteen hex digits of a hash of the folder's absolute path, so that two
