@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/cp437.h"
+#include "disk/file_system.h"
 
 namespace tessaro {
 
@@ -20,7 +21,6 @@ namespace {
 constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR";
 // More than any user-dirs.dirs holds; a larger file is not the desktop's.
 constexpr size_t kMostUserDirsBytes = 64 * 1024;
-constexpr int kMostInterruptions = 1000;
 
 std::string_view skipBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -70,14 +70,14 @@ std::optional<std::string> absoluteVariable(const SessionLookup& session, const 
     return std::nullopt;
 }
 
+}  // namespace
+
 std::string homeFolder(const SessionLookup& session) {
     if (std::optional<std::string> home = absoluteVariable(session, "HOME")) return *home;
     if (std::optional<std::string> home = session.accountHome(); home && !home->empty() && home->front() == '/')
         return *home;
     throw DocumentsFolderError("cannot find your home folder (HOME is not set to an absolute path)");
 }
-
-}  // namespace
 
 SessionLookup systemSession() {
     SessionLookup s;
@@ -95,10 +95,9 @@ SessionLookup systemSession() {
         if (::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode)) {
             std::string bytes(kMostUserDirsBytes, '\0');
             size_t got = 0;
-            // A signal that keeps arriving ends the reading as an error would.
-            for (int interrupted = 0;; ++interrupted) {
-                const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-                if (n < 0 && errno == EINTR && interrupted < kMostInterruptions) continue;
+            for (;;) {
+                // A signal that keeps arriving ends the reading as an error would.
+                const ssize_t n = uninterrupted([&] { return ::read(fd, bytes.data() + got, bytes.size() - got); });
                 if (n <= 0 || (got += static_cast<size_t>(n)) == bytes.size()) {
                     if (n >= 0) text = bytes.substr(0, got);
                     break;

@@ -27,6 +27,10 @@ struct SessionLookup {
 // The process's own environment, files and account.
 SessionLookup systemSession();
 
+// The user's home folder: HOME when it is an absolute path, else the
+// account's. Throws DocumentsFolderError when neither is known.
+std::string homeFolder(const SessionLookup& session);
+
 // The user's documents folder as the desktop names it: XDG_DOCUMENTS_DIR of
 // user-dirs.dirs in XDG_CONFIG_HOME (or ~/.config), read as data and never
 // run, "$HOME/..." or an absolute path; the home folder when the file has no

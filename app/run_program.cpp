@@ -207,10 +207,11 @@ int runHeadless(const Options& o, const std::optional<std::filesystem::path>& do
 // The home folder the title writes as "~": HOME, or the account's when HOME
 // is no absolute path, as the documents folder was found.
 std::string homeForTitle() {
-    const SessionLookup session = systemSession();
-    if (std::optional<std::string> home = session.variable("HOME"); home && !home->empty() && home->front() == '/')
-        return *home;
-    return session.accountHome().value_or("");
+    try {
+        return homeFolder(systemSession());
+    } catch (const DocumentsFolderError&) {
+        return {};
+    }
 }
 
 // The exit screen names the folder of --documents only after the window has

@@ -29,20 +29,6 @@ bool holdsNul(const std::filesystem::path& path) {
     return path.native().find('\0') != std::string::npos;
 }
 
-// A call interrupted by a signal is made again, but not for ever: a signal
-// that keeps arriving must not hold the editor inside one call.
-constexpr int kMostInterruptions = 1000;
-
-// Makes the call until it is not interrupted (EINTR) or the interruptions
-// run out; its result, with errno as the call left it.
-template <typename Call>
-auto uninterrupted(Call call) {
-    for (int interrupted = 0;; ++interrupted) {
-        const auto result = call();
-        if (result >= 0 || errno != EINTR || interrupted == kMostInterruptions) return result;
-    }
-}
-
 }  // namespace
 
 int PosixFileSystem::listDirectory(const std::filesystem::path& directory,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,20 @@
 #include <vector>
 
 namespace tessaro {
+
+// A system call interrupted by a signal is made again, but not for ever: a
+// signal that keeps arriving must not hold the editor inside one call.
+inline constexpr int kMostInterruptions = 1000;
+
+// Makes the call until it is not interrupted (EINTR) or the interruptions
+// run out; its result, with errno as the call left it.
+template <typename Call>
+auto uninterrupted(Call call) {
+    for (int interrupted = 0;; ++interrupted) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR || interrupted == kMostInterruptions) return result;
+    }
+}
 
 // What the file layer opens a file for.
 enum class OpenIntent {
