@@ -43,9 +43,17 @@ TEST(CommandLine, ModeDigitsAreEveryDigitInOrder) {
         std::string tail, digits;
     };
     const std::vector<Case> cases{
-        {"", ""},         {"13", "13"},     {"/x 1 3", "13"}, {"x13y", "13"},
-        {"12/K", "12"},   {"/a", ""},       {"0", "0"},       {"  0 0 9 ", "009"},
-        {"-1", "1"},      {"1.5", "15"},    {"\xb9\xb2", ""},  // bytes above 127 are no digits
+        {"", ""},
+        {"13", "13"},
+        {"/x 1 3", "13"},
+        {"x13y", "13"},
+        {"12/K", "12"},
+        {"/a", ""},
+        {"0", "0"},
+        {"  0 0 9 ", "009"},
+        {"-1", "1"},
+        {"1.5", "15"},
+        {"\xb9\xb2", ""},  // bytes above 127 are no digits
     };
     for (const Case& c : cases) EXPECT_EQ(modeDigits(c.tail), c.digits) << "'" << c.tail << "'";
 }

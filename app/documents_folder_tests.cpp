@@ -145,9 +145,9 @@ TEST(DocumentsFolder, PathsAsTheTextScreenShowsThem) {
         {"/home/ann/Documents/Tessaro", "/home/ann/Documents/Tessaro"},
         {"/home/j\xC3\xBCrgen/Dokumente", "/home/j\x81rgen/Dokumente"},  // u with diaeresis is 129
         {"/home/\xC3\xA9l\xC3\xA8ve", "/home/\x82l\x8Ave"},
-        {"/home/\xD0\x94\xD0\xBE\xD0\xBA", "/home/???"},              // Cyrillic: not in the code page
-        {"/x/\xF0\x9F\x98\x80/y", "/x/?/y"},                           // a character of four bytes
-        {"/x/\xFF\xC3", "/x/??"},                                      // not UTF-8, and a cut one
+        {"/home/\xD0\x94\xD0\xBE\xD0\xBA", "/home/???"},  // Cyrillic: not in the code page
+        {"/x/\xF0\x9F\x98\x80/y", "/x/?/y"},              // a character of four bytes
+        {"/x/\xFF\xC3", "/x/??"},                         // not UTF-8, and a cut one
         {"/x/\xC3(", "/x/?("},
         {"/x/a\tb\x7F", "/x/a?b?"},
     };

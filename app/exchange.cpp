@@ -3,17 +3,17 @@
 #include <optional>
 #include <ostream>
 
-#include "model/unsupported_mode.h"
 #include "device/ascii.h"
 #include "device/device_error.h"
 #include "disk/file_layer.h"
 #include "disk/file_system.h"
-#include "png/png_image.h"
-#include "model/screen_profile.h"
 #include "files/error_messages.h"
 #include "files/exchange/png_exchange.h"
 #include "model/grid_limits.h"
 #include "model/product.h"
+#include "model/screen_profile.h"
+#include "model/unsupported_mode.h"
+#include "png/png_image.h"
 
 namespace tessaro {
 
@@ -31,8 +31,7 @@ void importPicture(const ExchangeRequest& x, const StartOptions& start, FileLaye
     const std::string& modeDigits = start.modeDigits;
     const std::string base = shapeFileBase(x.name);
     const std::optional<int16_t> mode = requestedModeOf(modeDigits);
-    if (!mode)
-        throw ExchangeRefused(unsupportedModeMessage(modeDigits));
+    if (!mode) throw ExchangeRefused(unsupportedModeMessage(modeDigits));
     const std::string shown = quotedForMessage(x.picture, kShownPathChars);
     DecodedPicture picture;
     try {

@@ -137,7 +137,8 @@ Options parseOptions(int argc, const char* const* argv) {
     if (o.help || o.version || o.screen != InfoScreen::None) return o;
     if (o.exchange) checkExchange(o);
     if (o.documents && !o.start.directory.empty()) throw OptionsError("give --dir or --documents, not both");
-    if (o.documents && o.exchange) throw OptionsError("--documents goes with the editor; give --export and --import a --dir");
+    if (o.documents && o.exchange)
+        throw OptionsError("--documents goes with the editor; give --export and --import a --dir");
     if (o.headless && o.keysFile.empty())
         throw OptionsError("--headless needs --keys FILE (or --keys - for standard input)");
     if (!o.headless && !o.keysFile.empty()) throw OptionsError("--keys goes with --headless");

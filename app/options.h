@@ -27,10 +27,10 @@ struct Options {
     std::string keysFile;  // "-" reads standard input
     std::string screenshot;
     WindowOptions window;
-    bool help = false;     // --help or -h
+    bool help = false;  // --help or -h
     bool version = false;
-    InfoScreen screen = InfoScreen::None;  // an old switch, which wins over the mode
-    StartOptions start;                    // the mode digits, --no-title, --dir
+    InfoScreen screen = InfoScreen::None;     // an old switch, which wins over the mode
+    StartOptions start;                       // the mode digits, --no-title, --dir
     std::optional<ExchangeRequest> exchange;  // --export or --import; --scale and --dir serve it too
     // --documents: the shape files in a Tessaro folder of the user's documents
     // folder, made when the first shape is saved (the desktop entry's way).

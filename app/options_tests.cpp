@@ -93,15 +93,15 @@ TEST(Options, RefusedCommandLines) {
     const std::vector<std::vector<std::string>> cases{
         {"--bogus"},
         {"--headless", "--keys", "k", "--frobnicate"},
-        {"--keys", "k.txt"},                          // a key script needs --headless
-        {"--screenshot", "s.png"},                    // so does a screenshot
-        {"--headless"},                               // and --headless needs a script
-        {"--headless", "--keys"},                     // a missing value
+        {"--keys", "k.txt"},        // a key script needs --headless
+        {"--screenshot", "s.png"},  // so does a screenshot
+        {"--headless"},             // and --headless needs a script
+        {"--headless", "--keys"},   // a missing value
         {"--headless", "--keys", "k", "--screenshot", "s.bmp"},
         {"--headless", "--keys", "k", "--dir", "/nonexistent/tessaro/dir"},
         {"--no-title=yes"},
         {"--documents=yes"},
-        {"--documents", "--dir", "/tmp"},             // one folder or the other
+        {"--documents", "--dir", "/tmp"},  // one folder or the other
         {"--documents", "--export", "ship", "ship.png"},
         {"--documents", "--import", "ship.png", "ship"},
     };
@@ -134,10 +134,10 @@ TEST(Options, ExportAndImportTakeTwoValues) {
     EXPECT_FALSE(parse({}).exchange.has_value());
 
     const std::vector<std::vector<std::string>> refused{
-        {"--export", "ship"},                                   // one value missing
+        {"--export", "ship"},  // one value missing
         {"--import"},
-        {"--export", "a", "a.png", "--import", "b.png", "b"},   // one at a time
-        {"--export", "a", "a.png", "13"},                       // the data file names the mode
+        {"--export", "a", "a.png", "--import", "b.png", "b"},  // one at a time
+        {"--export", "a", "a.png", "13"},                      // the data file names the mode
         {"--import", "a.png", "a", "--scale", "2"},
         {"--import", "a.png", "a", "--headless", "--keys", "k"},
         {"--export", "a", "a.png", "--fullscreen"},

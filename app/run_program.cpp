@@ -10,21 +10,21 @@
 
 #include "app/documents_folder.h"
 #include "app/exchange.h"
-#include "app/run_recovery.h"
 #include "app/folder_on_demand.h"
-#include "model/unsupported_mode.h"
+#include "app/run_recovery.h"
+#include "context/editor_context.h"
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/script_file.h"
 #include "device/screen_device.h"
-#include "device/termination.h"
 #include "device/sdl/window_frontend.h"
 #include "device/sdl/window_title.h"
 #include "device/terminal/terminal_frontend.h"
+#include "device/termination.h"
 #include "editor/run_editor.h"
-#include "context/editor_context.h"
 #include "model/product.h"
 #include "model/screen_profile.h"
+#include "model/unsupported_mode.h"
 #include "screens/info_screens.h"
 
 namespace tessaro {
@@ -222,14 +222,15 @@ WindowOptions windowOptionsFor(const Options& o, const std::optional<std::filesy
     return window;
 }
 
-int runWindow(const Options& o, const std::optional<std::filesystem::path>& documents, int16_t mode,
-              std::ostream& out, std::ostream& err) {
+int runWindow(const Options& o, const std::optional<std::filesystem::path>& documents, int16_t mode, std::ostream& out,
+              std::ostream& err) {
     ShapesFolder folder(documents);
     AtDisplayLoss atLoss;
     std::unique_ptr<Frontend> frontend;
     try {
-        frontend = openWindowFrontend(windowOptionsFor(o, documents), profileFor(mode)->screenMode,
-                                      [&atLoss, &err] { keepAtDisplayLoss(atLoss, err); });
+        frontend = openWindowFrontend(windowOptionsFor(o, documents), profileFor(mode)->screenMode, [&atLoss, &err] {
+            keepAtDisplayLoss(atLoss, err);
+        });
     } catch (const WindowUnavailable& e) {
         err << kProgram << ": " << e.what() << '\n';
         return 1;

@@ -11,7 +11,9 @@ namespace tessaro {
 
 namespace {
 
-extern "C" void askToEnd(int signal) { requestTermination(signal); }
+extern "C" void askToEnd(int signal) {
+    requestTermination(signal);
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ RunRecovery::RunRecovery(const std::string& asked, bool window, const std::files
     store_.emplace(*folder, shapeFolder, fs_);
     session_.emplace(*store_, [] {
         return static_cast<std::int64_t>(
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
     });
 }
 

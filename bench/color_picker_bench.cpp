@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "context/draw_target.h"
 #include "device/screen_device.h"
 #include "enter_frontend.h"
-#include "context/draw_target.h"
 #include "model/screen_profile.h"
 #include "ui/color_picker.h"
 

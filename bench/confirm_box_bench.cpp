@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "context/editor_context.h"
 #include "device/screen_device.h"
 #include "enter_frontend.h"
 #include "filled_editor.h"
-#include "context/editor_context.h"
 #include "ui/confirm_box.h"
 
 namespace tessaro {

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <vector>
 
-#include "ui/draw_macro.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
 #include "device/sdl/frame_convert.h"
 #include "screens/title_screen.h"
+#include "ui/draw_macro.h"
 
 namespace tessaro {
 namespace {

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "context/editor_context.h"
 #include "editor/main_loop.h"
 #include "filled_editor.h"
-#include "context/editor_context.h"
 #include "ui/editing_view.h"
 #include "ui/status_panel.h"
 

@@ -5,13 +5,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "context/editor_context.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
 #include "disk/file_system.h"
 #include "files/load_image.h"
 #include "files/save_image.h"
 #include "filled_editor.h"
-#include "context/editor_context.h"
 #include "tests/support/device/file_fixtures.h"
 #include "ui/editing_view.h"
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "context/editor_context.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/key_script.h"
 #include "device/mode_table.h"
 #include "device/screen_device.h"
-#include "context/editor_context.h"
 #include "model/screen_profile.h"
 #include "ui/editing_view.h"
 

@@ -43,8 +43,8 @@ void timeFills(benchmark::State& state, Fill fill) {
         fill();
         benchmark::ClobberMemory();
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
 }
 
 // The pictures differ in the shape of the region, which a fill never changes:
@@ -61,8 +61,7 @@ void drawPicture(ScreenDevice& s, Picture picture) {
         s.drawLine(0, 348, 180, 348, kBorder);
         s.drawLine(0, 444, 180, 444, kBorder);
         break;
-    case Picture::WholeScreen:
-        break;
+    case Picture::WholeScreen: break;
     case Picture::Serpentine:
         // Walls from alternate edges: one path that turns at every wall, so
         // the fill keeps finding new spans above and below.

@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include "context/editor_context.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
 #include "filled_editor.h"
 #include "image/buffer_view.h"
-#include "context/editor_context.h"
 #include "ui/editing_view.h"
 
 namespace tessaro {

@@ -8,8 +8,8 @@
 
 #include "disk/file_layer.h"
 #include "disk/file_system.h"
-#include "png/png_image.h"
 #include "files/exchange/png_exchange.h"
+#include "png/png_image.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/device/png_writer.h"
 

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "context/editor_context.h"
 #include "filled_editor.h"
 #include "image/roll_mirror.h"
-#include "context/editor_context.h"
 #include "ui/editing_view.h"
 
 namespace tessaro {

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "ui/draw_macro.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
 #include "screens/title_screen.h"
+#include "ui/draw_macro.h"
 
 namespace tessaro {
 namespace {

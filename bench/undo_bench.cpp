@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include "context/editor_context.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
 #include "filled_editor.h"
 #include "image/roll_mirror.h"
 #include "image/undo_commands.h"
-#include "context/editor_context.h"
 #include "model/undo_history.h"
 #include "ui/editing_view.h"
 

@@ -67,38 +67,17 @@ const std::vector<std::string> kBoxLayout = {
 
 TEST(BitmapFont, BoxDrawingJoinsWithoutGaps) {
     const Picture expected = {
-        "................................",
-        "................................",
-        "................................",
-        "...XXXXXXXXXXXXXXXXXXXXXXXXX....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...XXXXXXXXXXXXXXXXXXXXXXXXX....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...X...............X.......X....",
-        "...XXXXXXXXXXXXXXXXXXXXXXXXX....",
-        "................................",
-        "................................",
-        "................................",
-        "................................",
+        "................................", "................................", "................................",
+        "...XXXXXXXXXXXXXXXXXXXXXXXXX....", "...X...............X.......X....", "...X...............X.......X....",
+        "...X...............X.......X....", "...X...............X.......X....", "...X...............X.......X....",
+        "...X...............X.......X....", "...X...............X.......X....", "...X...............X.......X....",
+        "...X...............X.......X....", "...X...............X.......X....", "...X...............X.......X....",
+        "...X...............X.......X....", "...X...............X.......X....", "...X...............X.......X....",
+        "...X...............X.......X....", "...XXXXXXXXXXXXXXXXXXXXXXXXX....", "...X...............X.......X....",
+        "...X...............X.......X....", "...X...............X.......X....", "...X...............X.......X....",
+        "...X...............X.......X....", "...X...............X.......X....", "...X...............X.......X....",
+        "...XXXXXXXXXXXXXXXXXXXXXXXXX....", "................................", "................................",
+        "................................", "................................",
     };
     EXPECT_EQ(render(kBoxLayout, 8), expected);
 }
@@ -122,10 +101,17 @@ TEST(BitmapFont, BoxDrawingArmsReachTheCellEdges) {
         unsigned char ch;
         bool up, down, left, right;
     } cases[] = {
-        {179, true, true, false, false},  {180, true, true, true, false},   {191, false, true, true, false},
-        {192, true, false, false, true},  {193, true, false, true, true},   {194, false, true, true, true},
-        {195, true, true, false, true},   {196, false, false, true, true},  {197, true, true, true, true},
-        {217, true, false, true, false},  {218, false, true, false, true},
+        {179, true, true, false, false},
+        {180, true, true, true, false},
+        {191, false, true, true, false},
+        {192, true, false, false, true},
+        {193, true, false, true, true},
+        {194, false, true, true, true},
+        {195, true, true, false, true},
+        {196, false, false, true, true},
+        {197, true, true, true, true},
+        {217, true, false, true, false},
+        {218, false, true, false, true},
     };
     for (int h : kHeights) {
         const int middle = (h - 1) / 2;
@@ -196,9 +182,7 @@ TEST(BitmapFont, TallCellsKeepTheirLastRowForLineSpacing) {
 // Capitals and digits share one top and one baseline; lower case without
 // descenders stands on the same baseline and the descenders go below it.
 TEST(BitmapFont, LettersAndDigitsShareTheirBaseline) {
-    const struct {
-        int height, capTop, baseline;
-    } cases[] = {{8, 0, 6}, {14, 1, 9}, {16, 2, 10}};
+    const struct { int height, capTop, baseline; } cases[] = {{8, 0, 6}, {14, 1, 9}, {16, 2, 10}};
     const std::string descenders = "gjpqy";
     for (const auto& c : cases) {
         std::string capitals = "0123456789";

@@ -6,8 +6,8 @@
 #include "device/device_error.h"
 #include "device/graphics_array.h"
 #include "device/headless/headless_frontend.h"
-#include "tests/support/device/screen_fixture.h"
 #include "device/screen_device.h"
+#include "tests/support/device/screen_fixture.h"
 
 namespace tessaro {
 namespace {

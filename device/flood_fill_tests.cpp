@@ -178,8 +178,8 @@ std::pair<std::vector<uint8_t>, Rect> referenceFill(const Framebuffer& fb, int s
             if (!found[index(x, y)] || out[index(x, y)] == paint) continue;
             out[index(x, y)] = paint;
             if (changed.empty()) changed = {x, y, x, y};
-            changed = {std::min(changed.x0, x), std::min(changed.y0, y), std::max(changed.x1, x),
-                       std::max(changed.y1, y)};
+            changed = {
+                std::min(changed.x0, x), std::min(changed.y0, y), std::max(changed.x1, x), std::max(changed.y1, y)};
         }
     return {out, changed};
 }
@@ -221,9 +221,11 @@ struct FloodFill : ::testing::Test {
     // changed rectangle with the reference.
     void checkFill(double sx, double sy, int paint, int border) {
         const uint8_t mask = static_cast<uint8_t>(s.facts().colours - 1);
-        const auto [expected, changed] =
-            referenceFill(s.framebuffer(), static_cast<int>(std::nearbyint(sx)), static_cast<int>(std::nearbyint(sy)),
-                          static_cast<uint8_t>(paint & mask), static_cast<uint8_t>(border & mask));
+        const auto [expected, changed] = referenceFill(s.framebuffer(),
+                                                       static_cast<int>(std::nearbyint(sx)),
+                                                       static_cast<int>(std::nearbyint(sy)),
+                                                       static_cast<uint8_t>(paint & mask),
+                                                       static_cast<uint8_t>(border & mask));
         EXPECT_EQ(changedBy([&] { s.floodFill(sx, sy, paint, border); }), changed);
         EXPECT_EQ(differences(s.framebuffer(), expected), "");
     }
@@ -238,9 +240,17 @@ TEST_P(FloodFillInMode, MatchesTheReferenceOnEveryPicture) {
         int x, y;
     };
     // The corners, the middles of the edges and a few places inside.
-    const Seed seeds[] = {{0, 0},         {w - 1, 0},     {0, h - 1},     {w - 1, h - 1}, {w / 2, 0},
-                          {w / 2, h - 1}, {0, h / 2},     {w - 1, h / 2}, {w / 2 + 1, h / 2 + 1},
-                          {w / 3, h / 4}, {w / 4, h - 3}};
+    const Seed seeds[] = {{0, 0},
+                          {w - 1, 0},
+                          {0, h - 1},
+                          {w - 1, h - 1},
+                          {w / 2, 0},
+                          {w / 2, h - 1},
+                          {0, h / 2},
+                          {w - 1, h / 2},
+                          {w / 2 + 1, h / 2 + 1},
+                          {w / 3, h / 4},
+                          {w / 4, h - 3}};
     for (const Picture& picture : pictures()) {
         for (const Seed& seed : seeds) {
             s.clearScreen();
@@ -249,8 +259,8 @@ TEST_P(FloodFillInMode, MatchesTheReferenceOnEveryPicture) {
             // Another colour, the colour already inside, and the border colour
             // itself, which the fill then cannot tell from the frame.
             for (int paint : {inside == 2 ? 5 : 2, inside, kBorder}) {
-                SCOPED_TRACE(::testing::Message() << picture.name << ", seed (" << seed.x << ", " << seed.y
-                                                  << "), paint " << paint);
+                SCOPED_TRACE(::testing::Message()
+                             << picture.name << ", seed (" << seed.x << ", " << seed.y << "), paint " << paint);
                 checkFill(seed.x, seed.y, paint, kBorder);
                 // A second fill from the same seed meets the first's work and
                 // whatever the first left in the device's work lists.

@@ -24,7 +24,9 @@ std::vector<Rect> regionsOf(Framebuffer& fb, std::size_t most = 1000) {
     return out;
 }
 
-bool inside(const Rect& r, int x, int y) { return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1; }
+bool inside(const Rect& r, int x, int y) {
+    return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
+}
 
 bool overlap(const Rect& a, const Rect& b) {
     return !(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0);
@@ -77,9 +79,7 @@ TEST(FramebufferDirty, RegionsFollowTheChangedTiles) {
         {"two far pixels: two tiles, not their bounding rectangle",
          {{3, 3, 3, 3}, {600, 400, 600, 400}},
          {{3, 3, 7, 7}, {600, 400, 600, 400}}},
-        {"two pixels of neighbouring tiles on one row: one run",
-         {{7, 10, 7, 10}, {8, 12, 8, 12}},
-         {{7, 10, 8, 12}}},
+        {"two pixels of neighbouring tiles on one row: one run", {{7, 10, 7, 10}, {8, 12, 8, 12}}, {{7, 10, 8, 12}}},
         {"two pixels of one tile", {{17, 17, 17, 17}, {22, 20, 22, 20}}, {{17, 17, 22, 20}}},
         {"a box over many tiles", {{20, 30, 200, 100}}, {{20, 30, 200, 100}}},
         {"a line across the screen", {{0, 240, 639, 240}}, {{0, 240, 639, 240}}},
@@ -90,13 +90,12 @@ TEST(FramebufferDirty, RegionsFollowTheChangedTiles) {
         {"a T upside down: the foot is wider, the arm is kept",
          {{24, 0, 31, 15}, {0, 16, 63, 23}},
          {{24, 0, 31, 15}, {0, 16, 63, 23}}},
-        {"two columns side by side stay apart",
-         {{0, 0, 7, 63}, {32, 0, 39, 63}},
-         {{0, 0, 7, 63}, {32, 0, 39, 63}}},
+        {"two columns side by side stay apart", {{0, 0, 7, 63}, {32, 0, 39, 63}}, {{0, 0, 7, 63}, {32, 0, 39, 63}}},
         {"the last tiles of a screen that is not whole tiles wide",
          {{639, 479, 639, 479}, {632, 472, 632, 472}},
          {{632, 472, 639, 479}}},
-        {"a span reaching off the screen is cut to it", {{-5, -5, 2, 2}, {630, 470, 700, 500}},
+        {"a span reaching off the screen is cut to it",
+         {{-5, -5, 2, 2}, {630, 470, 700, 500}},
          {{0, 0, 7, 7}, {624, 464, 639, 479}}},
     };
     for (const Case& c : cases) {
@@ -177,8 +176,8 @@ TEST(FramebufferDirty, RegionsCoverEveryChangeAndLittleElse) {
                 mark(x0, y0, x1, y1);
             }
             const std::vector<Rect> regions = regionsOf(fb, 100000);
-            const std::string label = std::to_string(size.w) + "x" + std::to_string(size.h) + " round " +
-                                      std::to_string(round);
+            const std::string label =
+                std::to_string(size.w) + "x" + std::to_string(size.h) + " round " + std::to_string(round);
             for (size_t i = 0; i < regions.size(); ++i) {
                 const Rect& r = regions[i];
                 ASSERT_FALSE(r.empty()) << label;

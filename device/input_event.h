@@ -25,7 +25,7 @@ struct PointerEvent {
 struct InputEvent {
     InputEvent() = default;
     InputEvent(std::string k) : key(std::move(k)) {}  // NOLINT: a key is an input event
-    InputEvent(PointerEvent p) : pointer(p) {}         // NOLINT: so is a pointer event
+    InputEvent(PointerEvent p) : pointer(p) {}        // NOLINT: so is a pointer event
 
     std::string key;
     std::optional<PointerEvent> pointer;

@@ -14,7 +14,9 @@ inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEsc = 27;
 
 // Ctrl+A .. Ctrl+Z come as the control characters 1 .. 26.
-constexpr int controlKey(char letter) { return letter - 'A' + 1; }
+constexpr int controlKey(char letter) {
+    return letter - 'A' + 1;
+}
 
 inline constexpr int kScanF1 = 59;  // F1 .. F10 are 59 .. 68
 inline constexpr int kScanF2 = 60;
@@ -31,7 +33,9 @@ inline constexpr int kScanPgDn = 81;
 inline constexpr int kScanIns = 82;
 inline constexpr int kScanDel = 83;
 
-constexpr int functionKeyScan(int n) { return kScanF1 + n - 1; }
+constexpr int functionKeyScan(int n) {
+    return kScanF1 + n - 1;
+}
 
 // The old keyboard's scan codes for Alt with the keys of its letter rows and
 // its digit row, which it sent as extended keys; 0 for any other character.

@@ -21,9 +21,9 @@ struct DecodedPicture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // rows top down, 4 bytes a pixel
     bool indexed = false;
-    std::vector<uint8_t> indices;        // indexed files: one byte a pixel
-    std::vector<Rgb> palette;            // indexed files: the PLTE entries
-    std::vector<uint8_t> paletteAlpha;   // indexed files: alpha of each entry (tRNS, else 255)
+    std::vector<uint8_t> indices;       // indexed files: one byte a pixel
+    std::vector<Rgb> palette;           // indexed files: the PLTE entries
+    std::vector<uint8_t> paletteAlpha;  // indexed files: alpha of each entry (tRNS, else 255)
 };
 
 }  // namespace tessaro

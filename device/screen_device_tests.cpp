@@ -16,7 +16,9 @@ namespace {
 struct Screen : testing::ScreenFixture {};
 
 TEST_F(Screen, ModesHaveTheirSizesAndOthersAreRefused) {
-    struct Case { int mode, w, h; };
+    struct Case {
+        int mode, w, h;
+    };
     for (Case c : {Case{7, 320, 200}, {8, 640, 200}, {9, 640, 350}, {12, 640, 480}, {13, 320, 200}}) {
         s.setMode(c.mode);
         EXPECT_EQ(s.width(), c.w) << c.mode;
@@ -171,32 +173,30 @@ TEST(WholePixelDrawing, DrawsWhatTheCallsOnRealCoordinatesDraw) {
             fastFb.takeDirty();
             formulaFb.takeDirty();
             switch (round % 4) {
-                case 0:
-                    fast.fillPixelBox(x1, y1, x2, y2, c);
-                    formula.fillBox(x1, y1, x2, y2, c);
-                    break;
-                case 1:
-                    fast.setPixelAt(x1, y1, c);
-                    formula.setPixel(x1, y1, c);
-                    break;
-                case 2: {
-                    // Boxes a pitch apart, to the right or the left, with gaps
-                    // between them or overlapping, the later on top.
-                    const int pitch = between(-12, 12), n = between(1, 20);
-                    std::vector<int> colours;
-                    for (int i = 0; i < n; ++i) colours.push_back(c + i * 37);
-                    fast.fillBoxRow(x1, y1, x2 % 40, y2, pitch, colours);
-                    for (int i = 0; i < n; ++i)
-                        formula.fillBox(x1 + i * pitch, y1, x2 % 40 + i * pitch, y2, colours[i]);
-                    break;
-                }
-                default: {
-                    std::vector<int> colours(static_cast<size_t>(between(1, 100)));
-                    for (int& colour : colours) colour = between(0, 300);
-                    fast.setPixelRow(x1, y1, colours);
-                    for (size_t i = 0; i < colours.size(); ++i)
-                        formula.setPixel(x1 + static_cast<int>(i), y1, colours[i]);
-                }
+            case 0:
+                fast.fillPixelBox(x1, y1, x2, y2, c);
+                formula.fillBox(x1, y1, x2, y2, c);
+                break;
+            case 1:
+                fast.setPixelAt(x1, y1, c);
+                formula.setPixel(x1, y1, c);
+                break;
+            case 2: {
+                // Boxes a pitch apart, to the right or the left, with gaps
+                // between them or overlapping, the later on top.
+                const int pitch = between(-12, 12), n = between(1, 20);
+                std::vector<int> colours;
+                for (int i = 0; i < n; ++i) colours.push_back(c + i * 37);
+                fast.fillBoxRow(x1, y1, x2 % 40, y2, pitch, colours);
+                for (int i = 0; i < n; ++i) formula.fillBox(x1 + i * pitch, y1, x2 % 40 + i * pitch, y2, colours[i]);
+                break;
+            }
+            default: {
+                std::vector<int> colours(static_cast<size_t>(between(1, 100)));
+                for (int& colour : colours) colour = between(0, 300);
+                fast.setPixelRow(x1, y1, colours);
+                for (size_t i = 0; i < colours.size(); ++i) formula.setPixel(x1 + static_cast<int>(i), y1, colours[i]);
+            }
             }
             ASSERT_EQ(fastFb.dirty(), formulaFb.dirty()) << "round " << round << " mode " << mode;
             ASSERT_EQ(testing::screenPixels(fast), testing::screenPixels(formula))

@@ -7,10 +7,17 @@ namespace tessaro {
 namespace {
 
 TEST(FormatField, OneDecimalInFourCharactersOrInFull) {
-    struct Case { double value; const char* expected; };
+    struct Case {
+        double value;
+        const char* expected;
+    };
     const Case cases[] = {
-        {1.5, "used  1.5 Minutes"},   {0, "used  0.0 Minutes"},     {9.96, "used 10.0 Minutes"},
-        {12.34, "used 12.3 Minutes"}, {99.94, "used 99.9 Minutes"}, {99.96, "used 100.0 Minutes"},
+        {1.5, "used  1.5 Minutes"},
+        {0, "used  0.0 Minutes"},
+        {9.96, "used 10.0 Minutes"},
+        {12.34, "used 12.3 Minutes"},
+        {99.94, "used 99.9 Minutes"},
+        {99.96, "used 100.0 Minutes"},
         {1234.5, "used 1234.5 Minutes"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatField("used ##.# Minutes", c.value), c.expected) << c.value;

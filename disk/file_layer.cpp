@@ -12,7 +12,9 @@ namespace tessaro {
 FileLayer::FileLayer(std::filesystem::path directory, FileSystem& fs, std::size_t bufferBytes)
     : directory_(std::move(directory)), fs_(fs), bufferBytes_(std::max<std::size_t>(bufferBytes, 1)) {}
 
-FileLayer::~FileLayer() { closeAllFiles(); }
+FileLayer::~FileLayer() {
+    closeAllFiles();
+}
 
 void FileLayer::openFile(const std::string& name, FileMode mode, int recordLength) {
     openChannel(name, mode, recordLength, UINT64_MAX);
@@ -121,7 +123,9 @@ FileLayer::Channel& FileLayer::requireChannel() {
     return *channel_;
 }
 
-std::size_t FileLayer::capacity(const Channel& ch) const { return std::max(bufferBytes_, ch.recordLength); }
+std::size_t FileLayer::capacity(const Channel& ch) const {
+    return std::max(bufferBytes_, ch.recordLength);
+}
 
 void FileLayer::fail(int number) {
     abandonChannel();

@@ -10,8 +10,8 @@
 
 #include "disk/file_errors.h"
 #include "disk/file_system.h"
-#include "disk/replacing_file.h"
 #include "disk/name_listing.h"
+#include "disk/replacing_file.h"
 
 namespace tessaro {
 
@@ -61,8 +61,7 @@ public:
 
     // bufferBytes bounds the memory of the channel's read and write buffers
     // (it grows to one record when records are longer).
-    FileLayer(std::filesystem::path directory, FileSystem& fs,
-              std::size_t bufferBytes = kDefaultBufferBytes);
+    FileLayer(std::filesystem::path directory, FileSystem& fs, std::size_t bufferBytes = kDefaultBufferBytes);
     ~FileLayer();
     FileLayer(const FileLayer&) = delete;
     FileLayer& operator=(const FileLayer&) = delete;
@@ -154,12 +153,12 @@ private:
         std::optional<int> source;  // the existing file, while reads come from it
         ReplacingFile replacement;  // the file being written
         unsigned permissions = 0666;
-        bool listed = false;   // the name is in the directory, as a file or a link
+        bool listed = false;  // the name is in the directory, as a file or a link
         bool existed = false;
-        bool replacesContent = false;  // the file had bytes when the channel opened
-        std::uint64_t size = 0;      // bytes on the disk in the file read or written
+        bool replacesContent = false;     // the file had bytes when the channel opened
+        std::uint64_t size = 0;           // bytes on the disk in the file read or written
         std::uint64_t keep = UINT64_MAX;  // of the existing file, copied by an append
-        std::uint64_t position = 0;  // byte offset of the next record or line
+        std::uint64_t position = 0;       // byte offset of the next record or line
         std::vector<std::uint8_t> pending;
         std::uint64_t pendingOffset = 0;
         std::vector<std::uint8_t> cache;

@@ -90,7 +90,7 @@ TEST(FileLayerRefusedWrites, RefusedWritesAreWriteProtectedAndRefusedReadsAnAcce
 TEST(FileLayerRefusedWrites, AWriteBeyondTheRoomLeftIsDiskFull) {
     TempDir dir;
     put(dir.path(), "SHIP.BAS", "old");
-    rlimit old {};
+    rlimit old{};
     ::getrlimit(RLIMIT_FSIZE, &old);
     rlimit tight = old;
     tight.rlim_cur = 1000;
@@ -141,10 +141,13 @@ void saveData(const std::string& name, FileLayer& l) {
 }
 
 const Sequence kSequences[] = {
-    {"new program file", {{"OTHER.VGA", "x"}}, saveProgram,
+    {"new program file",
+     {{"OTHER.VGA", "x"}},
+     saveProgram,
      {{"OTHER.VGA", "x"},
       {"SHIP.BAS", "Rem The Tessaro Version 2.0\r\n\r\ndefint a-z:screen  12\r\ndata 27,27,0,0\r\n"}}},
-    {"program file emptied and rewritten", {{"SHIP.BAS", "old\r\n"}},
+    {"program file emptied and rewritten",
+     {{"SHIP.BAS", "old\r\n"}},
      [](FileLayer& l) {
          l.openFile("ship.bas", FileMode::Output);
          l.printLine("Rem");
@@ -152,11 +155,15 @@ const Sequence kSequences[] = {
          l.closeFile();
      },
      {{"SHIP.BAS", "Rem\r\ndata 1,2\r\n"}}},
-    {"block appended", {{"ship.bas", "Rem\r\n"}}, saveProgram,
+    {"block appended",
+     {{"ship.bas", "Rem\r\n"}},
+     saveProgram,
      {{"ship.bas", "Rem\r\nRem The Tessaro Version 2.0\r\n\r\ndefint a-z:screen  12\r\ndata 27,27,0,0\r\n"}}},
     {"new data file", {}, [](FileLayer& l) { saveData("SHIP.VGA", l); }, {{"SHIP.VGA", "aabbccddeeff"}}},
-    {"records over an existing data file", {{"ship0.VGA", "0123456789ABCDEFGH"}},
-     [](FileLayer& l) { saveData("SHIP0.VGA", l); }, {{"ship0.VGA", "aabbccddeeffCDEFGH"}}},
+    {"records over an existing data file",
+     {{"ship0.VGA", "0123456789ABCDEFGH"}},
+     [](FileLayer& l) { saveData("SHIP0.VGA", l); },
+     {{"ship0.VGA", "aabbccddeeffCDEFGH"}}},
 };
 
 TEST(FileLayerFailures, EveryFailingCallOfASaveLeavesTheDirectoryAsItWas) {
@@ -167,9 +174,15 @@ TEST(FileLayerFailures, EveryFailingCallOfASaveLeavesTheDirectoryAsItWas) {
     // Errors whose number does not depend on the step that met them (the
     // table below has those that do).
     const Mapping mappings[] = {
-        {ENOSPC, kDiskFull},       {EDQUOT, kDiskFull},     {EROFS, kWriteProtected},
-        {ENAMETOOLONG, kBadFileName}, {EINVAL, kBadFileName}, {ENOMEM, kOutOfMemory},
-        {EMFILE, kTooManyFiles},   {EIO, kDiskNotReady},    {EBADF, kDiskNotReady},
+        {ENOSPC, kDiskFull},
+        {EDQUOT, kDiskFull},
+        {EROFS, kWriteProtected},
+        {ENAMETOOLONG, kBadFileName},
+        {EINVAL, kBadFileName},
+        {ENOMEM, kOutOfMemory},
+        {EMFILE, kTooManyFiles},
+        {EIO, kDiskNotReady},
+        {EBADF, kDiskNotReady},
     };
     for (const Sequence& s : kSequences) {
         FaultyFileSystem clean;
@@ -191,8 +204,8 @@ TEST(FileLayerFailures, EveryFailingCallOfASaveLeavesTheDirectoryAsItWas) {
                     faulty.failAt(call, k, m.error);
                     FileLayer layer(dir.path(), faulty, 4);
                     const int number = errorOf([&] { s.run(layer); });
-                    const std::string where = std::string(s.what) + ", " + callName(call) + " " +
-                                              std::to_string(k) + ", errno " + std::to_string(m.error);
+                    const std::string where = std::string(s.what) + ", " + callName(call) + " " + std::to_string(k) +
+                                              ", errno " + std::to_string(m.error);
                     EXPECT_FALSE(layer.isOpen()) << where;
                     if (number == 0 && (call == Call::Close || call == Call::SyncDirectory)) {
                         // Closing a file that was only read loses nothing, and

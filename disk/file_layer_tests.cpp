@@ -174,9 +174,13 @@ TEST_F(FileLayerTest, ExistingFilesAreFoundWhateverTheCaseAndKeepTheirSpelling) 
         {{{"Ship.Bas", "x\r\n"}}, "SHIP.BAS", FileMode::Append, {{"Ship.Bas", "x\r\nnew\r\n"}}},
         {{}, "Ship.Bas", FileMode::Output, {{"Ship.Bas", "new\r\n"}}},
         // The exact spelling wins; otherwise the first of the spellings in byte order.
-        {{{"SHIP.BAS", "A"}, {"ship.bas", "B"}}, "ship.bas", FileMode::Output,
+        {{{"SHIP.BAS", "A"}, {"ship.bas", "B"}},
+         "ship.bas",
+         FileMode::Output,
          {{"SHIP.BAS", "A"}, {"ship.bas", "new\r\n"}}},
-        {{{"SHIP.BAS", "A"}, {"ship.bas", "B"}}, "Ship.bas", FileMode::Append,
+        {{{"SHIP.BAS", "A"}, {"ship.bas", "B"}},
+         "Ship.bas",
+         FileMode::Append,
          {{"SHIP.BAS", "Anew\r\n"}, {"ship.bas", "B"}}},
     };
     for (const Case& c : cases) {
@@ -215,14 +219,30 @@ TEST_F(FileLayerTest, NamesOutsideTheRulesNeverReachTheDisk) {
         int number;
     };
     const Case cases[] = {
-        {"", kBadFileName},           {".BAS", kBadFileName},        {"SHIP.", kBadFileName},
-        {"..", kBadFileName},         {"../SHIP.BAS", kBadFileName}, {"a/b.BAS", kBadFileName},
-        {"/tmp/x", kBadFileName},     {"a\\b.BAS", kBadFileName},    {"SH IP.BAS", kBadFileName},
-        {"SHIP.BAS ", kBadFileName},  {"SH\tIP", kBadFileName},      {std::string("SH\0P", 4), kBadFileName},
-        {"SH\x01P", kBadFileName},    {"SHIP.B1", kBadFileName},     {"SHIP.BASX", kBadFileName},
-        {"SHIP.BAS.VGA", kBadFileName}, {"ABCDEFGHI.BAS", kBadFileName}, {"SH:IP.BAS", kBadFileName},
-        {":SHIP.BAS", kBadFileName},  {"SHIP\xC3\xA9.BAS", kBadFileName}, {"1:SHIP.BAS", kBadFileName},
-        {"A:", kDiskNotReady},        {"a:ship.BAS", kDiskNotReady}, {"A:.BAS", kDiskNotReady},
+        {"", kBadFileName},
+        {".BAS", kBadFileName},
+        {"SHIP.", kBadFileName},
+        {"..", kBadFileName},
+        {"../SHIP.BAS", kBadFileName},
+        {"a/b.BAS", kBadFileName},
+        {"/tmp/x", kBadFileName},
+        {"a\\b.BAS", kBadFileName},
+        {"SH IP.BAS", kBadFileName},
+        {"SHIP.BAS ", kBadFileName},
+        {"SH\tIP", kBadFileName},
+        {std::string("SH\0P", 4), kBadFileName},
+        {"SH\x01P", kBadFileName},
+        {"SHIP.B1", kBadFileName},
+        {"SHIP.BASX", kBadFileName},
+        {"SHIP.BAS.VGA", kBadFileName},
+        {"ABCDEFGHI.BAS", kBadFileName},
+        {"SH:IP.BAS", kBadFileName},
+        {":SHIP.BAS", kBadFileName},
+        {"SHIP\xC3\xA9.BAS", kBadFileName},
+        {"1:SHIP.BAS", kBadFileName},
+        {"A:", kDiskNotReady},
+        {"a:ship.BAS", kDiskNotReady},
+        {"A:.BAS", kDiskNotReady},
         {"C:..\\x", kDiskNotReady},
     };
     make(dir.path(), {{"SHIP.BAS", "keep"}});
@@ -357,7 +377,7 @@ TEST(FileLayerDirectory, AHugeFileIsReadWithoutLoadingIt) {
         ::close(fd);
     }
 #if !defined(__SANITIZE_ADDRESS__)
-    rlimit old {};
+    rlimit old{};
     ::getrlimit(RLIMIT_AS, &old);
     rlimit tight = old;
     tight.rlim_cur = std::min<rlim_t>(old.rlim_max, rlim_t{1} << 30);

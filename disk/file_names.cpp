@@ -8,9 +8,15 @@ namespace tessaro {
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
@@ -20,8 +26,7 @@ int fileNameError(std::string_view name) {
     const std::size_t dot = name.find('.');
     const std::string_view base = name.substr(0, dot);
     if (base.empty() || base.size() > 8) return kBadFileName;
-    if (!std::all_of(base.begin(), base.end(), [](char c) { return isLetter(c) || isDigit(c); }))
-        return kBadFileName;
+    if (!std::all_of(base.begin(), base.end(), [](char c) { return isLetter(c) || isDigit(c); })) return kBadFileName;
     if (dot == std::string_view::npos) return 0;
     const std::string_view ext = name.substr(dot + 1);
     if (ext.empty() || ext.size() > 3 || !std::all_of(ext.begin(), ext.end(), isLetter)) return kBadFileName;

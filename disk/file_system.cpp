@@ -1,17 +1,17 @@
 #include "disk/file_system.h"
 
 #include <dirent.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <climits>
 #include <limits>
 
 namespace tessaro {
@@ -31,8 +31,7 @@ bool holdsNul(const std::filesystem::path& path) {
 
 }  // namespace
 
-int PosixFileSystem::listDirectory(const std::filesystem::path& directory,
-                                   std::vector<std::string>& names) {
+int PosixFileSystem::listDirectory(const std::filesystem::path& directory, std::vector<std::string>& names) {
     names.clear();
     if (holdsNul(directory)) return EINVAL;
     DIR* dir = ::opendir(directory.c_str());
@@ -74,8 +73,7 @@ int PosixFileSystem::stat(int fd, FileFacts& facts) {
     return 0;
 }
 
-int PosixFileSystem::read(int fd, std::uint64_t offset, std::span<std::uint8_t> into,
-                          std::size_t& got) {
+int PosixFileSystem::read(int fd, std::uint64_t offset, std::span<std::uint8_t> into, std::size_t& got) {
     got = 0;
     if (!fitsOffset(offset, into.size())) return EINVAL;
     while (got < into.size()) {
@@ -198,7 +196,8 @@ int PosixFileSystem::tryLock(int fd) {
 int PosixFileSystem::isFileAt(int fd, const std::filesystem::path& path, bool& same) {
     same = false;
     if (holdsNul(path)) return EINVAL;
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     if (::fstat(fd, &open) != 0) return errno;
     if (::lstat(path.c_str(), &named) != 0) return errno == ENOENT ? 0 : errno;
     same = open.st_dev == named.st_dev && open.st_ino == named.st_ino;

@@ -60,13 +60,11 @@ public:
     virtual ~FileSystem() = default;
 
     // The names in the directory, without "." and "..".
-    virtual int listDirectory(const std::filesystem::path& directory,
-                              std::vector<std::string>& names) = 0;
+    virtual int listDirectory(const std::filesystem::path& directory, std::vector<std::string>& names) = 0;
     virtual int open(const std::filesystem::path& path, OpenIntent intent, int& fd) = 0;
     virtual int stat(int fd, FileFacts& facts) = 0;
     // Reads from offset until into is full or the file ends; got says how far.
-    virtual int read(int fd, std::uint64_t offset, std::span<std::uint8_t> into,
-                     std::size_t& got) = 0;
+    virtual int read(int fd, std::uint64_t offset, std::span<std::uint8_t> into, std::size_t& got) = 0;
     // Writes all of bytes at offset, or fails.
     virtual int write(int fd, std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
     virtual int setPermissions(int fd, unsigned permissions) = 0;
@@ -108,12 +106,10 @@ public:
 // fails with EINTR.
 class PosixFileSystem : public FileSystem {
 public:
-    int listDirectory(const std::filesystem::path& directory,
-                      std::vector<std::string>& names) override;
+    int listDirectory(const std::filesystem::path& directory, std::vector<std::string>& names) override;
     int open(const std::filesystem::path& path, OpenIntent intent, int& fd) override;
     int stat(int fd, FileFacts& facts) override;
-    int read(int fd, std::uint64_t offset, std::span<std::uint8_t> into,
-             std::size_t& got) override;
+    int read(int fd, std::uint64_t offset, std::span<std::uint8_t> into, std::size_t& got) override;
     int write(int fd, std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
     int setPermissions(int fd, unsigned permissions) override;
     int sync(int fd) override;

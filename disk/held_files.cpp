@@ -11,7 +11,8 @@ void FileLayer::holdFile() {
     if (ch.replacement.exists()) {
         finishTemp(ch);
         const bool empty = ch.existed && !ch.replacesContent;
-        held_.push_back({std::move(ch.replacement), ch.replacesContent,
+        held_.push_back({std::move(ch.replacement),
+                         ch.replacesContent,
                          empty ? std::optional<unsigned>(ch.permissions) : std::nullopt});
     }
     if (ch.source) fs_.close(*ch.source);  // nothing was written through it

@@ -133,8 +133,11 @@ TEST(CheckWritable, RaisesWhatAWriteWouldAndCreatesNothing) {
         int number;
     };
     const Case cases[] = {
-        {"ship.bas", 0},          {"NEW.VGA", 0},          {"Ship.Vga", kPathFileAccess},
-        {"SH IP", kBadFileName},  {"B:SHIP.BAS", kDiskNotReady},
+        {"ship.bas", 0},
+        {"NEW.VGA", 0},
+        {"Ship.Vga", kPathFileAccess},
+        {"SH IP", kBadFileName},
+        {"B:SHIP.BAS", kDiskNotReady},
     };
     for (const Case& c : cases) EXPECT_EQ(errorOf([&] { layer.checkWritable(c.name); }), c.number) << c.name;
     layer.openFile("OTHER.BAS", FileMode::Output);  // an open channel stays as it is

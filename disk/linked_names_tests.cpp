@@ -118,8 +118,9 @@ TEST(LinkedNames, AWriteGoesThroughToAShapeFileInTheFolderOrIsRefused) {
             testing::make(folder / "sub", {{"X.BAS", "old"}});
             testing::make(root.path() / "elsewhere", {{"OUT.BAS", "old"}});
             stdfs::create_symlink("REAL.BAS", folder / "CHAIN.BAS");
-            stdfs::create_symlink(c.leadsTo == "ABSOLUTE" ? root.path() / "elsewhere" / "OUT.BAS" : stdfs::path(c.leadsTo),
-                                  folder / "SHIP.BAS");
+            stdfs::create_symlink(
+                c.leadsTo == "ABSOLUTE" ? root.path() / "elsewhere" / "OUT.BAS" : stdfs::path(c.leadsTo),
+                folder / "SHIP.BAS");
             std::map<std::string, std::string> expected = tree(root.path());
 
             PosixFileSystem posix;
@@ -152,8 +153,9 @@ TEST(LinkedNames, AFolderNamedThroughALinkIsTheSameFolder) {
         testing::put(folder, "REAL.BAS", "old");
         FileLayer files(root.path() / "via", posix);
         EXPECT_EQ(errorOf([&] { w.run(files); }), 0);
-        EXPECT_EQ(tree(folder), (std::map<std::string, std::string>{
-                                    {"REAL.BAS", w.content}, {"SHIP.BAS", "-> " + (folder / "REAL.BAS").string()}}));
+        EXPECT_EQ(tree(folder),
+                  (std::map<std::string, std::string>{{"REAL.BAS", w.content},
+                                                      {"SHIP.BAS", "-> " + (folder / "REAL.BAS").string()}}));
     }
 }
 

@@ -77,9 +77,14 @@ TEST(ReplacingFile, NamedFilesAreOnlyRegularFiles) {
         std::string name;
         bool written;
     };
-    for (const Case& c : {Case{"fresh.txt", true}, Case{"old.txt", true}, Case{"link.txt", true},
-                          Case{"folder", false}, Case{"pipe", false}, Case{"dangling.txt", false},
-                          Case{"link-to-folder", false}, Case{"folder/", false}}) {
+    for (const Case& c : {Case{"fresh.txt", true},
+                          Case{"old.txt", true},
+                          Case{"link.txt", true},
+                          Case{"folder", false},
+                          Case{"pipe", false},
+                          Case{"dangling.txt", false},
+                          Case{"link-to-folder", false},
+                          Case{"folder/", false}}) {
         SCOPED_TRACE(c.name);
         const std::optional<std::string> why = replaceNamedFile(fs, at(c.name), bytes);
         EXPECT_EQ(!why.has_value(), c.written) << why.value_or("");

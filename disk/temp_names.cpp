@@ -30,8 +30,8 @@ std::string hostPart(const std::string& host) {
 }  // namespace
 
 std::string tempName(const std::string& target, const ProcessName& writer, unsigned long count) {
-    return "." + target + "." + std::to_string(writer.pid) + "-" + std::to_string(count) + "-" +
-           hostPart(writer.host) + std::string(kSuffix);
+    return "." + target + "." + std::to_string(writer.pid) + "-" + std::to_string(count) + "-" + hostPart(writer.host) +
+           std::string(kSuffix);
 }
 
 std::string writerTag(const ProcessName& writer) {
@@ -79,7 +79,8 @@ bool isStaleTemp(const std::string& name, FileSystem& fs) {
 }
 
 bool isStaleTempOf(std::string_view name, std::string_view targetPrefix, FileSystem& fs) {
-    return staleTempFor(name, fs, [&](std::string_view target) { return target.substr(0, targetPrefix.size()) == targetPrefix; });
+    return staleTempFor(
+        name, fs, [&](std::string_view target) { return target.substr(0, targetPrefix.size()) == targetPrefix; });
 }
 
 }  // namespace tessaro

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "context/editor_context.h"
 #include "device/device_error.h"
 #include "disk/error_numbers.h"
 #include "files/error_messages.h"
-#include "context/editor_context.h"
 #include "ui/message_box.h"
 
 namespace tessaro {

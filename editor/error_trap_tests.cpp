@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "context/editor_context.h"
 #include "device/device_error.h"
 #include "files/error_messages.h"
-#include "context/editor_context.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/message_box.h"
 

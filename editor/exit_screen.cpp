@@ -1,7 +1,7 @@
 #include "editor/exit_screen.h"
 
-#include "device/day_clock.h"
 #include "context/editor_context.h"
+#include "device/day_clock.h"
 #include "model/product.h"
 #include "screens/header_block.h"
 

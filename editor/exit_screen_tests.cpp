@@ -70,9 +70,9 @@ TEST(ExitScreen, MinutesFieldForShortAndLongSessions) {
         {"wait:599", "10.0"},         // 9.98 minutes round up
         {"wait:3594", "59.9"},
         {"wait:5994", "99.9"},
-        {"wait:6000", "100.0"},       // beyond the two places, printed in full
+        {"wait:6000", "100.0"},  // beyond the two places, printed in full
         {"wait:59940", "999.0"},
-        {"wait:86399", "1440.0"},     // the clock passes midnight and ends a second short of a day
+        {"wait:86399", "1440.0"},  // the clock passes midnight and ends a second short of a day
     };
     for (const Case& c : cases) {
         const auto lines = exitScreenAfter(c.wait);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "context/editor_context.h"
 #include "device/keys.h"
 #include "files/load_image.h"
 #include "files/save_image.h"
@@ -12,7 +13,6 @@
 #include "image/play_frames.h"
 #include "image/roll_mirror.h"
 #include "image/undo_commands.h"
-#include "context/editor_context.h"
 #include "screens/help_screens.h"
 #include "screens/status_screen.h"
 #include "ui/color_picker.h"
@@ -76,10 +76,30 @@ const std::array<KeyBinding, 13> kExtended{{
     {kScanDown, "cursor down", [](EditorContext& ed, int n) { moveVertical(ed, n); }},
     {kScanLeft, "cursor left", [](EditorContext& ed, int n) { moveHorizontal(ed, -n); }},
     {kScanRight, "cursor right", [](EditorContext& ed, int n) { moveHorizontal(ed, n); }},
-    {kScanHome, "cursor up and left", [](EditorContext& ed, int n) { moveVertical(ed, -n); moveHorizontal(ed, -n); }},
-    {kScanPgUp, "cursor up and right", [](EditorContext& ed, int n) { moveVertical(ed, -n); moveHorizontal(ed, n); }},
-    {kScanEnd, "cursor down and left", [](EditorContext& ed, int n) { moveVertical(ed, n); moveHorizontal(ed, -n); }},
-    {kScanPgDn, "cursor down and right", [](EditorContext& ed, int n) { moveVertical(ed, n); moveHorizontal(ed, n); }},
+    {kScanHome,
+     "cursor up and left",
+     [](EditorContext& ed, int n) {
+         moveVertical(ed, -n);
+         moveHorizontal(ed, -n);
+     }},
+    {kScanPgUp,
+     "cursor up and right",
+     [](EditorContext& ed, int n) {
+         moveVertical(ed, -n);
+         moveHorizontal(ed, n);
+     }},
+    {kScanEnd,
+     "cursor down and left",
+     [](EditorContext& ed, int n) {
+         moveVertical(ed, n);
+         moveHorizontal(ed, -n);
+     }},
+    {kScanPgDn,
+     "cursor down and right",
+     [](EditorContext& ed, int n) {
+         moveVertical(ed, n);
+         moveHorizontal(ed, n);
+     }},
     {kScanF1, "showHelp", [](EditorContext& ed, int) { showHelp(ed); }},
     {kScanF2, "saveImage", [](EditorContext& ed, int) { saveImage(ed); }},
     {kScanF3, "loadImage", [](EditorContext& ed, int) { loadImage(ed); }},

@@ -1,7 +1,7 @@
 #include "editor/main_loop.h"
 
-#include "context/view_geometry.h"
 #include "context/editor_context.h"
+#include "context/view_geometry.h"
 #include "device/ascii.h"
 #include "device/keys.h"
 #include "editor/exit_screen.h"

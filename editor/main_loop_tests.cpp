@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "context/view_geometry.h"
 #include "context/editor_context.h"
+#include "context/view_geometry.h"
 #include "screens/help_screens.h"
 #include "screens/status_screen.h"
 #include "tests/support/panel_picture.h"
@@ -39,9 +39,9 @@ TEST(MainLoop, CursorMovesWrapToTheOppositeEdge) {
     const std::vector<MoveCase> cases{
         {"Left", 25, 1},
         {"Up", 1, 25},
-        {"Right Right Shift+Left", 25, 1},            // from column 3, not column 23
+        {"Right Right Shift+Left", 25, 1},  // from column 3, not column 23
         {"Up Up Up", 1, 23},
-        {"Up Up Up Shift+Down", 1, 1},                // from row 23 past 25
+        {"Up Up Up Shift+Down", 1, 1},  // from row 23 past 25
         {"Shift+Right", 6, 1},
         {"Shift+Down Shift+Down", 1, 11},
         {"Home", 25, 25},
@@ -51,7 +51,7 @@ TEST(MainLoop, CursorMovesWrapToTheOppositeEdge) {
         {"PgUp", 2, 25},
         {"End", 25, 2},
         {"PgDn", 2, 2},
-        {"Left Up PgDn", 1, 1},                        // from the bottom-right cell to the top-left
+        {"Left Up PgDn", 1, 1},  // from the bottom-right cell to the top-left
         {"Shift+PgDn Shift+PgDn Shift+PgDn Shift+PgDn Shift+PgDn", 1, 1},
         {"Right Shift+Right Shift+Right Shift+Right Shift+Right Shift+Right", 1, 1},  // 27 wraps to 1
     };
@@ -75,7 +75,7 @@ TEST(MainLoop, ColumnsWrapAtGridColsAndRowsAtGridRows) {
         {"Up", 1, 12},
         {"Home", 30, 12},
         {"Shift+Up", 1, 12},
-        {repeated("Shift+Right", 6), 1, 1},   // 31 wraps to 1
+        {repeated("Shift+Right", 6), 1, 1},  // 31 wraps to 1
         {repeated("Shift+Right", 5), 26, 1},
         {repeated("Shift+Down", 2), 1, 11},
         {repeated("Shift+Down", 3), 1, 1},
@@ -133,12 +133,18 @@ struct StatusCase {
 
 TEST(MainLoop, EditStatusTransitions) {
     const std::vector<StatusCase> cases{
-        {"Enter", EditStatus::Draw},        {"Del", EditStatus::Delete},
-        {"1", EditStatus::Move},            {"2", EditStatus::Move},
-        {"Enter Enter", EditStatus::Move},  {"Enter Del", EditStatus::Delete},
-        {"Enter 1", EditStatus::Move},      {"Enter 3", EditStatus::Move},
-        {"Del Enter", EditStatus::Draw},    {"Del Del", EditStatus::Move},
-        {"Del 2", EditStatus::Move},        {"Del 1", EditStatus::Move},
+        {"Enter", EditStatus::Draw},
+        {"Del", EditStatus::Delete},
+        {"1", EditStatus::Move},
+        {"2", EditStatus::Move},
+        {"Enter Enter", EditStatus::Move},
+        {"Enter Del", EditStatus::Delete},
+        {"Enter 1", EditStatus::Move},
+        {"Enter 3", EditStatus::Move},
+        {"Del Enter", EditStatus::Draw},
+        {"Del Del", EditStatus::Move},
+        {"Del 2", EditStatus::Move},
+        {"Del 1", EditStatus::Move},
     };
     for (const StatusCase& c : cases) {
         ScriptedEditor e(c.keys);
@@ -153,8 +159,14 @@ struct PaintCase {
 
 TEST(MainLoop, PaintingAndErasingShowInTheCellAndThePreview) {
     const std::vector<PaintCase> cases{
-        {25, 25, 3, 2}, {25, 25, 4, 5}, {24, 24, 3, 2}, {24, 24, 4, 5},
-        {11, 13, 11, 13}, {10, 10, 1, 1}, {80, 10, 79, 10}, {31, 40, 16, 40},
+        {25, 25, 3, 2},
+        {25, 25, 4, 5},
+        {24, 24, 3, 2},
+        {24, 24, 4, 5},
+        {11, 13, 11, 13},
+        {10, 10, 1, 1},
+        {80, 10, 79, 10},
+        {31, 40, 16, 40},
     };
     for (const PaintCase& c : cases) {
         for (bool erase : {false, true}) {
@@ -287,7 +299,9 @@ TEST(MainLoop, ColourKeyChoosesTheDrawingColour) {
         int colour;
     };
     const std::vector<Case> cases{
-        {"C Right Right Enter Enter", 2}, {"c Enter Enter", 0}, {"C Right Esc Enter", 15},
+        {"C Right Right Enter Enter", 2},
+        {"c Enter Enter", 0},
+        {"C Right Esc Enter", 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

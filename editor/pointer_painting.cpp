@@ -32,8 +32,8 @@ int along(int i, int n, int by) {
 }  // namespace
 
 void PointerPainter::handle(const PointerEvent& event) {
-    const CellPoint cell = cellAt(ed_.layout, std::clamp(event.x, -kFarthest, kFarthest),
-                                  std::clamp(event.y, -kFarthest, kFarthest));
+    const CellPoint cell =
+        cellAt(ed_.layout, std::clamp(event.x, -kFarthest, kFarthest), std::clamp(event.y, -kFarthest, kFarthest));
     // A window tells where the pointer is when it opens or comes back to
     // the front, wherever the user left it: only a pointer that has moved
     // since the last place known is outlined, so that a keyboard user sees
@@ -42,9 +42,7 @@ void PointerPainter::handle(const PointerEvent& event) {
     const bool moved = lastPlace_ && *lastPlace_ != place;
     lastPlace_ = place;
     switch (event.action) {
-    case PointerAction::Press:
-        press(event, cell);
-        break;
+    case PointerAction::Press: press(event, cell); break;
     case PointerAction::Move:
         if (stroke_) {
             dragTo(cell);

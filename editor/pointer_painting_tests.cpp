@@ -93,7 +93,9 @@ const std::vector<Case>& cases() {
              return "press:" + v.last(3, 4) + " release:" + v.last(3, 4) + " press:" + v.first(7, 2) +
                     " release:" + v.first(7, 2);
          },
-         [](const View&) { return "Right Right Down Down Down Enter Enter " + repeat("Right", 4) + "Up Up Enter Enter"; }},
+         [](const View&) {
+             return "Right Right Down Down Down Enter Enter " + repeat("Right", 4) + "Up Up Enter Enter";
+         }},
         {"a fast diagonal drag in one move",
          [](const View& v) { return "press:" + v.first(1, 1) + " move:" + v.last(7, 3) + " release:" + v.last(7, 3); },
          [](const View&) { return "Enter Right PgDn Right Right PgDn Right Enter"; }},
@@ -104,7 +106,8 @@ const std::vector<Case>& cases() {
                     " move:" + out + " move:" + v.first(v.cols - 4, 5) + " release:" + v.first(v.cols - 4, 5);
          },
          [](const View& v) {
-             return repeat("Right", v.cols - 3) + repeat("Down", 4) + "Enter Right Right " + repeat("Left", 4) + "Enter";
+             return repeat("Right", v.cols - 3) + repeat("Down", 4) + "Enter Right Right " + repeat("Left", 4) +
+                    "Enter";
          }},
         {"a drag across the preview",
          [](const View& v) {
@@ -118,7 +121,9 @@ const std::vector<Case>& cases() {
              return "Enter " + repeat("Right", 5) + "Enter rightpress:" + v.last(2, 1) + " move:" + v.first(4, 1) +
                     " rightrelease:" + v.first(4, 1);
          },
-         [](const View&) { return "Enter " + repeat("Right", 5) + "Enter " + repeat("Left", 4) + "Del Right Right Del"; }},
+         [](const View&) {
+             return "Enter " + repeat("Right", 5) + "Enter " + repeat("Left", 4) + "Del Right Right Del";
+         }},
         {"a stroke ends the keys' drawing",
          [](const View& v) {
              return "Enter Right Right press:" + v.last(5, 5) + " move:" + v.last(6, 5) + " release:" + v.last(6, 5) +
@@ -129,24 +134,26 @@ const std::vector<Case>& cases() {
          }},
         {"moves with no button held paint nothing",
          [](const View& v) {
-             return "move:" + v.last(2, 2) + " move:" + v.last(9, 9) + " release:" + v.last(9, 9) + " move:" + v.first(1, 1) +
-                    " Enter Right Enter";
+             return "move:" + v.last(2, 2) + " move:" + v.last(9, 9) + " release:" + v.last(9, 9) +
+                    " move:" + v.first(1, 1) + " Enter Right Enter";
          },
          [](const View&) { return "Enter Right Enter"; }},
         {"a press off the grid starts no stroke",
          [](const View& v) {
-             return "press:" + View::at(2, 2) + " move:" + v.last(2, 2) + " move:" + v.last(4, 2) + " release:" +
-                    v.last(4, 2) + " press:-5,-5 move:" + v.last(3, 3) + " release:" + v.last(3, 3);
+             return "press:" + View::at(2, 2) + " move:" + v.last(2, 2) + " move:" + v.last(4, 2) +
+                    " release:" + v.last(4, 2) + " press:-5,-5 move:" + v.last(3, 3) + " release:" + v.last(3, 3);
          },
          [](const View&) { return ""; }},
         {"a key during a stroke ends it",
          [](const View& v) {
-             return "press:" + v.last(2, 2) + " move:" + v.last(3, 2) + " Right move:" + v.last(6, 2) + " release:" +
-                    v.last(6, 2);
+             return "press:" + v.last(2, 2) + " move:" + v.last(3, 2) + " Right move:" + v.last(6, 2) +
+                    " release:" + v.last(6, 2);
          },
          [](const View&) { return "Right Down Enter Right Enter Right"; }},
         {"the colour the keys chose",
-         [](const View& v) { return "C Right Right Enter press:" + v.last(2, 2) + " move:" + v.last(2, 4) + " release:" + v.last(2, 4); },
+         [](const View& v) {
+             return "C Right Right Enter press:" + v.last(2, 2) + " move:" + v.last(2, 4) + " release:" + v.last(2, 4);
+         },
          [](const View&) { return "C Right Right Enter Right Down Enter Down Down Enter"; }},
     };
     return all;
@@ -220,7 +227,9 @@ TEST(PointerPainting, TheOutlineShowsOnlyWhenThePointerMoves) {
     const CellRect five = cellRect(v.layout, 5, 5), six = cellRect(v.layout, 6, 5);
     const std::string inFive = View::at(five.x1 + 2, five.y1 + 2), inSix = View::at(six.x1 + 2, six.y1 + 2);
     // The top line of a cell, half way across: a grid line, white while outlined.
-    const auto outlined = [](const testing::Picture& p, const CellRect& r) { return p.at((r.x1 + r.x2) / 2, r.y1) == 15; };
+    const auto outlined = [](const testing::Picture& p, const CellRect& r) {
+        return p.at((r.x1 + r.x2) / 2, r.y1) == 15;
+    };
     struct Steps {
         std::string steps;
         bool five, six;

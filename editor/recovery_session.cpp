@@ -35,8 +35,7 @@ bool RecoverySession::offer(EditorContext& ed) {
     editing_ = true;
     const std::size_t asideBefore = setAside_.size();
     const std::optional<RecoveryStore::Found> found = store_.newestLeft(setAside_);
-    if (setAside_.size() > asideBefore)
-        messageBox(ed.target(), kSetAside, MessageForm::Error);
+    if (setAside_.size() > asideBefore) messageBox(ed.target(), kSetAside, MessageForm::Error);
     if (!found) return true;
     const bool restore = confirmBox(ed.target(), "Restore unsaved image ? ");
     // A window closed at the question answers nothing: the copy stays for

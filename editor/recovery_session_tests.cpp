@@ -72,8 +72,8 @@ std::size_t copiesIn(const TempDir& dir) {
 
 TEST(RecoverySession, WorkLeftUnsavedAtAQuitIsOfferedAtTheNextStartAndPutBack) {
     TempDir dir;
-    const RecoveryCopy left = EditorRun(dir, 100, "Enter Right Right Down G Enter \"30\" Enter \"20\" Enter 2 Enter Right Esc Enter")
-                                  .go(dir);
+    const RecoveryCopy left =
+        EditorRun(dir, 100, "Enter Right Right Down G Enter \"30\" Enter \"20\" Enter 2 Enter Right Esc Enter").go(dir);
     ASSERT_NE(left.buffers.cell(1, 3, 2), 0);
     ASSERT_EQ(copiesIn(dir), 1u);
 
@@ -220,7 +220,8 @@ TEST(RecoverySession, WorkThatCannotBeKeptIsSaidOnceAndAgainAtTheQuit) {
         bool freedAtTheQuit;  // room is made before Esc
         int boxes;
     };
-    for (const Case& c : {Case{"written well", 0, false, 0}, Case{"a folder that refuses from the start", 1, false, 2},
+    for (const Case& c : {Case{"written well", 0, false, 0},
+                          Case{"a folder that refuses from the start", 1, false, 2},
                           Case{"a disk full after the first copy", 2, false, 2},
                           Case{"room made before the quit", 1, true, 1}}) {
         TempDir dir;

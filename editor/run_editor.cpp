@@ -1,11 +1,11 @@
 #include "editor/run_editor.h"
 
+#include "context/editor_context.h"
 #include "device/device_error.h"
-#include "model/screen_profile.h"
 #include "editor/error_trap.h"
 #include "editor/main_loop.h"
 #include "editor/recovery_session.h"
-#include "context/editor_context.h"
+#include "model/screen_profile.h"
 #include "screens/title_screen.h"
 #include "ui/editing_reset.h"
 #include "ui/editing_view.h"

@@ -35,7 +35,8 @@ void GwBasicFootprintCounter::addPhysicalLine(std::string_view line) {
     if (line.find('\x1a') != std::string_view::npos)
         stopAt(0, "End of file character (Ctrl+Z): the rest of the file is not read");
     // Past 255 characters PC-BASIC's LOAD stops; the whole line is counted.
-    if (line.size() > gwbasic::kLineLimit) stopAt(gwbasic::kLineBufferOverflow.number, gwbasic::kLineBufferOverflow.message);
+    if (line.size() > gwbasic::kLineLimit)
+        stopAt(gwbasic::kLineBufferOverflow.number, gwbasic::kLineBufferOverflow.message);
     gwbasic::TokenisedLine tokenised = gwbasic::tokeniseLine(line);
     if (tokenised.error) stopAt(tokenised.error->number, tokenised.error->message);
     if (!tokenised.number) return;
@@ -62,7 +63,8 @@ GwBasicFootprint GwBasicFootprintCounter::footprint() const {
     if (!footprint_) {
         const gwbasic::VariableBytes variables = gwbasic::variableBytes(lines_);
         footprint_ = GwBasicFootprint{static_cast<long>(gwbasic::capped(programBytes_)),
-                                      static_cast<long>(variables.arrays), static_cast<long>(variables.scalars)};
+                                      static_cast<long>(variables.arrays),
+                                      static_cast<long>(variables.scalars)};
     }
     return *footprint_;
 }
@@ -76,4 +78,3 @@ const std::optional<GwBasicLoadStop>& GwBasicFootprintCounter::loadStop() const 
 }
 
 }  // namespace tessaro
-

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "context/editor_context.h"
 #include "device/ascii.h"
 #include "disk/file_layer.h"
 #include "files/name_prompt.h"
 #include "files/shape_data.h"
-#include "context/editor_context.h"
 #include "ui/confirm_box.h"
 #include "ui/editing_reset.h"
 #include "ui/editing_view.h"

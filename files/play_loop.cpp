@@ -29,8 +29,8 @@ std::vector<std::string> playLoop(const PlayLoopFrames& f) {
         "cls",
         "for i = 0 to " + str(kBands - 1) + ":line(0, i * " + str(band) + ")-(" + str(f.width - 1) + ", i * " +
             str(band) + " + " + str(band - 1) + "), i + 1, bf:next   ' bands of colour",
-        "for i = 0 to " + str(f.width / kBarPitch - 1) + ":line(i * " + str(kBarPitch) + ", 0)-(i * " +
-            str(kBarPitch) + " + 3, " + str(f.height - 1) + "), 15 - i mod 5, bf:next   ' bars across them",
+        "for i = 0 to " + str(f.width / kBarPitch - 1) + ":line(i * " + str(kBarPitch) + ", 0)-(i * " + str(kBarPitch) +
+            " + 3, " + str(f.height - 1) + "), 15 - i mod 5, bf:next   ' bars across them",
         "y = " + str(y) + ":f = 0",
         "for x = 0 to " + str(f.width - w) + " step " + str(kStep),
         "get(x, y)-(x + " + str(w - 1) + ", y + " + str(h - 1) + "),back   ' keep what the frame covers",
@@ -44,12 +44,13 @@ std::vector<std::string> playLoop(const PlayLoopFrames& f) {
     // next tick, and the pause would wait two. The difference of two
     // readings is exact, and one tick is more than .04 at any hour (18.2 or
     // 20 a second); a reading below t! is the clock passing midnight.
-    lines.insert(lines.end(), {
-                                  "t! = timer:while timer >= t! and timer - t! < .04:wend   ' a pause",
-                                  "put(x, y),back,pset   ' the background back",
-                                  "f = (f + 1) mod " + str(static_cast<long>(f.counters.size())) + "   ' the next frame",
-                                  "next",
-                              });
+    lines.insert(lines.end(),
+                 {
+                     "t! = timer:while timer >= t! and timer - t! < .04:wend   ' a pause",
+                     "put(x, y),back,pset   ' the background back",
+                     "f = (f + 1) mod " + str(static_cast<long>(f.counters.size())) + "   ' the next frame",
+                     "next",
+                 });
     return lines;
 }
 

@@ -57,7 +57,9 @@ TEST(ProgramFileScan, TheTextEndsAtTheFirstEndOfFileMark) {
     EXPECT_EQ(unended.textLength, 13u);
     EXPECT_FALSE(unended.endsInLineBreak);
     EXPECT_FALSE(unended.numbered);
-    EXPECT_FALSE(scanned("10 SCREEN 7\r\n\x1a" "20 END\r\n").text);
+    EXPECT_FALSE(scanned("10 SCREEN 7\r\n\x1a"
+                         "20 END\r\n")
+                     .text);
     EXPECT_FALSE(scanned("").numbered);
 }
 

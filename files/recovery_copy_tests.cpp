@@ -35,8 +35,12 @@ TEST(RecoveryCopy, EveryModeComesBackWholeCellsOutsideTheGridToo) {
         int16_t mode, cols, rows;
         int colours;
     };
-    for (const Case& c : {Case{1, 10, 50, 16}, Case{7, 50, 50, 16}, Case{8, 80, 80, 16}, Case{9, 11, 10, 16},
-                          Case{12, 25, 25, 16}, Case{13, 80, 50, 256}}) {
+    for (const Case& c : {Case{1, 10, 50, 16},
+                          Case{7, 50, 50, 16},
+                          Case{8, 80, 80, 16},
+                          Case{9, 11, 10, 16},
+                          Case{12, 25, 25, 16},
+                          Case{13, 80, 50, 256}}) {
         const RecoveryCopy copy = paintedCopy(c.mode, c.cols, c.rows, c.colours);
         const std::vector<std::uint8_t> bytes = encodeRecoveryCopy(copy);
         ASSERT_EQ(bytes.size(), recoveryCopyBytes());
@@ -78,13 +82,17 @@ TEST(RecoveryCopy, DamagedForeignOrImpossibleCopiesAreRefusedWithTheReason) {
         {"one bit flipped", changed([](auto& b) { b[5000] ^= 0x10; }), "it is damaged"},
         {"a bit of the time flipped", changed([](auto& b) { b[20] ^= 0x01; }), "it is damaged"},
         {"the check sum changed", changed([](auto& b) { b.back() ^= 1; }), "it is damaged"},
-        {"mode 5 (run as 7)", encoded([](auto& c) { c.requestedMode = 5; }), "it holds a screen mode the editor does not have"},
+        {"mode 5 (run as 7)",
+         encoded([](auto& c) { c.requestedMode = 5; }),
+         "it holds a screen mode the editor does not have"},
         {"mode 14", encoded([](auto& c) { c.requestedMode = 14; }), "it holds a screen mode the editor does not have"},
         {"9 columns", encoded([](auto& c) { c.gridCols = 9; }), "it holds a grid size the editor does not have"},
         {"81 rows", encoded([](auto& c) { c.gridRows = 81; }), "it holds a grid size the editor does not have"},
-        {"colour 16 in mode 12", encoded([](auto& c) { c.buffers.cell(2, 0, 0) = 16; }),
+        {"colour 16 in mode 12",
+         encoded([](auto& c) { c.buffers.cell(2, 0, 0) = 16; }),
          "it holds a colour the screen does not have"},
-        {"a negative colour in the clipboard", encoded([](auto& c) { c.clipboard.cells[3][4] = -1; }),
+        {"a negative colour in the clipboard",
+         encoded([](auto& c) { c.clipboard.cells[3][4] = -1; }),
          "it holds a colour the screen does not have"},
     };
     for (const Case& c : cases) EXPECT_EQ(refusal(c.bytes), c.reason) << c.what;

@@ -25,8 +25,8 @@ bool absolute(const char* path) {
 
 // The whole of a file of at most most bytes; nothing when it is larger or
 // cannot be read, with the errno in error (EFBIG for too large).
-std::optional<std::vector<std::uint8_t>> readWhole(FileSystem& fs, const std::filesystem::path& path,
-                                                   std::size_t most, int& error, bool& regular) {
+std::optional<std::vector<std::uint8_t>> readWhole(FileSystem& fs, const std::filesystem::path& path, std::size_t most,
+                                                   int& error, bool& regular) {
     int fd = -1;
     regular = true;
     if ((error = fs.open(path, OpenIntent::ReadOwn, fd)) != 0) return std::nullopt;
@@ -61,7 +61,8 @@ std::filesystem::path defaultRecoveryFolder(const char* xdgStateHome, const char
 
 std::string shapeFolderKey(const std::filesystem::path& shapeFolder) {
     std::error_code ignored;
-    std::filesystem::path absoluteFolder = std::filesystem::weakly_canonical(std::filesystem::absolute(shapeFolder), ignored);
+    std::filesystem::path absoluteFolder =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(shapeFolder), ignored);
     if (absoluteFolder.empty()) absoluteFolder = std::filesystem::absolute(shapeFolder, ignored);
     // FNV-1a, 64 bits: stable between runs and builds, unlike std::hash.
     std::uint64_t h = 0xcbf29ce484222325ull;
@@ -199,10 +200,10 @@ std::optional<RecoveryCopy> RecoveryStore::readCopy(const std::filesystem::path&
     if (!bytes) {
         if (error == ENOENT) return std::nullopt;  // gone since the listing
         setAside(path,
-                 !regular          ? std::string("is not a file")
-                 : error == EFBIG  ? std::string("is too long")
-                 : error == ELOOP  ? std::string("is a link, which is never followed")
-                                   : "cannot be read (" + std::generic_category().message(error) + ")",
+                 !regular         ? std::string("is not a file")
+                 : error == EFBIG ? std::string("is too long")
+                 : error == ELOOP ? std::string("is a link, which is never followed")
+                                  : "cannot be read (" + std::generic_category().message(error) + ")",
                  lines);
         return std::nullopt;
     }

@@ -143,15 +143,17 @@ TEST(RecoveryStore, AnEditorRunsWhileItsLockIsHeldWhateverProcessHasItsIdNow) {
     std::vector<std::string> aside;
     // Each process below runs (none is in fs.ended): their ids were given
     // to other programs after the editors that wrote the copies were killed.
-    const auto named = [&](long pid) { return folder / (shapeFolderKey(shapes) + "." + writerTag({pid, fs.self().host}) + ".copy"); };
+    const auto named = [&](long pid) {
+        return folder / (shapeFolderKey(shapes) + "." + writerTag({pid, fs.self().host}) + ".copy");
+    };
     const auto write = [&](long pid, const RecoveryCopy& copy) {
         const std::vector<std::uint8_t> bytes = encodeRecoveryCopy(copy);
         put(folder, named(pid).filename().string(), std::string(bytes.begin(), bytes.end()));
     };
-    write(10, copyWritten(3, 3));                               // an older editor's: no lock file
-    write(20, copyWritten(2, 2));                               // killed: its lock file is left, free
+    write(10, copyWritten(3, 3));  // an older editor's: no lock file
+    write(20, copyWritten(2, 2));  // killed: its lock file is left, free
     put(folder, RecoveryStore::lockOf(named(20)).filename().string(), "");
-    write(30, copyWritten(9, 9));                               // running: its lock is held
+    write(30, copyWritten(9, 9));  // running: its lock is held
     const HeldLock running(named(30));
     for (const RecoveryCopy& expected : {copyWritten(3, 3), copyWritten(2, 2)}) {
         const auto found = store.newestLeft(aside);

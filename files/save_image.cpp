@@ -50,9 +50,18 @@ struct SaveTexts {
     const char* outOfNumbers;
     const char* fillsGwBasic;
 };
-constexpr SaveTexts kTexts{"Save image ? ",     "Save animation ? ", "Adding data ?",     "Too big for GW-BASIC !",
-                           "already exists",    "is full",           "is closed",         "is not text",
-                           "is too large",      "has no SCREEN",     "is out of numbers", "fills GW-BASIC"};
+constexpr SaveTexts kTexts{"Save image ? ",
+                           "Save animation ? ",
+                           "Adding data ?",
+                           "Too big for GW-BASIC !",
+                           "already exists",
+                           "is full",
+                           "is closed",
+                           "is not text",
+                           "is too large",
+                           "has no SCREEN",
+                           "is out of numbers",
+                           "fills GW-BASIC"};
 
 // Everything a save settles before it writes anything.
 struct SavePlan {
@@ -65,7 +74,7 @@ struct SavePlan {
     bool numbered = false;
     GwBasicFootprintCounter memory;  // of the file's own lines, when numbered
     std::vector<std::string> lines;  // the program file's new lines
-    int counter = 0;  // the number of the first block's array: 0 in a new file
+    int counter = 0;                 // the number of the first block's array: 0 in a new file
     std::vector<BlockPlace> places;
     int screenWidth = 0, screenHeight = 0;  // of the file's screen
     std::vector<std::string> dataNames;
@@ -105,11 +114,14 @@ std::vector<std::string> programLines(const EditorContext& ed, const SavePlan& p
     for (std::size_t k = 0; k < images.size(); ++k) {
         const int counter = plan.counter + static_cast<int>(k);
         const std::vector<int16_t>& image = images[k].elements;
-        std::vector<std::string> block =
-            kind == SaveKind::Plain
-                ? programBlock(counter, plan.places[k], image, cols, rows)
-                : maskedBlock(counter, plan.places[k], image, spriteMask(images[k], ed.profile.screenMode).elements,
-                              cols, rows);
+        std::vector<std::string> block = kind == SaveKind::Plain
+                                             ? programBlock(counter, plan.places[k], image, cols, rows)
+                                             : maskedBlock(counter,
+                                                           plan.places[k],
+                                                           image,
+                                                           spriteMask(images[k], ed.profile.screenMode).elements,
+                                                           cols,
+                                                           rows);
         for (std::string& line : block) lines.push_back(std::move(line));
         frames.counters.push_back(counter);
         frames.elements = static_cast<long>(image.size()) - 1;
@@ -259,11 +271,12 @@ void writeFiles(EditorContext& ed, const SavePlan& plan, const std::vector<Graph
     files.checkWritable(plan.programName);
     for (const std::string& name : plan.dataNames) files.checkWritable(name);
     for (std::size_t k = 0; k < images.size(); ++k) {
-        holdDataFile(files, plan.dataNames[k],
+        holdDataFile(files,
+                     plan.dataNames[k],
                      shapeDataRecords(ed.profile.screenMode, ed.state.gridCols, ed.state.gridRows, images[k].elements));
     }
-    holdProgramFile(files, plan.programName, plan.adding ? std::optional<ProgramEnd>(plan.end) : std::nullopt,
-                    plan.lines);
+    holdProgramFile(
+        files, plan.programName, plan.adding ? std::optional<ProgramEnd>(plan.end) : std::nullopt, plan.lines);
     files.commitHeld();
 }
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "context/editor_context.h"
 #include "disk/error_numbers.h"
 #include "files/error_messages.h"
 #include "files/load_image.h"
 #include "files/save_image.h"
 #include "files/shape_data.h"
 #include "files/shape_program.h"
-#include "context/editor_context.h"
+#include "tests/support/command_run.h"
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
-#include "tests/support/command_run.h"
 #include "tests/support/error_box_picture.h"
 #include "tests/support/program_text.h"
 #include "tests/support/scripted_editor.h"
@@ -92,9 +92,16 @@ TEST(SaveImage, NewShapeInMode12) {
     ASSERT_EQ(files.size(), 2u);
     const auto lines = linesOf(files.at("SHIP.BAS"));
     const std::vector<std::string> head(lines.begin(), lines.begin() + 9);
-    EXPECT_EQ(head, (std::vector<std::string>{"Rem The Tessaro Version 2.0", "", "defint a-z:screen  12", "",
-                                               "dim image0( 332)", "for i = 0 to  332:read image0(i):next",
-                                               "put(0, 0),image0", "", "Rem Image size :  25 x  25"}));
+    EXPECT_EQ(head,
+              (std::vector<std::string>{"Rem The Tessaro Version 2.0",
+                                        "",
+                                        "defint a-z:screen  12",
+                                        "",
+                                        "dim image0( 332)",
+                                        "for i = 0 to  332:read image0(i):next",
+                                        "put(0, 0),image0",
+                                        "",
+                                        "Rem Image size :  25 x  25"}));
     EXPECT_EQ(lines[9].rfind("data 27,27,", 0), 0u);
     const std::string& data = files.at("SHIP.VGA");
     EXPECT_EQ(data.size(), 672u);
@@ -117,8 +124,20 @@ TEST(SaveImage, RoundTripsThroughLoad) {
         int mode, cols, rows;
     };
     const std::vector<Case> cases{
-        {12, 25, 25}, {12, 27, 80}, {12, 80, 80}, {9, 25, 25},  {9, 10, 79}, {8, 27, 13}, {8, 80, 10},
-        {7, 25, 25},  {7, 80, 50},  {1, 25, 25},  {1, 11, 17}, {13, 25, 25}, {13, 10, 10}, {13, 80, 80},
+        {12, 25, 25},
+        {12, 27, 80},
+        {12, 80, 80},
+        {9, 25, 25},
+        {9, 10, 79},
+        {8, 27, 13},
+        {8, 80, 10},
+        {7, 25, 25},
+        {7, 80, 50},
+        {1, 25, 25},
+        {1, 11, 17},
+        {13, 25, 25},
+        {13, 10, 10},
+        {13, 80, 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
@@ -199,8 +218,13 @@ TEST(SaveImage, SameNameTwiceAppendsAndRenames) {
     const auto firstBlockEnd = std::find(lines.begin() + 9, lines.end(), "");
     ASSERT_NE(firstBlockEnd, lines.end());
     const std::vector<std::string> second(firstBlockEnd, firstBlockEnd + 6);
-    EXPECT_EQ(second, (std::vector<std::string>{"", "dim image1( 332)", "for i = 0 to  332:read image1(i):next",
-                                                 "put(0, 100),image1", "", "Rem Image size :  25 x  25"}));
+    EXPECT_EQ(second,
+              (std::vector<std::string>{"",
+                                        "dim image1( 332)",
+                                        "for i = 0 to  332:read image1(i):next",
+                                        "put(0, 100),image1",
+                                        "",
+                                        "Rem Image size :  25 x  25"}));
     EXPECT_EQ(f.e.ed.imageCounter, 1);
     EXPECT_FALSE(renaming.pixels.empty()) << "the renaming note is an information box";
 }
@@ -470,8 +494,12 @@ TEST(SaveImage, DiskFailuresLeaveNoBrokenFile) {
 
     const Picture existsBox = errorBox("File SHIP.BAS already exists !");
     int failuresShown = 0;
-    for (const testing::Call call : {testing::Call::Open, testing::Call::Write, testing::Call::Sync,
-                                     testing::Call::Rename, testing::Call::Close, testing::Call::Read}) {
+    for (const testing::Call call : {testing::Call::Open,
+                                     testing::Call::Write,
+                                     testing::Call::Sync,
+                                     testing::Call::Rename,
+                                     testing::Call::Close,
+                                     testing::Call::Read}) {
         for (int k = 1; k <= 6; ++k) {
             for (const Failure& fail : failures) {
                 SCOPED_TRACE(std::string(testing::callName(call)) + " #" + std::to_string(k) + " fails with " +

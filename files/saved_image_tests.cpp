@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "context/editor_context.h"
 #include "device/mode_table.h"
 #include "files/shape_data.h"
-#include "context/editor_context.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/program_text.h"
 #include "tests/support/scripted_editor.h"
@@ -64,8 +64,22 @@ struct Grid {
 // Every mode with grids that fit the screen's rows, and tall ones that on a
 // 200-line screen reach the status panel below the preview.
 const std::vector<Grid> kGrids{
-    {12, 25, 25}, {12, 80, 80}, {12, 10, 80}, {9, 80, 80}, {9, 31, 77}, {8, 80, 54}, {8, 80, 80}, {8, 10, 55},
-    {7, 25, 25},  {7, 80, 50},  {7, 80, 80},  {1, 80, 80}, {1, 30, 60}, {13, 80, 80}, {13, 11, 70}, {13, 10, 10},
+    {12, 25, 25},
+    {12, 80, 80},
+    {12, 10, 80},
+    {9, 80, 80},
+    {9, 31, 77},
+    {8, 80, 54},
+    {8, 80, 80},
+    {8, 10, 55},
+    {7, 25, 25},
+    {7, 80, 50},
+    {7, 80, 80},
+    {1, 80, 80},
+    {1, 30, 60},
+    {13, 80, 80},
+    {13, 11, 70},
+    {13, 10, 10},
 };
 
 // The cells of a grid painted in every colour its screen shows.
@@ -172,8 +186,12 @@ TEST(SavedImage, BlocksStayOnTheScreenUntilTheFileIsFull) {
     e.loop();
     const Listing files = testing::listing(dir.path());
     EXPECT_EQ(putLines(files.at("SHIP.BAS")),
-              (std::vector<std::string>{"put(0, 0),image0", "put(0, 100),image1", "put(100, 0),image2",
-                                        "put(100, 100),image3", "put(200, 0),image4", "put(200, 100),image5"}));
+              (std::vector<std::string>{"put(0, 0),image0",
+                                        "put(0, 100),image1",
+                                        "put(100, 0),image2",
+                                        "put(100, 100),image3",
+                                        "put(200, 0),image4",
+                                        "put(200, 100),image5"}));
     EXPECT_EQ(files.count("ship5.VGA"), 0u) << "the refused block has no data file";
     EXPECT_EQ(putLines(files.at("OTHER.BAS")), (std::vector<std::string>{"put(0, 0),image0"}));
     EXPECT_EQ(files.count("OTHER.VGA"), 1u);

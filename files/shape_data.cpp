@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "disk/file_layer.h"
+#include "context/view_geometry.h"
 #include "device/mode_table.h"
 #include "device/screen_device.h"
-#include "context/view_geometry.h"
+#include "disk/file_layer.h"
 #include "model/grid_limits.h"
 #include "model/screen_profile.h"
 
@@ -32,7 +32,8 @@ std::optional<long> imageBytes(const ModeFacts& mode, int16_t widthBits, int16_t
 }  // namespace
 
 std::vector<int16_t> shapeDataRecords(int screenMode, int gridCols, int gridRows, std::span<const int16_t> elements) {
-    std::vector<int16_t> records{static_cast<int16_t>(kShapeDataMark + screenMode), static_cast<int16_t>(gridCols),
+    std::vector<int16_t> records{static_cast<int16_t>(kShapeDataMark + screenMode),
+                                 static_cast<int16_t>(gridCols),
                                  static_cast<int16_t>(gridRows)};
     records.insert(records.end(), elements.begin(), elements.end());
     return records;

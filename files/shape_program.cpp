@@ -70,8 +70,8 @@ std::vector<std::string> programBlock(int counter, BlockPlace place, std::span<c
                                       int gridRows) {
     const long n = static_cast<long>(elements.size()) - 1;
     const std::string name = spriteArrayName(counter);
-    std::vector<std::string> lines{"", dimLine(name, n), readLine(name, n), putLine(place, name),
-                                   "", sizeRemark(gridCols, gridRows)};
+    std::vector<std::string> lines{
+        "", dimLine(name, n), readLine(name, n), putLine(place, name), "", sizeRemark(gridCols, gridRows)};
     addLines(lines, dataLines(elements));
     return lines;
 }

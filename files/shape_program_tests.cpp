@@ -18,8 +18,13 @@ TEST(ShapeProgram, HeaderAndBlockLines) {
     const std::vector<int16_t> elements(333, 0);
     const auto first = programBlock(0, {0, 0}, elements, 25, 25);
     const std::vector<std::string> head(first.begin(), first.begin() + 6);
-    EXPECT_EQ(head, (std::vector<std::string>{"", "dim image0( 332)", "for i = 0 to  332:read image0(i):next",
-                                               "put(0, 0),image0", "", "Rem Image size :  25 x  25"}));
+    EXPECT_EQ(head,
+              (std::vector<std::string>{"",
+                                        "dim image0( 332)",
+                                        "for i = 0 to  332:read image0(i):next",
+                                        "put(0, 0),image0",
+                                        "",
+                                        "Rem Image size :  25 x  25"}));
     const auto third = programBlock(2, {0, 200}, elements, 27, 10);
     EXPECT_EQ(third[1], "dim image2( 332)");
     EXPECT_EQ(third[2], "for i = 0 to  332:read image2(i):next");
@@ -32,9 +37,15 @@ TEST(ShapeProgram, MaskedBlockLines) {
     const std::vector<int16_t> sprite(333, 1), mask(333, 2);
     const auto lines = maskedBlock(3, {0, 300}, sprite, mask, 25, 25);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9),
-              (std::vector<std::string>{"", "dim image3( 332)", "dim mask3( 332)", "for i = 0 to  332:read image3(i):next",
-                                        "for i = 0 to  332:read mask3(i):next", "put(0, 300),mask3,and",
-                                        "put(0, 300),image3,or", "", "Rem Image size :  25 x  25"}));
+              (std::vector<std::string>{"",
+                                        "dim image3( 332)",
+                                        "dim mask3( 332)",
+                                        "for i = 0 to  332:read image3(i):next",
+                                        "for i = 0 to  332:read mask3(i):next",
+                                        "put(0, 300),mask3,and",
+                                        "put(0, 300),image3,or",
+                                        "",
+                                        "Rem Image size :  25 x  25"}));
     // The sprite's DATA lines, the remark, the mask's.
     const auto spriteData = dataLines(sprite), maskData = dataLines(mask);
     std::vector<std::string> rest = spriteData;
@@ -102,7 +113,8 @@ TEST(ShapeProgram, BlockPlacesFillTheScreenWithoutOverlap) {
             EXPECT_LE(place->y + 82, c.height) << k;
             for (const BlockPlace& other : places)
                 EXPECT_TRUE(place->x - other.x >= 82 || other.x - place->x >= 82 || place->y - other.y >= 82 ||
-                            other.y - place->y >= 82) << k;
+                            other.y - place->y >= 82)
+                    << k;
             places.push_back(*place);
         }
         EXPECT_FALSE(blockPlace(c.slots, c.width, c.height));

@@ -108,13 +108,14 @@ TEST(SpriteMask, MaskWithAndThenSpriteWithOrKeepsTheBackgroundUnderColourZero) {
     struct Case {
         int mode, cols, rows;
     };
-    for (const Case c : {Case{12, 25, 25}, Case{12, 27, 13}, Case{12, 10, 80}, Case{13, 25, 25}, Case{13, 11, 10},
-                         Case{13, 80, 80}}) {
+    for (const Case c :
+         {Case{12, 25, 25}, Case{12, 27, 13}, Case{12, 10, 80}, Case{13, 25, 25}, Case{13, 11, 10}, Case{13, 80, 80}}) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
         const int colours = c.mode == 13 ? 256 : 16;
         ShapeCells shape{c.mode, c.cols, c.rows, {}};
         for (int y = 1; y <= c.rows; ++y)
-            for (int x = 1; x <= c.cols; ++x) shape.cells.push_back(static_cast<uint8_t>(shapeColour(x, y, colours, 3)));
+            for (int x = 1; x <= c.cols; ++x)
+                shape.cells.push_back(static_cast<uint8_t>(shapeColour(x, y, colours, 3)));
         const GraphicsArray sprite = savedImage(shape);
         const GraphicsArray mask = spriteMask(sprite, c.mode);
         ASSERT_EQ(mask.elements.size(), sprite.elements.size());
@@ -157,11 +158,18 @@ TEST(SaveSprite, WritesSpriteAndMaskAndTheDataFileOfThePlainSave) {
         const auto plainLines = linesOf(p.at("SHIP.BAS")), lines = linesOf(s.at("SHIP.BAS"));
         const std::string n = mode == 13 ? " 879" : " 332";
         EXPECT_EQ(slice(lines, 0, 12),
-                  (std::vector<std::string>{"Rem The Tessaro Version 2.0", "", plainLines[2], "",
-                                            "dim image0(" + n + ")", "dim mask0(" + n + ")",
+                  (std::vector<std::string>{"Rem The Tessaro Version 2.0",
+                                            "",
+                                            plainLines[2],
+                                            "",
+                                            "dim image0(" + n + ")",
+                                            "dim mask0(" + n + ")",
                                             "for i = 0 to " + n + ":read image0(i):next",
-                                            "for i = 0 to " + n + ":read mask0(i):next", "put(0, 0),mask0,and",
-                                            "put(0, 0),image0,or", "", "Rem Image size :  25 x  25"}));
+                                            "for i = 0 to " + n + ":read mask0(i):next",
+                                            "put(0, 0),mask0,and",
+                                            "put(0, 0),image0,or",
+                                            "",
+                                            "Rem Image size :  25 x  25"}));
         const std::vector<std::string> data(plainLines.begin() + 9, plainLines.end());
         EXPECT_EQ(slice(lines, 12, data.size()), data);
         const size_t remark = 12 + data.size();
@@ -171,7 +179,8 @@ TEST(SaveSprite, WritesSpriteAndMaskAndTheDataFileOfThePlainSave) {
             std::vector<int16_t> r;
             const std::string& bytes = s.at("SHIP.VGA");
             for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-                r.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+                r.push_back(
+                    static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
             return r;
         }();
         const GraphicsArray image{std::vector<int16_t>(records.begin() + 3, records.end())};
@@ -186,17 +195,23 @@ TEST(SaveSprite, WritesSpriteAndMaskAndTheDataFileOfThePlainSave) {
 TEST(SaveSprite, AddsToAFileAmongPlainBlocks) {
     TempDir dir;
     const std::string again = " Space Enter Space Space ";
-    SpriteEditor f("S Enter \"mix\" Enter T Enter \"mix\" Enter" + again + "S Enter \"mix\" Enter" + again, 12, 25,
-                   25, dir);
+    SpriteEditor f(
+        "S Enter \"mix\" Enter T Enter \"mix\" Enter" + again + "S Enter \"mix\" Enter" + again, 12, 25, 25, dir);
     f.e.loop();
     const Listing files = testing::listing(dir.path());
     EXPECT_EQ(files.size(), 4u) << "MIX.BAS, MIX.VGA, mix0.VGA and mix1.VGA";
     std::vector<std::string> puts;
     for (const std::string& line : linesOf(files.at("MIX.BAS")))
         if (line.rfind("put(", 0) == 0 || line.rfind("dim ", 0) == 0) puts.push_back(line);
-    EXPECT_EQ(puts, (std::vector<std::string>{"dim image0( 332)", "put(0, 0),image0", "dim image1( 332)",
-                                              "dim mask1( 332)", "put(0, 100),mask1,and", "put(0, 100),image1,or",
-                                              "dim image2( 332)", "put(0, 200),image2"}));
+    EXPECT_EQ(puts,
+              (std::vector<std::string>{"dim image0( 332)",
+                                        "put(0, 0),image0",
+                                        "dim image1( 332)",
+                                        "dim mask1( 332)",
+                                        "put(0, 100),mask1,and",
+                                        "put(0, 100),image1,or",
+                                        "dim image2( 332)",
+                                        "put(0, 200),image2"}));
     EXPECT_EQ(files.at("mix0.VGA"), files.at("MIX.VGA"));
     EXPECT_EQ(f.e.ed.imageCounter, 2);
 }
@@ -222,8 +237,9 @@ TEST(SaveAnimation, WritesEveryPaintedBufferAndThePlayLoop) {
     std::vector<std::string> puts;
     for (const std::string& line : lines)
         if (line.rfind("put(0,", 0) == 0) puts.push_back(line);
-    EXPECT_EQ(puts, (std::vector<std::string>{"put(0, 0),mask0,and", "put(0, 0),image0,or", "put(0, 100),mask1,and",
-                                              "put(0, 100),image1,or"}));
+    EXPECT_EQ(puts,
+              (std::vector<std::string>{
+                  "put(0, 0),mask0,and", "put(0, 0),image0,or", "put(0, 100),mask1,and", "put(0, 100),image1,or"}));
     const std::vector<std::string> loop = playLoop({{0, 1}, 150 + 15 * 13 / 4, 13, 11, 320, 200});
     ASSERT_GT(lines.size(), loop.size());
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(loop.size()), lines.end()), loop);

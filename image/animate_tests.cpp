@@ -120,7 +120,10 @@ TEST(AnimateImage, ArrowsMoveTheBlockInStepsOfThreeWithinTheStage) {
         {s, 25, 25, "Right Left", {{startX, startY}, {startX + 3, startY}}},  // x = L + 4 stays
         {s, 25, 25, "Left", {{startX, startY}}},
         {s, 25, 25, "Up Up", {{startX, startY}, {startX, startY - 3}}},  // T + 23 and no further
-        {s, 25, 25, "Down Down Up",
+        {s,
+         25,
+         25,
+         "Down Down Up",
          {{startX, startY}, {startX, startY + 3}, {startX, startY + 6}, {startX, startY + 3}}},
         {s, 25, 25, "b", {{startX, startY}}},  // redrawn in place
         {s, 25, 25, "Right 7 Tab F5", {{startX, startY}, {startX + 3, startY}}},
@@ -156,8 +159,13 @@ TEST(AnimateImage, HeldArrowsStopAtTheStageEdges) {
         int cols, rows;
     };
     const std::vector<Case> cases{
-        {kStage12, 25, 25}, {kStage12, 80, 80}, {kStage12, 10, 10}, {kStage9, 80, 80},
-        {kStage8, 31, 77},  {kStage7, 80, 50},  {kStage13, 17, 44},
+        {kStage12, 25, 25},
+        {kStage12, 80, 80},
+        {kStage12, 10, 10},
+        {kStage9, 80, 80},
+        {kStage8, 31, 77},
+        {kStage7, 80, 50},
+        {kStage13, 17, 44},
     };
     for (const Case& c : cases) {
         const StageCase& s = c.stage;

@@ -59,8 +59,14 @@ TEST(BufferView, BandsCaptionsAndCells) {
         int mode, cols, rows, captionSize;
     };
     const std::vector<Case> cases{
-        {12, 25, 25, 2}, {12, 80, 80, 2}, {9, 33, 17, 2}, {8, 25, 25, 1},
-        {7, 25, 25, 1},  {7, 80, 80, 1},  {1, 10, 50, 1}, {13, 17, 10, 1},
+        {12, 25, 25, 2},
+        {12, 80, 80, 2},
+        {9, 33, 17, 2},
+        {8, 25, 25, 1},
+        {7, 25, 25, 1},
+        {7, 80, 80, 1},
+        {1, 10, 50, 1},
+        {13, 17, 10, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.cols) + " x " + std::to_string(c.rows));

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "context/editor_context.h"
-#include "tests/support/panel_picture.h"
 #include "tests/support/command_run.h"
+#include "tests/support/panel_picture.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/cursor_readout.h"
 #include "ui/editing_view.h"
@@ -17,11 +17,11 @@
 namespace tessaro {
 namespace {
 
-using testing::Picture;
-using testing::ScriptedEditor;
 using testing::CommandRun;
 using testing::fillStore;
 using testing::inGrid;
+using testing::Picture;
+using testing::ScriptedEditor;
 using testing::viewOf;
 
 // A pixel inside the border of the box messageBox draws in mode 12.

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "image/typed_value.h"
-#include "context/view_geometry.h"
 #include "context/editor_context.h"
+#include "context/view_geometry.h"
+#include "image/typed_value.h"
 #include "model/grid_limits.h"
 #include "ui/confirm_box.h"
 #include "ui/cursor_readout.h"
@@ -24,8 +24,8 @@ struct GridChangeTexts {
     const char* rowsEnd;
     const char* invalid;
 };
-constexpr GridChangeTexts kTexts{"Change Grid ?", "Input new X Grid : [10..80]", "Input new Y Grid : [10..", "]",
-                                 "Invalid value !"};
+constexpr GridChangeTexts kTexts{
+    "Change Grid ?", "Input new X Grid : [10..80]", "Input new Y Grid : [10..", "]", "Invalid value !"};
 
 constexpr int kSizeLength = 2;
 

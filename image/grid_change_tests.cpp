@@ -18,13 +18,12 @@
 namespace tessaro {
 namespace {
 
-using testing::Picture;
-using testing::ScriptedEditor;
 using testing::CommandRun;
 using testing::fillStore;
 using testing::inGrid;
+using testing::Picture;
+using testing::ScriptedEditor;
 using testing::viewOf;
-
 
 // A pixel inside the red box of messageBox, worked out by hand for each
 // screen size: the box spans the screen's middle 210 x 20 design pixels.
@@ -132,11 +131,11 @@ TEST(ChangeGrid, AsksInThePanelAndShowsTheErrorInsideIt) {
         bool twoQuestions, refused;
     };
     const std::vector<Case> cases{
-        {12, "\"4\"", false, false},               // the column question, one digit typed
-        {12, "\"ab\" Enter", false, true},         // the error box over the open panel
-        {12, "\"30\" Enter", true, false},         // the row question in the panel cleared again
+        {12, "\"4\"", false, false},        // the column question, one digit typed
+        {12, "\"ab\" Enter", false, true},  // the error box over the open panel
+        {12, "\"30\" Enter", true, false},  // the row question in the panel cleared again
         {12, "\"30\" Enter \"99\" Enter", true, true},
-        {7, "\"30\" Enter", true, false},          // 50 rows at most
+        {7, "\"30\" Enter", true, false},  // 50 rows at most
         {7, "\"30\" Enter \"51\" Enter", true, true},
         {9, "\"30\" Enter \"5\"", true, false},
     };
@@ -190,8 +189,8 @@ TEST(ChangeGrid, PasteTakesTheClipboardsActiveAreaOfTheNewGrid) {
 
 TEST(ChangeGrid, NewImageOnASmallerGridSparesTheHiddenCells) {
     const std::string to20 = "Left Left Left Left Left Left Up Up Up Up Up Up Enter Enter ";
-    CommandRun run(to20 + "G Enter \"10\" Enter \"10\" Enter N Enter G Enter \"25\" Enter \"25\" Enter", 12, 25, 25, -1,
-                   false);
+    CommandRun run(
+        to20 + "G Enter \"10\" Enter \"10\" Enter N Enter G Enter \"25\" Enter \"25\" Enter", 12, 25, 25, -1, false);
     run.e.loop();
     const EditorContext& ed = run.e.ed;
     for (int x = 1; x <= 80; ++x)
@@ -225,7 +224,10 @@ const testing::PanelGeometry& panelOf(int mode) {
 
 TEST(GridFollowUp, ANewSizeRedrawsAndHomesTheCursor) {
     const std::vector<GridChangeCase> cases{
-        {12, 25, 25, 30, 12}, {12, 25, 25, 10, 10}, {12, 25, 25, 80, 80}, {12, 25, 25, 25, 24},
+        {12, 25, 25, 30, 12},
+        {12, 25, 25, 10, 10},
+        {12, 25, 25, 80, 80},
+        {12, 25, 25, 25, 24},
         {9, 25, 25, 10, 10},  // the old grid reaches below the nominal bottom
         {7, 26, 25, 25, 25},  // and past the nominal right edge
     };

@@ -68,7 +68,10 @@ StageBounds playStage(const EditorContext& ed) {
 class Player {
 public:
     Player(EditorContext& ed, const std::vector<ShapeCells>& frames)
-        : ed_(ed), s_(ed.screen), bounds_(playStage(ed)), at_(stageStart(bounds_)),
+        : ed_(ed),
+          s_(ed.screen),
+          bounds_(playStage(ed)),
+          at_(stageStart(bounds_)),
           corner_(previewCorner(ed.profile, ed.state.gridCols)) {
         for (const ShapeCells& frame : frames) blocks_.push_back(animateBlock(frame));
     }

@@ -111,9 +111,14 @@ TEST(PlayFrames, RateKeysChangeHowLongAFrameStays) {
         bool changes;
     };
     const std::vector<Case> cases{
-        {"", 0.16, false},           {"PgUp", 0.13, true},        {"+", 0.13, true},
-        {"PgUp", 0.12, false},       {"PgDn", 0.19, false},       {"-", 0.21, true},
-        {"PgDn PgDn PgDn PgDn PgDn PgDn PgDn", 0.99, false},   {"- - - - - - - - PgDn", 1.0, true},
+        {"", 0.16, false},
+        {"PgUp", 0.13, true},
+        {"+", 0.13, true},
+        {"PgUp", 0.12, false},
+        {"PgDn", 0.19, false},
+        {"-", 0.21, true},
+        {"PgDn PgDn PgDn PgDn PgDn PgDn PgDn", 0.99, false},
+        {"- - - - - - - - PgDn", 1.0, true},
         {"PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp", 0.034, true},
         {"+ + + + + + + + + + PgDn", 0.039, false},
     };

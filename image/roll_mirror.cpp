@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "image/typed_value.h"
 #include "context/editor_context.h"
+#include "image/typed_value.h"
 #include "model/grid_transforms.h"
 #include "ui/confirm_box.h"
 #include "ui/editing_view.h"
@@ -22,8 +22,8 @@ struct RollMirrorTexts {
     const char* mirrorX;
     const char* mirrorY;
 };
-constexpr RollMirrorTexts kTexts{"Roll ", "horizontal", "vertical", " step : ", "Mirror image to X axis ? ",
-                                 "Mirror image to Y axis ? "};
+constexpr RollMirrorTexts kTexts{
+    "Roll ", "horizontal", "vertical", " step : ", "Mirror image to X axis ? ", "Mirror image to Y axis ? "};
 
 constexpr int kStepLength = 2;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "context/editor_context.h"
-#include "tests/support/panel_picture.h"
 #include "tests/support/command_run.h"
+#include "tests/support/panel_picture.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/confirm_box.h"
 #include "ui/cursor_readout.h"
@@ -19,10 +19,10 @@
 namespace tessaro {
 namespace {
 
-using testing::Picture;
-using testing::ScriptedEditor;
 using testing::CommandRun;
 using testing::fillStore;
+using testing::Picture;
+using testing::ScriptedEditor;
 using testing::viewOf;
 
 // What `show` draws over the view of a filled store on a cols x rows grid,
@@ -79,12 +79,12 @@ TEST(RollImage, RollsTheActiveAreaOfTheCurrentBuffer) {
     const std::vector<Case> cases{
         {"H \"99\" Enter", 25, 25, 1, true, 99},  // 24 to the right: one to the left
         {"H \"1\" Enter", 10, 10, 1, true, 1},
-        {"H \"25\" Enter", 25, 25, 1, true, 0},   // a whole turn
-        {"H \"0\" Enter", 25, 25, 1, true, 1},    // a step of 0 still makes one pass
-        {"h \"q\" Enter", 25, 25, 1, true, 1},    // so does a letter
-        {"H \"7x\" Enter", 30, 12, 1, true, 7},   // the leading digits count
-        {"H \"a5\" Enter", 30, 12, 1, true, 1},   // and only those
-        {"V \"3\" Enter", 25, 25, 1, false, 3},   // the bottom three rows come to the top
+        {"H \"25\" Enter", 25, 25, 1, true, 0},  // a whole turn
+        {"H \"0\" Enter", 25, 25, 1, true, 1},   // a step of 0 still makes one pass
+        {"h \"q\" Enter", 25, 25, 1, true, 1},   // so does a letter
+        {"H \"7x\" Enter", 30, 12, 1, true, 7},  // the leading digits count
+        {"H \"a5\" Enter", 30, 12, 1, true, 1},  // and only those
+        {"V \"3\" Enter", 25, 25, 1, false, 3},  // the bottom three rows come to the top
         {"2 v \"40\" Enter", 17, 33, 2, false, 40},
         {"3 V \":\" Enter", 80, 80, 3, false, 1},
         {"2 H \"79\" Enter", 80, 80, 2, true, 79},
@@ -95,8 +95,8 @@ TEST(RollImage, RollsTheActiveAreaOfTheCurrentBuffer) {
         run.e.loop();
         const EditorContext& ed = run.e.ed;
         EXPECT_EQ(ed.state.rollHorizontal, c.horizontal);
-        expectMoved(run, c.buffer, c.cols, c.rows,
-                    c.horizontal ? rolledRight(c.cols, c.cells) : rolledDown(c.rows, c.cells));
+        expectMoved(
+            run, c.buffer, c.cols, c.rows, c.horizontal ? rolledRight(c.cols, c.cells) : rolledDown(c.rows, c.cells));
         // The panel has put back what it covered and the view shows the rolled cells.
         EXPECT_TRUE(testing::samePicture(run.e.picture(), viewOf(ed)));
     }
@@ -124,7 +124,8 @@ TEST(RollImage, AnEmptyStepOnlySetsMove) {
         expected.cell(1, 1, 1) = static_cast<int16_t>(keys[0] == 'E' ? 15 : 0);  // Draw or Delete on (1, 1)
         EXPECT_EQ(ed.buffers->slots, expected.slots);
         EXPECT_TRUE(testing::samePicture(run.e.picture(), viewOf(ed)));
-        EXPECT_TRUE(testing::sameIn(run.e.picture(), testing::expectedIndicators(testing::kPanel12, {"Moving", 15, 1}),
+        EXPECT_TRUE(testing::sameIn(run.e.picture(),
+                                    testing::expectedIndicators(testing::kPanel12, {"Moving", 15, 1}),
                                     testing::kPanel12.indicatorArea));
     }
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "context/editor_context.h"
 #include "device/framebuffer.h"
 #include "device/nearest.h"
-#include "context/editor_context.h"
 #include "tests/support/command_run.h"
 #include "tests/support/scripted_editor.h"
 
@@ -65,10 +65,13 @@ private:
         static const std::vector<std::string> moves{"Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn"};
         const bool ok = pick(0, 3) != 0;
         switch (pick(0, 14)) {
-        case 0: case 1: case 2: case 3: case 4:
-            keys.push_back((pick(0, 3) == 0 ? "Shift+" : "") + oneOf(moves));
-            break;
-        case 5: case 6: keys.push_back("Enter"); break;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4: keys.push_back((pick(0, 3) == 0 ? "Shift+" : "") + oneOf(moves)); break;
+        case 5:
+        case 6: keys.push_back("Enter"); break;
         case 7: keys.push_back("Del"); break;
         case 8:
             keys.push_back("C");
@@ -276,16 +279,16 @@ TEST(Undo, WhatMakesAStep) {
     const std::vector<Case> cases{
         {"Enter Right Right Enter", 1},
         {"Enter Right Enter Enter Right Enter", 2},
-        {"Enter Enter Enter Enter", 1},             // the second stroke paints the colour the cell has
-        {"Enter Del", 2},                           // Draw to Delete leaves Draw
-        {"Del Right Del", 0},                       // deleting empty cells
-        {"Enter C Left Enter Right Enter", 1},      // a new colour within one stroke
+        {"Enter Enter Enter Enter", 1},         // the second stroke paints the colour the cell has
+        {"Enter Del", 2},                       // Draw to Delete leaves Draw
+        {"Del Right Del", 0},                   // deleting empty cells
+        {"Enter C Left Enter Right Enter", 1},  // a new colour within one stroke
         {"Enter Enter Ctrl+C Enter Space Right Enter Right Ctrl+P Enter Right Enter", 4},
-        {"Enter Enter N Esc N Enter N Enter", 2},   // cancelled, then clearing, then clearing nothing
+        {"Enter Enter N Esc N Enter N Enter", 2},  // cancelled, then clearing, then clearing nothing
         {"Enter Enter X Enter Y Esc Y Enter", 3},
         {"Shift+PgDn Shift+PgDn PgDn PgDn Enter Enter X Enter Y Enter", 1},  // the centre cell mirrors onto itself
-        {"Enter Enter H 2 5 Enter V Enter", 1},     // rolled round the whole row, then an empty answer
-        {"Enter Enter H 0 Enter V Esc", 2},         // 0 rolls by one
+        {"Enter Enter H 2 5 Enter V Enter", 1},  // rolled round the whole row, then an empty answer
+        {"Enter Enter H 0 Enter V Esc", 2},      // 0 rolls by one
         {"Enter Enter Ctrl+X Enter Space Ctrl+X Enter Space", 2},
     };
     for (const Case& c : cases) {

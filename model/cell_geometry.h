@@ -13,7 +13,9 @@ struct CellRect {
 };
 
 inline CellRect cellRect(const EditorLayout& l, int x, int y) {
-    return {(x - 1) * l.cellWidth + l.gridLeft, (y - 1) * l.cellHeight + l.gridTop, x * l.cellWidth + l.gridLeft,
+    return {(x - 1) * l.cellWidth + l.gridLeft,
+            (y - 1) * l.cellHeight + l.gridTop,
+            x * l.cellWidth + l.gridLeft,
             y * l.cellHeight + l.gridTop};
 }
 

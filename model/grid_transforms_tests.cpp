@@ -38,8 +38,8 @@ void shiftDownOnce(CellGrid& g, CellArea a) {
     for (int x = 0; x < kCellStoreSize; ++x)
         for (int y = 0; y < kCellStoreSize; ++y)
             if (actual[x][y] != expected[x][y])
-                return ::testing::AssertionFailure() << "cell (" << x << ", " << y << ") is " << actual[x][y]
-                                                     << " instead of " << expected[x][y];
+                return ::testing::AssertionFailure()
+                       << "cell (" << x << ", " << y << ") is " << actual[x][y] << " instead of " << expected[x][y];
     return ::testing::AssertionSuccess();
 }
 

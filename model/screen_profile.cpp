@@ -16,7 +16,14 @@ struct ProfileRow {
 std::optional<ProfileRow> rowFor(int requestedMode) {
     switch (requestedMode) {
     case 1: return ProfileRow{1, 7, 4};
-    case 2: case 3: case 4: case 5: case 6: case 7: case 10: case 11: return ProfileRow{7, 7, 16};
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+    case 11: return ProfileRow{7, 7, 16};
     case 8: return ProfileRow{8, 8, 16};
     case 9: return ProfileRow{9, 9, 16};
     case 12: return ProfileRow{12, 12, 16};

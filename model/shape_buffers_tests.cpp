@@ -17,7 +17,9 @@ CellGrid numbered(int offset) {
     return g;
 }
 
-bool inside(CellArea a, int x, int y) { return x >= 1 && x <= a.cols && y >= 1 && y <= a.rows; }
+bool inside(CellArea a, int x, int y) {
+    return x >= 1 && x <= a.cols && y >= 1 && y <= a.rows;
+}
 
 TEST(CellGridOperations, CopyAndClearTouchOnlyTheActiveArea) {
     const CellArea areas[] = {{25, 25}, {1, 1}, {80, 80}, {10, 3}, {3, 10}, {0, 0}, {0, 5}};

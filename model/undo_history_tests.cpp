@@ -54,8 +54,11 @@ TEST(UndoHistory, UndoAndRedoSwapTheChangedCells) {
         int left, top, right, bottom;
     };
     const std::vector<Case> cases{
-        {"one cell", 5, 9, 5, 9},        {"a column", 80, 1, 80, 80}, {"a row", 1, 80, 80, 80},
-        {"the whole area", 1, 1, 80, 80}, {"a corner", 1, 1, 3, 2},
+        {"one cell", 5, 9, 5, 9},
+        {"a column", 80, 1, 80, 80},
+        {"a row", 1, 80, 80, 80},
+        {"the whole area", 1, 1, 80, 80},
+        {"a corner", 1, 1, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

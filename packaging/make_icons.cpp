@@ -41,10 +41,15 @@ IndexedImage drawIcon(ScreenDevice& screen, int size) {
     drawMacro(screen, pen, "c=c; bm=x;,=y; s=s;", {{"c", kOutline}, {"x", x0}, {"y", y0}, {"s", 4 * unit}});
     drawLogoLetters(screen, pen);
     // The rest of the logo stands right of the T, beyond the icon.
-    screen.fillPixelBox(x0 + kLetterWidthUnits * unit + 1, 0, screen.framebuffer().width() - 1,
-                        screen.framebuffer().height() - 1, kBackground);
+    screen.fillPixelBox(x0 + kLetterWidthUnits * unit + 1,
+                        0,
+                        screen.framebuffer().width() - 1,
+                        screen.framebuffer().height() - 1,
+                        kBackground);
     // Inside the stem, above its foot.
-    drawMacro(screen, pen, "bm=x;,=y; p=paint;,=border;",
+    drawMacro(screen,
+              pen,
+              "bm=x;,=y; p=paint;,=border;",
               {{"x", x0 + unit + (unit + 1) / 2}, {"y", y0 - (unit + 1) / 2}, {"paint", kFill}, {"border", kOutline}});
 
     IndexedImage icon;

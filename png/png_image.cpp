@@ -202,8 +202,15 @@ bool encode(png_structp png, png_infop info, const IndexedImage& image, const pn
             std::vector<uint8_t>& out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &out, appendBytes, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png,
+                 info,
+                 static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height),
+                 8,
+                 PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, plte, entries);
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y)
@@ -236,8 +243,14 @@ DecodedPicture readPngFile(const std::filesystem::path& path, int maxWidth, int 
     Header header;
     Source source{file.get(), sizeof signature};
     ReadContext context{&source, structs.info};
-    const Decoded result = decode(structs.png, structs.info, context, static_cast<png_uint_32>(std::max(maxWidth, 0)),
-                                  static_cast<png_uint_32>(std::max(maxHeight, 0)), header, image, rows);
+    const Decoded result = decode(structs.png,
+                                  structs.info,
+                                  context,
+                                  static_cast<png_uint_32>(std::max(maxWidth, 0)),
+                                  static_cast<png_uint_32>(std::max(maxHeight, 0)),
+                                  header,
+                                  image,
+                                  rows);
     if (source.tooLarge) throw PngReadError(fileTooLarge(path));
     if (result == Decoded::TooLarge) throw PngTooLarge(header.width, header.height);
     if (result == Decoded::Failed) throw PngReadError(shown(path) + " is a damaged PNG file (" + message.text + ")");

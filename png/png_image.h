@@ -26,7 +26,8 @@ class PngTooLarge : public PngReadError {
 public:
     PngTooLarge(long headerWidth, long headerHeight)
         : PngReadError("picture of " + std::to_string(headerWidth) + " x " + std::to_string(headerHeight) + " pixels"),
-          width(headerWidth), height(headerHeight) {}
+          width(headerWidth),
+          height(headerHeight) {}
     long width, height;
 };
 

@@ -21,8 +21,14 @@ using testing::TempDir;
 // The colours of a 4 x 2 test picture, red, green, blue and alpha: three
 // opaque colours, one half-transparent, and a transparent one.
 const std::vector<std::vector<unsigned>> kColours = {
-    {0, 0, 0, 255},    {255, 255, 255, 255}, {0x55, 0xAA, 0xFF, 255}, {0xAA, 0x55, 0x00, 255},
-    {0x10, 0x20, 0x30, 128}, {0xFF, 0x00, 0x00, 255}, {0x00, 0x00, 0x00, 0}, {0x80, 0x80, 0x80, 255},
+    {0, 0, 0, 255},
+    {255, 255, 255, 255},
+    {0x55, 0xAA, 0xFF, 255},
+    {0xAA, 0x55, 0x00, 255},
+    {0x10, 0x20, 0x30, 128},
+    {0xFF, 0x00, 0x00, 255},
+    {0x00, 0x00, 0x00, 0},
+    {0x80, 0x80, 0x80, 255},
 };
 
 DecodedPicture readBack(const std::vector<uint8_t>& bytes, int maxWidth = 80, int maxHeight = 80) {
@@ -71,8 +77,8 @@ TEST(DecodedPicture, ReadsEveryColourTypeAsRgba) {
                 ASSERT_EQ(image.rgba.size(), 32u);
                 for (std::size_t i = 0; i < kColours.size(); ++i) {
                     const auto& k = kColours[i];
-                    const std::vector<unsigned> want{k[0], c.hasColour ? k[1] : k[0], c.hasColour ? k[2] : k[0],
-                                                     c.hasAlpha ? k[3] : 255u};
+                    const std::vector<unsigned> want{
+                        k[0], c.hasColour ? k[1] : k[0], c.hasColour ? k[2] : k[0], c.hasAlpha ? k[3] : 255u};
                     const std::vector<unsigned> got(image.rgba.begin() + static_cast<long>(4 * i),
                                                     image.rgba.begin() + static_cast<long>(4 * i + 4));
                     EXPECT_EQ(got, want) << "pixel " << i;
@@ -114,8 +120,15 @@ TEST(DecodedPicture, GreyAndRgbTransparencyBecomesAlpha) {
 }
 
 std::vector<uint8_t> smallRgb(int width, int height) {
-    PngRecipe recipe{width, height, PNG_COLOR_TYPE_RGB, 8, false,
-                 std::vector<unsigned>(static_cast<std::size_t>(width) * height * 3, 9), {}, {}, {}};
+    PngRecipe recipe{width,
+                     height,
+                     PNG_COLOR_TYPE_RGB,
+                     8,
+                     false,
+                     std::vector<unsigned>(static_cast<std::size_t>(width) * height * 3, 9),
+                     {},
+                     {},
+                     {}};
     return testing::pngBytes(recipe);
 }
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +48,9 @@ private:
 };
 
 std::vector<uint8_t> bigEndian(uint32_t v) {
-    return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+    return {static_cast<uint8_t>(v >> 24),
+            static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 8),
             static_cast<uint8_t>(v)};
 }
 
@@ -76,7 +78,9 @@ std::vector<uint8_t> rowsThenHugeRun(std::size_t runBytes, std::vector<uint8_t>&
     z.put(0, 1);  // not the last block
     z.put(0, 2);  // stored
     const auto n = static_cast<uint16_t>(rows.size());
-    z.bytes({static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(~n),
+    z.bytes({static_cast<uint8_t>(n),
+             static_cast<uint8_t>(n >> 8),
+             static_cast<uint8_t>(~n),
              static_cast<uint8_t>(~n >> 8)});
     z.bytes(rows);
     z.put(1, 1);  // the last block

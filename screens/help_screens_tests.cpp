@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "device/keys.h"
 #include "context/editor_context.h"
+#include "device/keys.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/editing_view.h"
 #include "ui/stroke_font.h"
@@ -135,7 +135,8 @@ TEST(HelpScreens, DrawHelpPageWipesThePanel) {
     drawHelpPage(e.ed, 2);
     e.screen.fillBox(200, 100, 400, 440, 9);
     drawHelpPage(e.ed, 1);
-    std::vector<DrawStep> steps{testing::fillStep(80, 24, 560, 456, 5), testing::boxStep(80, 24, 560, 456, 13),
+    std::vector<DrawStep> steps{testing::fillStep(80, 24, 560, 456, 5),
+                                testing::boxStep(80, 24, 560, 456, 13),
                                 testing::textStep(242, 36, "Help Screen 1", 5, 15)};
     for (const Line& l : kPage1) steps.push_back(testing::textStep(110, rowOf(g, l.rowOffset), l.text, 5, 15));
     EXPECT_TRUE(testing::samePicture(e.picture(), overlaid(view, testing::expectedPicture(12, steps), g.panel)));

@@ -43,21 +43,22 @@ TEST(UsageScreen, HeaderBlockParametersAndModes) {
     showUsage(e.screen);
     std::vector<std::string> expected = kHeader;
     // The text screen keeps trailing blanks; its UTF-8 rows drop them.
-    expected.insert(expected.end(), {
-                                        "",
-                                        "Parameters list :",
-                                        "/?  : show this help screen",
-                                        "/a  : about TESRO",
-                                        "/k  : TESRO keys list",
-                                        "/n  : start TESRO with screen n mode",
-                                        "      n is a number :",
-                                        "      1  : 320 x 200,   4 colors",
-                                        "      7  : 320 x 200,  16 colors",
-                                        "      8  : 640 x 200,  16 colors",
-                                        "      9  : 640 x 350,  16 colors",
-                                        "      12 : 640 x 480,  16 colors <default>",
-                                        "      13 : 320 x 200, 256 colors",
-                                    });
+    expected.insert(expected.end(),
+                    {
+                        "",
+                        "Parameters list :",
+                        "/?  : show this help screen",
+                        "/a  : about TESRO",
+                        "/k  : TESRO keys list",
+                        "/n  : start TESRO with screen n mode",
+                        "      n is a number :",
+                        "      1  : 320 x 200,   4 colors",
+                        "      7  : 320 x 200,  16 colors",
+                        "      8  : 640 x 200,  16 colors",
+                        "      9  : 640 x 350,  16 colors",
+                        "      12 : 640 x 480,  16 colors <default>",
+                        "      13 : 320 x 200, 256 colors",
+                    });
     EXPECT_EQ(textRows(e.screen, 18), expected);
     EXPECT_EQ(e.screen.textScreen().cell(7, 18).ch, ' ') << "the blank after \"Parameters list :\"";
     EXPECT_EQ(e.screen.textScreen().cursorRow(), 19);
@@ -125,9 +126,18 @@ TEST(AboutScreen, HeaderNoteAndTheMessageTheClockChooses) {
 TEST(AboutScreen, MessagesAsGivenAndTheirLineEnds) {
     const auto& m = programMessages();
     const std::map<int, std::string> given{
-        {1, "Oink... oink..."}, {2, "Grounk... grounk..."}, {3, "Glek... glek..."},  {4, "Grrr...."},
-        {5, "Huahahaha..."},    {6, "Maedé... maedé..."},   {7, "Hik..."},           {8, "##@@#*!!!@#"},
-        {13, ":-)"},            {14, ":-("},                {15, "genki des' ka?"}, {16, "Woah...woah..."},
+        {1, "Oink... oink..."},
+        {2, "Grounk... grounk..."},
+        {3, "Glek... glek..."},
+        {4, "Grrr...."},
+        {5, "Huahahaha..."},
+        {6, "Maedé... maedé..."},
+        {7, "Hik..."},
+        {8, "##@@#*!!!@#"},
+        {13, ":-)"},
+        {14, ":-("},
+        {15, "genki des' ka?"},
+        {16, "Woah...woah..."},
     };
     for (const auto& [n, text] : given) EXPECT_EQ(shown(n), text) << n;
     EXPECT_EQ(m[5].find('\x82'), 4u) << "é is character 130";

@@ -11,12 +11,12 @@ namespace tessaro {
 namespace {
 
 // Code page 437 characters of the box and the arrows.
-constexpr char kVertical = '\xB3';      // 179
-constexpr char kHorizontal = '\xC4';    // 196
-constexpr char kDownArrow = '\x19';     // 25
-constexpr char kRightArrow = '\x1A';    // 26
-constexpr char kUpArrow = '\x18';       // 24
-constexpr char kLeftArrow = '\x1B';     // 27
+constexpr char kVertical = '\xB3';    // 179
+constexpr char kHorizontal = '\xC4';  // 196
+constexpr char kDownArrow = '\x19';   // 25
+constexpr char kRightArrow = '\x1A';  // 26
+constexpr char kUpArrow = '\x18';     // 24
+constexpr char kLeftArrow = '\x1B';   // 27
 
 constexpr int kKeyWidth = 10;
 constexpr int kDescriptionWidth = 62;

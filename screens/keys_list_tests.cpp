@@ -148,12 +148,9 @@ TEST(KeysList, RowsAndRulesOfTheList) {
     for (const std::string& line : lines) EXPECT_EQ(line.size(), 77u) << utf8(line);
     const std::string separator = lines[2];
     for (int row : {4, 8, 13, 18, 20, 22, 24, 26, 30, 32}) EXPECT_EQ(lines[2 + row], separator) << row;
-    EXPECT_EQ(utf8(lines[2 + 6]),
-              "│           │ the image press ↓, →, ↑ or ← key. Press Enter or Esc to leave │");
-    EXPECT_EQ(utf8(lines[2 + 1]),
-              "│ 1..3      │ Change buffer. TESRO supports 3 buffers while you're editting.│");
-    EXPECT_EQ(utf8(lines[2 + 27]),
-              "│ Ctrl-C    │ Copy image to clipboard. Clipboard is a temporary storage to  │");
+    EXPECT_EQ(utf8(lines[2 + 6]), "│           │ the image press ↓, →, ↑ or ← key. Press Enter or Esc to leave │");
+    EXPECT_EQ(utf8(lines[2 + 1]), "│ 1..3      │ Change buffer. TESRO supports 3 buffers while you're editting.│");
+    EXPECT_EQ(utf8(lines[2 + 27]), "│ Ctrl-C    │ Copy image to clipboard. Clipboard is a temporary storage to  │");
 }
 
 }  // namespace

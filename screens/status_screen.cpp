@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "device/nearest.h"
 #include "context/editor_context.h"
+#include "device/nearest.h"
 #include "model/number_text.h"
 #include "ui/editing_view.h"
 #include "ui/key_wait.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "device/keys.h"
 #include "context/editor_context.h"
+#include "device/keys.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/editing_view.h"
 #include "ui/stroke_font.h"
@@ -61,10 +61,14 @@ std::vector<Line> statusLines(const std::string& cols, const std::string& rows, 
                               const std::string& colour, const std::string& buffer, const std::string& x,
                               const std::string& y, const std::string& mode) {
     return {
-        {18, "Grid X         :  " + cols},   {26, "Grid Y         :  " + rows},
-        {34, "Status         :  " + status}, {42, "Current color  :  " + colour},
-        {50, "Current buffer :  " + buffer}, {66, "X Position     :  " + x},
-        {74, "Y Position     :  " + y},      {90, "Screen Mode    :  " + mode},
+        {18, "Grid X         :  " + cols},
+        {26, "Grid Y         :  " + rows},
+        {34, "Status         :  " + status},
+        {42, "Current color  :  " + colour},
+        {50, "Current buffer :  " + buffer},
+        {66, "X Position     :  " + x},
+        {74, "Y Position     :  " + y},
+        {90, "Screen Mode    :  " + mode},
     };
 }
 

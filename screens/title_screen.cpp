@@ -23,8 +23,8 @@ constexpr const char* kLetterR = "u5r2fdgfdluhd2l bu4br rdlu bd4bl";
 constexpr const char* kLetterO = "u5r3d5l3 bu4br rd3lu3 bd4bl";
 // From one letter's corner to the next (the letters stand 0, 4, 8, 12 and
 // 17 units right of the first), and back to the first after the O.
-constexpr const char* kLogoSteps[] = {kLetterT, "br4", kLetterE, "br4", kLetterS, "br4",
-                                      kLetterR, "br5", kLetterO, "bl17"};
+constexpr const char* kLogoSteps[] = {
+    kLetterT, "br4", kLetterE, "br4", kLetterS, "br4", kLetterR, "br5", kLetterO, "bl17"};
 
 constexpr int kLogoY = 200;
 constexpr int kSlideStart = 639, kSlideEnd = 70, kSlideStep = 14;
@@ -105,7 +105,9 @@ void drawTitlePicture(ScreenDevice& screen, MacroPen& pen) {
     drawMacro(screen, pen, "c10");
     drawLogoAt(screen, pen, "bm=x;,200S100", kLogoX);
     for (const Seed& s : kFillSeeds)
-        drawMacro(screen, pen, "bm=x;,=y; p=paint;,=border;",
+        drawMacro(screen,
+                  pen,
+                  "bm=x;,=y; p=paint;,=border;",
                   {{"x", kLogoX + s.dx}, {"y", kLogoY + s.dy}, {"paint", kFillColour}, {"border", kOutlineColour}});
     for (const TitleText& t : kTexts) drawText(screen, t.x, t.y, t.text, TextStyle{t.size, t.colour, false});
     screen.setTextColor(15);

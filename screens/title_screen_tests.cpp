@@ -80,8 +80,8 @@ void drawOutlines(ScreenDevice& screen, int originX, int colour) {
         for (size_t i = 0; i < o.corners.size(); ++i) {
             const auto [u0, v0] = o.corners[i];
             const auto [u1, v1] = o.corners[(i + 1) % o.corners.size()];
-            screen.drawLine(originX + 25 * (o.letterX + u0), 200 + 25 * v0, originX + 25 * (o.letterX + u1),
-                            200 + 25 * v1, colour);
+            screen.drawLine(
+                originX + 25 * (o.letterX + u0), 200 + 25 * v0, originX + 25 * (o.letterX + u1), 200 + 25 * v1, colour);
         }
     }
 }

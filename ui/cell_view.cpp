@@ -4,9 +4,9 @@
 #include <array>
 #include <span>
 
-#include "device/nearest.h"
-#include "context/view_geometry.h"
 #include "context/editor_context.h"
+#include "context/view_geometry.h"
+#include "device/nearest.h"
 
 namespace tessaro {
 

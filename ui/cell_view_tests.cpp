@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "context/editor_context.h"
+#include "context/view_geometry.h"
 #include "device/headless/headless_frontend.h"
 #include "device/mode_table.h"
 #include "device/screen_device.h"
-#include "context/view_geometry.h"
-#include "context/editor_context.h"
 #include "model/screen_profile.h"
 #include "tests/support/device/patterned_screen.h"
 #include "ui/editing_view.h"
@@ -73,10 +73,16 @@ TEST(RedrawCells, GivesThePixelsOfEachCellDrawnByTheFormula) {
         {1, 33, 21, {}, "mode 1 shown in mode 7"},
         {13, 50, 50, {}, "mode 13, the preview touching the grid"},
         {13, 10, 47, {}, "mode 13, tall"},
-        {12, 30, 30, [](EditorLayout& l) { l.cellWidth = l.cellHeight = 1; },
+        {12,
+         30,
+         30,
+         [](EditorLayout& l) { l.cellWidth = l.cellHeight = 1; },
          "cells one pixel wide: interiors turned round over the neighbours"},
         {12, 30, 30, [](EditorLayout& l) { l.cellWidth = l.cellHeight = 2; }, "cells with a one-pixel interior"},
-        {12, 20, 20, [](EditorLayout& l) { l.previewCentreX = static_cast<int16_t>(l.gridLeft + 30); },
+        {12,
+         20,
+         20,
+         [](EditorLayout& l) { l.previewCentreX = static_cast<int16_t>(l.gridLeft + 30); },
          "preview pixels on the cells"},
         {12, 40, 40, [](EditorLayout& l) { l.gridLeft = -30, l.gridTop = 300; }, "a grid running off the screen"},
     };

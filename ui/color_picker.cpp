@@ -25,7 +25,9 @@ struct SwatchGrid {
     int colourAt(int c, int r) const { return (r - 1) * cols + (c - 1); }
     // Neighbouring swatches share their border lines.
     Rect swatch(int c, int r) const {
-        return Rect{left + kSwatchWidth * (c - 1), top + kSwatchHeight * (r - 1), left + kSwatchWidth * c,
+        return Rect{left + kSwatchWidth * (c - 1),
+                    top + kSwatchHeight * (r - 1),
+                    left + kSwatchWidth * c,
                     top + kSwatchHeight * r};
     }
     // The swatch under screen pixel (x, y), each owning its left and top
@@ -48,8 +50,12 @@ SwatchGrid gridFor(const ScreenProfile& p) {
     return g;
 }
 
-void fill(ScreenDevice& s, const Rect& r, int colour) { s.fillBox(r.x0, r.y0, r.x1, r.y1, colour); }
-void outline(ScreenDevice& s, const Rect& r, int colour) { s.drawBox(r.x0, r.y0, r.x1, r.y1, colour); }
+void fill(ScreenDevice& s, const Rect& r, int colour) {
+    s.fillBox(r.x0, r.y0, r.x1, r.y1, colour);
+}
+void outline(ScreenDevice& s, const Rect& r, int colour) {
+    s.drawBox(r.x0, r.y0, r.x1, r.y1, colour);
+}
 
 }  // namespace
 
@@ -62,8 +68,8 @@ int16_t colorPicker(const DrawTarget& target, int16_t current) {
     const Rect frame{g.left - 10, g.top - 30, g.left + kSwatchWidth * g.cols + 10, g.top + kSwatchHeight * g.rows + 20};
     const int titleY = g.top - 20;
     const int titleSize = (p.colourCount < 5 ? 1 : 2) * p.scaleX;
-    const Rect sample{g.left, g.top + kSwatchHeight * g.rows + 10, g.left + kSwatchWidth,
-                      g.top + kSwatchHeight * g.rows + 15};
+    const Rect sample{
+        g.left, g.top + kSwatchHeight * g.rows + 10, g.left + kSwatchWidth, g.top + kSwatchHeight * g.rows + 15};
 
     // The title fits inside the frame on every screen; the area grows only
     // if it ever did not, so that closing still gives back every pixel.

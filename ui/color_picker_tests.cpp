@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "context/editor_context.h"
 #include "device/framebuffer.h"
 #include "device/screen_device.h"
-#include "context/editor_context.h"
 #include "model/screen_profile.h"
 #include "tests/support/box_screen.h"
 #include "tests/support/device/recording_frontend.h"
@@ -179,17 +179,15 @@ TEST(ColorPicker, SelectedOutlineBlinksOnePollAStepAcrossWaits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
-        const PickerGeometry& g = *std::find_if(std::begin(kGeometries), std::end(kGeometries),
-                                                [&](const PickerGeometry& p) { return p.mode == c.mode; });
+        const PickerGeometry& g = *std::find_if(
+            std::begin(kGeometries), std::end(kGeometries), [&](const PickerGeometry& p) { return p.mode == c.mode; });
         ScriptedEditor e("idle:12 Right idle:3 Enter");
         e.open(static_cast<int16_t>(c.mode));
         std::vector<int> first, second, sample;
         e.frontend.onPoll = [&](const Framebuffer& fb) {
             sample.push_back(fillColour(fb, g.sample));
-            if (first.size() < c.first.size())
-                first.push_back(outlineColour(fb, swatchOf(g, 1, 1)));
-            else
-                second.push_back(outlineColour(fb, swatchOf(g, 2, 1)));
+            if (first.size() < c.first.size()) first.push_back(outlineColour(fb, swatchOf(g, 1, 1)));
+            else second.push_back(outlineColour(fb, swatchOf(g, 2, 1)));
         };
         EXPECT_EQ(colorPicker(e.ed.target(), 9), 1);
         EXPECT_EQ(first, c.first);

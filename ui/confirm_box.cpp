@@ -29,7 +29,9 @@ BoxConstants constantsFor(int screenWidth) {
 Rect buttonRect(const ScreenProfile& p, const Rect& box, const BoxConstants& k, int i) {
     const int sx = p.scaleX;
     const double sy = p.scaleY;
-    return {box.x0 + sx * (k.margin + (i - 1) * k.pitch), nearest(box.y0 + 20 * sy), box.x0 + sx * i * k.pitch,
+    return {box.x0 + sx * (k.margin + (i - 1) * k.pitch),
+            nearest(box.y0 + 20 * sy),
+            box.x0 + sx * i * k.pitch,
             nearest(box.y0 + 35 * sy)};
 }
 
@@ -62,7 +64,9 @@ bool confirmBox(const DrawTarget& target, std::string_view prompt, CloseAnswer o
     const int w = p.screenWidth, h = p.screenHeight, sx = p.scaleX;
     const double sy = p.scaleY;
     const BoxConstants k = constantsFor(w);
-    const Rect box{nearest(w / 2.0 - sx * k.halfWidth), nearest(h / 2.0 - 20 * sy), nearest(w / 2.0 + sx * k.halfWidth),
+    const Rect box{nearest(w / 2.0 - sx * k.halfWidth),
+                   nearest(h / 2.0 - 20 * sy),
+                   nearest(w / 2.0 + sx * k.halfWidth),
                    nearest(h / 2.0 + 20 * sy)};
     const int promptY = nearest(box.y0 + 12 * sy), promptSize = 2 * sx;
 

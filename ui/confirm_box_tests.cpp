@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "context/editor_context.h"
 #include "device/frontend.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
-#include "context/editor_context.h"
 #include "model/screen_profile.h"
 #include "tests/support/box_screen.h"
 #include "tests/support/device/recording_frontend.h"

@@ -1,7 +1,7 @@
 #include "ui/cursor_readout.h"
 
-#include "device/nearest.h"
 #include "context/editor_context.h"
+#include "device/nearest.h"
 #include "model/number_text.h"
 #include "ui/stroke_font.h"
 

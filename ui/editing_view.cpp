@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "device/nearest.h"
-#include "context/view_geometry.h"
 #include "context/editor_context.h"
+#include "context/view_geometry.h"
+#include "device/nearest.h"
 #include "ui/cell_view.h"
 #include "ui/cursor_readout.h"
 #include "ui/editing_reset.h"

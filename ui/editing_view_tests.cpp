@@ -66,8 +66,8 @@ TEST(EditingView, LayoutAndGridFollowTheModeAndTheGridSize) {
         {13, 25, 25, 6, 100, 30, 250, 180, 50, 45},
         {7, 25, 25, 6, 100, 30, 250, 180, 50, 45},
         {8, 25, 25, 6, 200, 30, 350, 180, 100, 45},
-        {12, 80, 10, 5, 200, 72, 600, 122, 100, 108},   // rows < columns: the width decides
-        {12, 10, 80, 4, 200, 72, 240, 392, 100, 108},   // nearest(4.5) = 4 decides
+        {12, 80, 10, 5, 200, 72, 600, 122, 100, 108},  // rows < columns: the width decides
+        {12, 10, 80, 4, 200, 72, 240, 392, 100, 108},  // nearest(4.5) = 4 decides
         {12, 80, 80, 4, 200, 72, 520, 392, 100, 108},
         // More columns than rows where the width's cell would run off the
         // screen: the smaller cell, so that every row is seen.
@@ -139,7 +139,7 @@ TEST(EditingView, PreviewShowsEveryCellInsideItsFrame) {
         {12, 24, 24, {87, 107, 114, 134}, 89, 109},
         {12, 11, 30, {94, 107, 108, 140}, 96, 109},  // 93.5 and 107.5 go to 94 and 108
         {13, 25, 25, {36, 44, 64, 72}, 39, 46},
-        {9, 25, 25, {86, 78, 114, 106}, 89, 80},     // previewTop 78.75 rounds each row
+        {9, 25, 25, {86, 78, 114, 106}, 89, 80},  // previewTop 78.75 rounds each row
     };
     for (const PreviewCase& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
@@ -154,10 +154,8 @@ TEST(EditingView, PreviewShowsEveryCellInsideItsFrame) {
                 const bool onFrame = x == f.x0 || x == f.x1 || y == f.y0 || y == f.y1;
                 const int cx = x - c.firstPixelX + 1, cy = y - c.firstPixelY + 1;
                 int expected = 0;
-                if (onFrame)
-                    expected = 14;
-                else if (cx >= 1 && cx <= c.cols && cy >= 1 && cy <= c.rows)
-                    expected = patternColour(cx, cy);
+                if (onFrame) expected = 14;
+                else if (cx >= 1 && cx <= c.cols && cy >= 1 && cy <= c.rows) expected = patternColour(cx, cy);
                 ASSERT_EQ(e.pixel(x, y), expected) << "(" << x << "," << y << ")";
             }
         }
@@ -170,8 +168,8 @@ TEST(EditingView, PreviewArrowInMode12) {
     ScriptedEditor e;
     e.open(12);
     // (100, 88.8)-(100, 98.4), then the head through (98, 96) and (102, 96).
-    const std::vector<std::pair<int, int>> arrow{{100, 89}, {100, 93}, {100, 98}, {99, 97}, {98, 96},
-                                                 {99, 96},  {101, 96}, {102, 96}, {101, 97}};
+    const std::vector<std::pair<int, int>> arrow{
+        {100, 89}, {100, 93}, {100, 98}, {99, 97}, {98, 96}, {99, 96}, {101, 96}, {102, 96}, {101, 97}};
     for (auto [x, y] : arrow) EXPECT_EQ(e.pixel(x, y), 15) << "(" << x << "," << y << ")";
     for (auto [x, y] : std::vector<std::pair<int, int>>{{100, 88}, {100, 99}, {97, 96}, {103, 96}, {99, 95}})
         EXPECT_EQ(e.pixel(x, y), 0) << "(" << x << "," << y << ")";
@@ -181,8 +179,8 @@ TEST(EditingView, EveryCellTheCursorReachesIsOnTheScreen) {
     struct Size {
         int cols, rows;
     };
-    const std::vector<Size> sizes{{10, 10}, {80, 80}, {80, 50}, {30, 20}, {11, 10}, {80, 10},
-                                  {10, 80}, {26, 25}, {57, 57}, {80, 54}, {50, 49}};
+    const std::vector<Size> sizes{
+        {10, 10}, {80, 80}, {80, 50}, {30, 20}, {11, 10}, {80, 10}, {10, 80}, {26, 25}, {57, 57}, {80, 54}, {50, 49}};
     for (const int mode : {1, 7, 8, 9, 12, 13}) {
         for (const Size& size : sizes) {
             SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(size.cols) + " x " +
@@ -211,14 +209,22 @@ struct ModeCase {
 
 TEST(EditingView, RequestedModesRunOnTheirScreenModes) {
     const std::vector<ModeCase> cases{
-        {"", 12, 12, 640, 480, 16, 2, 2.4},  {"0", 12, 12, 640, 480, 16, 2, 2.4},
-        {"1", 1, 7, 320, 200, 4, 1, 1.0},    {"2", 7, 7, 320, 200, 16, 1, 1.0},
-        {"3", 7, 7, 320, 200, 16, 1, 1.0},   {"4", 7, 7, 320, 200, 16, 1, 1.0},
-        {"5", 7, 7, 320, 200, 16, 1, 1.0},   {"6", 7, 7, 320, 200, 16, 1, 1.0},
-        {"7", 7, 7, 320, 200, 16, 1, 1.0},   {"8", 8, 8, 640, 200, 16, 2, 1.0},
-        {"9", 9, 9, 640, 350, 16, 2, 1.75},  {"10", 7, 7, 320, 200, 16, 1, 1.0},
-        {"11", 7, 7, 320, 200, 16, 1, 1.0},  {"12", 12, 12, 640, 480, 16, 2, 2.4},
-        {"13", 13, 13, 320, 200, 255, 1, 1.0}, {"1 3", 13, 13, 320, 200, 255, 1, 1.0},
+        {"", 12, 12, 640, 480, 16, 2, 2.4},
+        {"0", 12, 12, 640, 480, 16, 2, 2.4},
+        {"1", 1, 7, 320, 200, 4, 1, 1.0},
+        {"2", 7, 7, 320, 200, 16, 1, 1.0},
+        {"3", 7, 7, 320, 200, 16, 1, 1.0},
+        {"4", 7, 7, 320, 200, 16, 1, 1.0},
+        {"5", 7, 7, 320, 200, 16, 1, 1.0},
+        {"6", 7, 7, 320, 200, 16, 1, 1.0},
+        {"7", 7, 7, 320, 200, 16, 1, 1.0},
+        {"8", 8, 8, 640, 200, 16, 2, 1.0},
+        {"9", 9, 9, 640, 350, 16, 2, 1.75},
+        {"10", 7, 7, 320, 200, 16, 1, 1.0},
+        {"11", 7, 7, 320, 200, 16, 1, 1.0},
+        {"12", 12, 12, 640, 480, 16, 2, 2.4},
+        {"13", 13, 13, 320, 200, 255, 1, 1.0},
+        {"1 3", 13, 13, 320, 200, 255, 1, 1.0},
         {"x13y", 13, 13, 320, 200, 255, 1, 1.0},
     };
     for (const ModeCase& c : cases) {

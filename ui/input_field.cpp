@@ -58,7 +58,9 @@ Rect inputFieldArea(const ScreenDevice& screen, int column, int row, int maxLeng
     const long lastRow = last / columns;
     if (lastRow >= rows - 1) return {0, 0, screen.width() - 1, screen.height() - 1};
     if (lastRow == firstRow)
-        return {static_cast<int>(first % columns) * 8, firstRow * cellHeight, static_cast<int>(last % columns) * 8 + 7,
+        return {static_cast<int>(first % columns) * 8,
+                firstRow * cellHeight,
+                static_cast<int>(last % columns) * 8 + 7,
                 (firstRow + 1) * cellHeight - 1};
     return {0, firstRow * cellHeight, columns * 8 - 1, (static_cast<int>(lastRow) + 1) * cellHeight - 1};
 }

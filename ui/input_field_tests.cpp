@@ -85,8 +85,7 @@ TEST(InputField, GivesTheTextAcceptedAndLeavesItOnTheScreen) {
         {"Backspace Backspace 7 Enter", 8, "7", "7_ "},
         // Blank and punctuation; extended keys, whose scan codes are letters
         // (Up is NUL H, Del NUL S) or punctuation (F1 is NUL ;).
-        {"Space . \\ - / * Tab Ctrl+A Up Down Left Right Home End PgUp PgDn Ins Del F1 F2 F10 x Enter", 8, "x",
-         "x_ "},
+        {"Space . \\ - / * Tab Ctrl+A Up Down Left Right Home End PgUp PgDn Ins Del F1 F2 F10 x Enter", 8, "x", "x_ "},
         {"A : Enter", 8, "A:", "A:_ "},
         {"s h I P 9 Enter", 8, "shIP9", "shIP9_ "},
         {"a 1 : Enter", 0, "", "_ "},

@@ -25,7 +25,9 @@ void messageBox(const DrawTarget& target, std::string_view text, MessageForm for
     const ScreenProfile& p = target.profile;
     const int w = p.screenWidth, h = p.screenHeight, sx = p.scaleX;
     const double sy = p.scaleY;
-    const Rect box{nearest(w / 2.0 - 105 * sx), nearest(h / 2.0 - 10 * sy), nearest(w / 2.0 + 105 * sx),
+    const Rect box{nearest(w / 2.0 - 105 * sx),
+                   nearest(h / 2.0 - 10 * sy),
+                   nearest(w / 2.0 + 105 * sx),
                    nearest(h / 2.0 + 10 * sy)};
     const int textY = nearest(box.y0 + 8 * sy), textSize = 2 * sx;
     const FormColours colours = coloursOf(form);

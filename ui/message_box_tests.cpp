@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "context/editor_context.h"
 #include "device/frontend.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
-#include "context/editor_context.h"
 #include "model/screen_profile.h"
 #include "tests/support/box_screen.h"
 #include "tests/support/device/recording_frontend.h"
@@ -38,7 +38,9 @@ TEST(MessageBox, ReturnsOnAnyKeyAndConsumesIt) {
 // Mode 12's box spans 110..530 by 216..264: a press on it ends it, one
 // beside it does nothing.
 TEST(MessageBox, EndsOnAPressOnTheBoxOnly) {
-    for (const char* script : {"press:110,216", "press:530,264", "press:109,240 move:300,240 release:300,240 press:300,240",
+    for (const char* script : {"press:110,216",
+                               "press:530,264",
+                               "press:109,240 move:300,240 release:300,240 press:300,240",
                                "press:300,265 press:531,240 press:300,215 q"}) {
         SCOPED_TRACE(script);
         HeadlessFrontend frontend(parseKeyScript(std::string(script) + " z"));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "device/off_screen.h"
-#include "context/view_geometry.h"
 #include "context/editor_context.h"
+#include "context/view_geometry.h"
+#include "device/off_screen.h"
 #include "model/screen_profile.h"
 
 namespace tessaro {

@@ -49,7 +49,9 @@ void PromptPanel::clear() {
 
 void PromptPanel::save(Rect area) {
     const ScreenDevice& s = target_.screen;
-    area = {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, s.width() - 1),
+    area = {std::max(area.x0, 0),
+            std::max(area.y0, 0),
+            std::min(area.x1, s.width() - 1),
             std::min(area.y1, s.height() - 1)};
     if (area.empty()) return;
     for (const SavedArea& a : saved_)

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "context/draw_target.h"
 #include "device/framebuffer.h"
 #include "device/graphics_array.h"
-#include "context/draw_target.h"
 
 namespace tessaro {
 

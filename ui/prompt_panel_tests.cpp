@@ -157,7 +157,7 @@ TEST(PromptPanel, PutsBackWhatAFieldOrPromptDrewOutsideIt) {
     };
     const std::string wide(60, 'M');
     const std::vector<Case> cases{
-        {12, 1, 8, "\"outside\" Enter", "Input file name : "},  // left of the panel
+        {12, 1, 8, "\"outside\" Enter", "Input file name : "},    // left of the panel
         {12, 76, 8, "\"wrapping\" Enter", "Input file name : "},  // on into row 11
         {7, 35, 8, "\"wrapping\" Enter", "Input file name : "},
         {13, 1, 3, "a b c Enter", wide},  // a prompt wider than the screen

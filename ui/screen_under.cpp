@@ -11,8 +11,10 @@ Rect areaUnderBox(const ScreenDevice& screen, const Rect& box, int textY, std::s
     const int w = screen.width(), h = screen.height();
     const Rect t = textBounds(centredTextStart(0, w, text, size), textY, text, size);
     if (t.empty()) return box;
-    return Rect{std::max(0, std::min(box.x0, t.x0)), std::max(0, std::min(box.y0, t.y0)),
-                std::min(w - 1, std::max(box.x1, t.x1)), std::min(h - 1, std::max(box.y1, t.y1))};
+    return Rect{std::max(0, std::min(box.x0, t.x0)),
+                std::max(0, std::min(box.y0, t.y0)),
+                std::min(w - 1, std::max(box.x1, t.x1)),
+                std::min(h - 1, std::max(box.y1, t.y1))};
 }
 
 GraphicsArray captureArea(ScreenDevice& screen, const Rect& area) {

@@ -1,8 +1,8 @@
 #include "ui/editing_view.h"
 
+#include "context/editor_context.h"
 #include "device/device_error.h"
 #include "device/nearest.h"
-#include "context/editor_context.h"
 #include "model/product.h"
 #include "model/screen_profile.h"
 #include "ui/stroke_font.h"

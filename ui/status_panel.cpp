@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "device/nearest.h"
 #include "context/editor_context.h"
+#include "device/nearest.h"
 #include "model/number_text.h"
 #include "ui/cursor_readout.h"
 #include "ui/stroke_font.h"
@@ -16,8 +16,8 @@ struct LegendLine {
     double y;  // on the design screen
     const char* text;
 };
-constexpr std::array<LegendLine, 4> kLegend{{
-    {105, "F1 : Help"}, {115, "F2 : Save"}, {125, "F3 : Load"}, {135, "F4 : Status"}}};
+constexpr std::array<LegendLine, 4> kLegend{
+    {{105, "F1 : Help"}, {115, "F2 : Save"}, {125, "F3 : Load"}, {135, "F4 : Status"}}};
 
 const char* statusWord(EditStatus s) {
     switch (s) {

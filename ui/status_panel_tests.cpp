@@ -103,8 +103,9 @@ TEST(StatusPanel, SwatchShowsTheCurrentColour) {
         e.open(static_cast<int16_t>(c.mode));
         e.ed.state.currentColour = static_cast<int16_t>(c.colour);
         drawIndicators(e.ed);
-        const PanelGeometry g =
-            c.mode == 12 ? testing::kPanel12 : c.mode == 9 ? testing::kPanel9 : testing::panel320(13);
+        const PanelGeometry g = c.mode == 12  ? testing::kPanel12
+                                : c.mode == 9 ? testing::kPanel9
+                                              : testing::panel320(13);
         EXPECT_EQ(e.pixel((g.swatch.x0 + g.swatch.x1) / 2, (g.swatch.y0 + g.swatch.y1) / 2), c.colour);
         EXPECT_TRUE(
             testing::sameIn(e.picture(), testing::expectedIndicators(g, {"Moving", c.colour, 1}), g.indicatorArea));

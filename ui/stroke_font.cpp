@@ -34,16 +34,30 @@ constexpr Stroke strokeOf(StrokeKind kind, std::initializer_list<Point> points) 
     for (const Point& p : points) s.points[s.count++] = p;
     return s;
 }
-constexpr Stroke line(Point p, Point q) { return strokeOf(StrokeKind::Line, {p, q}); }
-constexpr Stroke path(std::initializer_list<Point> points) { return strokeOf(StrokeKind::Path, points); }
-constexpr Stroke box(Point p, Point q) { return strokeOf(StrokeKind::Box, {p, q}); }
-constexpr Stroke filledBox(Point p, Point q) { return strokeOf(StrokeKind::FilledBox, {p, q}); }
+constexpr Stroke line(Point p, Point q) {
+    return strokeOf(StrokeKind::Line, {p, q});
+}
+constexpr Stroke path(std::initializer_list<Point> points) {
+    return strokeOf(StrokeKind::Path, points);
+}
+constexpr Stroke box(Point p, Point q) {
+    return strokeOf(StrokeKind::Box, {p, q});
+}
+constexpr Stroke filledBox(Point p, Point q) {
+    return strokeOf(StrokeKind::FilledBox, {p, q});
+}
 // The bar of A, pixel by pixel at 1.5 units high, centred under the apex.
-constexpr Stroke crossbar() { return strokeOf(StrokeKind::Crossbar, {}); }
+constexpr Stroke crossbar() {
+    return strokeOf(StrokeKind::Crossbar, {});
+}
 // The dot of "?", two pixels (not units) below the cell.
-constexpr Stroke questionDot() { return strokeOf(StrokeKind::QuestionDot, {}); }
+constexpr Stroke questionDot() {
+    return strokeOf(StrokeKind::QuestionDot, {});
+}
 // The space fills its cell with the colour under its top-left corner.
-constexpr Stroke wipe() { return strokeOf(StrokeKind::Wipe, {}); }
+constexpr Stroke wipe() {
+    return strokeOf(StrokeKind::Wipe, {});
+}
 
 struct Glyph {
     std::string_view chars;  // the characters drawn by these strokes

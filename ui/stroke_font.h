@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "device/framebuffer.h"
 #include "context/draw_target.h"
+#include "device/framebuffer.h"
 
 namespace tessaro {
 

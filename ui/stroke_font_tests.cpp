@@ -60,8 +60,8 @@ int litIn(const Picture& p) {
 struct GlyphCase {
     std::string chars;  // characters that must all draw this picture
     int x, y, size;
-    int top;            // first row of the picture, relative to y
-    Picture picture;    // columns x to x + width - 1
+    int top;          // first row of the picture, relative to y
+    Picture picture;  // columns x to x + width - 1
 };
 
 // Draws each character alone and compares the picture; the count of lit
@@ -162,9 +162,14 @@ TEST(StrokeFont, CrossbarOfA) {
     struct Bar {
         int size, firstX, lastX, y;
     };
-    const Bar bars[] = {{1, 101, 101, 102}, {2, 101, 103, 103}, {3, 101, 105, 104},
-                        {4, 102, 106, 106}, {5, 103, 107, 108}, {6, 103, 109, 109},
-                        {7, 103, 111, 110}, {8, 104, 112, 112}};
+    const Bar bars[] = {{1, 101, 101, 102},
+                        {2, 101, 103, 103},
+                        {3, 101, 105, 104},
+                        {4, 102, 106, 106},
+                        {5, 103, 107, 108},
+                        {6, 103, 109, 109},
+                        {7, 103, 111, 110},
+                        {8, 104, 112, 112}};
     for (const Bar& b : bars) {
         SCOPED_TRACE("size " + std::to_string(b.size));
         FontScreen glyph, reference;

@@ -37,10 +37,13 @@ constexpr const char* kFolder = "/shapes";
 // page's file list and the file channel leave alone).
 constexpr const char* kRecoveryFolder = "/shapes/.recovery";
 
+// The bodies below are JavaScript, which the formatter would break as C++.
+// clang-format off
 EM_ASYNC_JS(int, pageOpenStorage, (const char* folder), { return await Module.page.openStorage(UTF8ToString(folder)); });
 EM_ASYNC_JS(void, pageKeepStorage, (), { await Module.page.keepStorage(); });
 EM_JS(void, pageSay, (const char* text), { Module.page.say(UTF8ToString(text)); });
 EM_JS(void, pageEnded, (int status), { Module.page.ended(status); });
+// clang-format on
 
 // The real file system, noting whenever the editor changes what the folder
 // holds, so that the page keeps it in the browser's storage.
@@ -62,12 +65,16 @@ public:
 };
 
 std::int64_t secondsSince1970() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 struct Session {
     explicit Session(bool still)
-        : frontend(still), device(frontend), ed(device), store(kRecoveryFolder, kFolder, fs),
+        : frontend(still),
+          device(frontend),
+          ed(device),
+          store(kRecoveryFolder, kFolder, fs),
           recovery(store, secondsSince1970) {}
     WebFrontend frontend;
     ScreenDevice device;
@@ -101,6 +108,7 @@ std::string loadWhenIdle(const std::string& base) {
 // The page's requests, taken one at a time at the editor's polls.
 enum class Request { None = 0, StoreFile = 1, StorePicture = 2, ShapePicture = 3 };
 
+// clang-format off
 EM_JS(int, pageNextRequest, (), { return Module.page.nextRequest(); });
 EM_JS(void, pageRequestName, (char* into, int size), { stringToUTF8(Module.page.request.name, into, size); });
 EM_JS(int, pageRequestLength, (), { return Module.page.request.bytes ? Module.page.request.bytes.length : 0; });
@@ -118,6 +126,7 @@ EM_JS(void, pageRequestDone, (const char* message, const std::uint8_t* picture, 
 EM_JS(void, pageRequestExists, (const char* storedName), {
     Module.page.requestDone({message: "", exists: UTF8ToString(storedName)}, 0, 0, 0);
 });
+// clang-format on
 
 std::string requestName() {
     // A file's name as the browser gives it; longer ones are cut.

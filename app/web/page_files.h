@@ -21,7 +21,7 @@ enum class ChosenKind { DataFile, ProgramFile, Picture };
 
 struct ChosenFile {
     ChosenKind kind;
-    std::string base;  // the shape's name: 1 to 8 letters and digits, in capitals
+    std::string base;                // the shape's name: 1 to 8 letters and digits, in capitals
     std::string storedName() const;  // BASE.VGA, BASE.BAS; the picture's shape file BASE.VGA
 };
 

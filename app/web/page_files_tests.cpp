@@ -17,8 +17,8 @@ namespace {
 using testing::Call;
 using testing::FaultyFileSystem;
 using testing::Listing;
-using testing::TempDir;
 using testing::listing;
+using testing::TempDir;
 
 TEST(PageFiles, AChosenFilesNameGivesTheShapesName) {
     struct Case {

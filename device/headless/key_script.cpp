@@ -75,12 +75,9 @@ ScriptStep KeyScript::operator[](std::size_t i) const {
                       (payload & kShiftBit) != 0};
         return key;
     }
-    case kShotStep:
-        return ScriptShot{shotPaths_[payload]};
-    case kWaitStep:
-        return ScriptWait{waitSeconds_[payload]};
-    case kIdleStep:
-        break;
+    case kShotStep: return ScriptShot{shotPaths_[payload]};
+    case kWaitStep: return ScriptWait{waitSeconds_[payload]};
+    case kIdleStep: break;
     }
     return ScriptIdle{static_cast<long>(payload)};
 }

@@ -62,7 +62,8 @@ public:
     // A fault at a place in the script; line and column count from 1.
     KeyScriptError(int line, int column, const std::string& what)
         : std::runtime_error("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what),
-          line_(line), column_(column) {}
+          line_(line),
+          column_(column) {}
     // A script that cannot be read at all: no place in it (line and column 0).
     explicit KeyScriptError(const std::string& what) : std::runtime_error(what), line_(0), column_(0) {}
     // The same fault, named by the script it is in.

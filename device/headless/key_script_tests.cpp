@@ -23,16 +23,20 @@ ScriptKey onlyKey(const std::string& script) {
 }
 
 TEST(KeyScript, KeyTokensBecomeKeyStrings) {
-    struct Case { const char* token; std::string key; bool shift; };
+    struct Case {
+        const char* token;
+        std::string key;
+        bool shift;
+    };
     const Case cases[] = {
-        {"Enter", "\r", false},       {"ESC", "\x1b", false},       {"tab", "\t", false},
-        {"Backspace", "\b", false},   {"Space", " ", false},        {"Up", ext(72), false},
-        {"down", ext(80), false},     {"Left", ext(75), false},     {"RIGHT", ext(77), false},
-        {"Home", ext(71), false},     {"End", ext(79), false},      {"PgUp", ext(73), false},
-        {"PgDn", ext(81), false},     {"Ins", ext(82), false},      {"Del", ext(83), false},
-        {"F1", ext(59), false},       {"f10", ext(68), false},      {"Shift+Left", ext(75), true},
-        {"shift+c", "c", true},       {"Ctrl+A", "\x01", false},    {"ctrl+z", "\x1a", false},
-        {"c", "c", false},            {"G", "G", false},            {"1", "1", false},
+        {"Enter", "\r", false},     {"ESC", "\x1b", false},    {"tab", "\t", false},
+        {"Backspace", "\b", false}, {"Space", " ", false},     {"Up", ext(72), false},
+        {"down", ext(80), false},   {"Left", ext(75), false},  {"RIGHT", ext(77), false},
+        {"Home", ext(71), false},   {"End", ext(79), false},   {"PgUp", ext(73), false},
+        {"PgDn", ext(81), false},   {"Ins", ext(82), false},   {"Del", ext(83), false},
+        {"F1", ext(59), false},     {"f10", ext(68), false},   {"Shift+Left", ext(75), true},
+        {"shift+c", "c", true},     {"Ctrl+A", "\x01", false}, {"ctrl+z", "\x1a", false},
+        {"c", "c", false},          {"G", "G", false},         {"1", "1", false},
         {":", ":", false},
     };
     for (const Case& c : cases) {
@@ -56,14 +60,29 @@ TEST(KeyScript, QuotedTextTypesEachCharacterAndCommentsAreSkipped) {
 }
 
 TEST(KeyScript, BadScriptsNameLineAndColumn) {
-    struct Case { const char* script; int line, column; };
+    struct Case {
+        const char* script;
+        int line, column;
+    };
     const Case cases[] = {
-        {"Enter Bogus", 1, 7},     {"Up\n  Down\n\tF11", 3, 2}, {"Enter \"open", 1, 7},
-        {"wait:x", 1, 1},          {"wait:-1", 1, 1},           {"idle:2.5", 1, 1},
-        {"shot:a.bmp", 1, 1},      {"shot:", 1, 1},             {"Ctrl+1", 1, 1},
-        {"Shift+", 1, 1},          {"\"two\nlines\"", 1, 1},    {"\xC3\xA9", 1, 1},
-        {"press:1", 1, 1},         {"Up move:1,2,3", 1, 4},     {"release:10000,0", 1, 1},
-        {"rightpress:a,b", 1, 1},  {"press:,5", 1, 1},          {"move:-,1", 1, 1},
+        {"Enter Bogus", 1, 7},
+        {"Up\n  Down\n\tF11", 3, 2},
+        {"Enter \"open", 1, 7},
+        {"wait:x", 1, 1},
+        {"wait:-1", 1, 1},
+        {"idle:2.5", 1, 1},
+        {"shot:a.bmp", 1, 1},
+        {"shot:", 1, 1},
+        {"Ctrl+1", 1, 1},
+        {"Shift+", 1, 1},
+        {"\"two\nlines\"", 1, 1},
+        {"\xC3\xA9", 1, 1},
+        {"press:1", 1, 1},
+        {"Up move:1,2,3", 1, 4},
+        {"release:10000,0", 1, 1},
+        {"rightpress:a,b", 1, 1},
+        {"press:,5", 1, 1},
+        {"move:-,1", 1, 1},
     };
     for (const Case& c : cases) {
         try {
@@ -96,11 +115,19 @@ TEST(KeyScript, PointerStepsKeepTheirPlaceAndOrder) {
 }
 
 TEST(KeyScript, IdleCountsAreBounded) {
-    struct Case { const char* script; long polls; };  // polls -1: refused
+    struct Case {
+        const char* script;
+        long polls;
+    };  // polls -1: refused
     const Case cases[] = {
-        {"idle:0", 0},           {"idle:10000000", 10'000'000},           {"idle:0010", 10},
-        {"idle:10000001", -1},   {"idle:99999999999999999999999", -1},   {"idle:+5", -1},
-        {"idle:", -1},           {"idle:9223372036854775807", -1},
+        {"idle:0", 0},
+        {"idle:10000000", 10'000'000},
+        {"idle:0010", 10},
+        {"idle:10000001", -1},
+        {"idle:99999999999999999999999", -1},
+        {"idle:+5", -1},
+        {"idle:", -1},
+        {"idle:9223372036854775807", -1},
     };
     for (const Case& c : cases) {
         try {
@@ -156,8 +183,10 @@ TEST(KeyScript, StepsReadBackAsTheyWereAdded) {
             EXPECT_EQ(std::get<ScriptIdle>(got).polls, std::get<ScriptIdle>(steps[i]).polls);
         }
     }
-    for (const ScriptStep& bad : {ScriptStep{ScriptKey{"", false}}, ScriptStep{ScriptKey{"ab", false}},
-                                  ScriptStep{ScriptKey{std::string("\0ab", 3), false}}, ScriptStep{ScriptIdle{-1}},
+    for (const ScriptStep& bad : {ScriptStep{ScriptKey{"", false}},
+                                  ScriptStep{ScriptKey{"ab", false}},
+                                  ScriptStep{ScriptKey{std::string("\0ab", 3), false}},
+                                  ScriptStep{ScriptIdle{-1}},
                                   ScriptStep{ScriptIdle{kMaxIdlePolls + 1}}})
         EXPECT_THROW(script.push_back(bad), std::invalid_argument);
     EXPECT_EQ(script.size(), steps.size());

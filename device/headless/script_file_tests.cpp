@@ -79,7 +79,8 @@ TEST_F(ScriptFile, RefusalsSayWhatIsWrongWithWhichScript) {
     };
     const Case cases[] = {
         {(dir_ / "sub").string(), "", "'" + (dir_ / "sub").string() + "' is a directory, not a key script"},
-        {(dir_ / "none.txt").string(), "",
+        {(dir_ / "none.txt").string(),
+         "",
          "cannot read the key script '" + (dir_ / "none.txt").string() + "': No such file or directory"},
         {bad, "", "'" + bad + "', line 2, column 2: unknown key 'Bogus'"},
         {"-", "Up \"open", "standard input, line 1, column 4: unterminated quote"},

@@ -72,8 +72,11 @@ TEST(Snapshot, AFailingDiskLeavesTheOldSnapshotWhole) {
     screen.setMode(12);
     screen.fillBox(10, 10, 300, 200, 9);
     for (const std::string name : {"shot.png", "shot.txt"}) {
-        for (const testing::Call call : {testing::Call::Open, testing::Call::Write, testing::Call::Sync,
-                                         testing::Call::Close, testing::Call::Rename}) {
+        for (const testing::Call call : {testing::Call::Open,
+                                         testing::Call::Write,
+                                         testing::Call::Sync,
+                                         testing::Call::Close,
+                                         testing::Call::Rename}) {
             SCOPED_TRACE(name + ", " + testing::callName(call));
             testing::TempDir dir;
             testing::make(dir.path(), {{name, "the old snapshot"}});

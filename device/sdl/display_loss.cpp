@@ -39,8 +39,10 @@ extern "C" int requestFailed(void*, void* event) {
     if (!said) {
         said = true;
         const auto* e = static_cast<const XErrorFacts*>(event);
-        std::fprintf(stderr, "tesro2: the display refused a request (error %d, request %d); going on\n",
-                     e->error_code, e->request_code);
+        std::fprintf(stderr,
+                     "tesro2: the display refused a request (error %d, request %d); going on\n",
+                     e->error_code,
+                     e->request_code);
     }
     return 0;
 }

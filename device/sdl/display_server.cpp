@@ -83,8 +83,12 @@ bool DisplayServer::withoutWindowManager(SDL_Window* window) const {
 
 DisplayServer::DisplayServer() = default;
 DisplayServer::~DisplayServer() = default;
-std::optional<PixelSize> DisplayServer::windowSize(SDL_Window*) const { return std::nullopt; }
-bool DisplayServer::withoutWindowManager(SDL_Window*) const { return false; }
+std::optional<PixelSize> DisplayServer::windowSize(SDL_Window*) const {
+    return std::nullopt;
+}
+bool DisplayServer::withoutWindowManager(SDL_Window*) const {
+    return false;
+}
 
 #endif
 

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kLargestScale = 64;
 
-bool known(const std::optional<PixelSize>& size) { return size && size->width > 0 && size->height > 0; }
+bool known(const std::optional<PixelSize>& size) {
+    return size && size->width > 0 && size->height > 0;
+}
 
 }  // namespace
 

@@ -17,14 +17,14 @@ TEST(FirstWindowSize, WithoutAScaleTakesTheLargestWholeOneWithinTwoThirdsOfTheDi
         {640, {3840, 2160}, {1920, 1440}},  // the height decides: 4 x 480 is more than 1440
         {320, {3840, 2160}, {1920, 1440}},
         {640, {1920, 1080}, {640, 480}},
-        {320, {1920, 1080}, {960, 720}},    // exactly two thirds of the height fits
+        {320, {1920, 1080}, {960, 720}},  // exactly two thirds of the height fits
         {640, {2560, 1440}, {1280, 960}},
         {320, {2560, 1440}, {1280, 960}},
-        {640, {1366, 768}, {640, 480}},     // a scale below 1 is never taken
+        {640, {1366, 768}, {640, 480}},  // a scale below 1 is never taken
         {320, {1366, 768}, {640, 480}},
         {640, {640, 480}, {640, 480}},
         {320, {640, 480}, {320, 240}},
-        {320, {1440, 2560}, {960, 720}},    // a screen turned upright: the width decides
+        {320, {1440, 2560}, {960, 720}},  // a screen turned upright: the width decides
         {640, {7680, 4320}, {3840, 2880}},
     };
     for (const Case& c : cases) {

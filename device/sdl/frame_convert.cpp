@@ -9,7 +9,9 @@ namespace tessaro {
 namespace {
 
 // The first window offset t (from the box's edge) with floor(t * src / dst) >= s.
-int64_t firstOffsetShowing(int64_t s, int64_t src, int64_t dst) { return (s * dst + src - 1) / src; }
+int64_t firstOffsetShowing(int64_t s, int64_t src, int64_t dst) {
+    return (s * dst + src - 1) / src;
+}
 
 struct Span {
     int first, last;

@@ -85,8 +85,7 @@ TEST(FrameConvert, MatchesPerPixelMappingAcrossModesWindowsAndRects) {
         int w, h;
     };
     const ModeSize modes[] = {{320, 200}, {640, 200}, {640, 350}, {640, 480}, {7, 5}};
-    const WindowSize windows[] = {{640, 480}, {1024, 768}, {1000, 600}, {800, 900},
-                                  {300, 200}, {13, 11},   {961, 721}};
+    const WindowSize windows[] = {{640, 480}, {1024, 768}, {1000, 600}, {800, 900}, {300, 200}, {13, 11}, {961, 721}};
     std::mt19937 rng(12345);
     for (const ModeSize& mode : modes) {
         const Framebuffer fb = noiseScreen(mode.w, mode.h, rng);
@@ -134,8 +133,9 @@ TEST(FrameConvert, EmptyInputsWriteNothing) {
     for (uint32_t p : window.pixels) ASSERT_EQ(p, kUntouched);
 }
 
-
-bool overlap(const Rect& a, const Rect& b) { return !(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0); }
+bool overlap(const Rect& a, const Rect& b) {
+    return !(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0);
+}
 
 // A window kept up to date by converting only the framebuffer's changed
 // regions, frame after frame, shows exactly what a fresh conversion of the
@@ -147,9 +147,14 @@ TEST(FrameConvert, ChangedRegionsKeepTheWindowEqualToAFullConversion) {
         std::size_t mostRegions;
     };
     const Case cases[] = {
-        {640, 480, 640, 480, 256}, {640, 480, 1280, 960, 256}, {640, 480, 1000, 700, 256},
-        {320, 200, 640, 480, 256}, {640, 200, 961, 721, 256},  {640, 350, 300, 200, 256},
-        {640, 480, 640, 480, 3},   {320, 200, 1024, 768, 1},
+        {640, 480, 640, 480, 256},
+        {640, 480, 1280, 960, 256},
+        {640, 480, 1000, 700, 256},
+        {320, 200, 640, 480, 256},
+        {640, 200, 961, 721, 256},
+        {640, 350, 300, 200, 256},
+        {640, 480, 640, 480, 3},
+        {320, 200, 1024, 768, 1},
     };
     const PixelLookup lookup = distinctLookup();
     std::mt19937 rng(31337);

@@ -11,7 +11,9 @@ void FramePacer::setRate(double framesPerSecond) {
     period_ = 1.0 / (framesPerSecond > 0 ? framesPerSecond : paceRate(0));
 }
 
-double FramePacer::secondsLeft(double now) const { return deadline_ > now ? deadline_ - now : 0.0; }
+double FramePacer::secondsLeft(double now) const {
+    return deadline_ > now ? deadline_ - now : 0.0;
+}
 
 void FramePacer::frameDone(double now) {
     deadline_ += period_;

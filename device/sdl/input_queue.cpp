@@ -6,11 +6,15 @@ namespace tessaro {
 
 namespace {
 
-bool isMove(const InputQueue::Entry& e) { return e.event.pointer && e.event.pointer->action == PointerAction::Move; }
+bool isMove(const InputQueue::Entry& e) {
+    return e.event.pointer && e.event.pointer->action == PointerAction::Move;
+}
 
 }  // namespace
 
-void InputQueue::key(std::string key, bool close) { entries_.push_back({InputEvent(std::move(key)), close}); }
+void InputQueue::key(std::string key, bool close) {
+    entries_.push_back({InputEvent(std::move(key)), close});
+}
 
 void InputQueue::press(PointerButton button, std::optional<PicturePoint> at) {
     if (!at) return;

@@ -13,7 +13,9 @@ namespace {
 constexpr PointerButton L = PointerButton::Left;
 constexpr PointerButton R = PointerButton::Right;
 
-PicturePoint at(int x, int y) { return {x, y}; }
+PicturePoint at(int x, int y) {
+    return {x, y};
+}
 
 // What waits, in the key script's words: "a" for a key, "press:1,2",
 // "rightrelease:3,4", "move:5,6".
@@ -28,7 +30,9 @@ std::string drain(InputQueue& q) {
         }
         const PointerEvent& p = *e.event.pointer;
         if (p.action != PointerAction::Move && p.button == R) out << "right";
-        out << (p.action == PointerAction::Press ? "press" : p.action == PointerAction::Release ? "release" : "move")
+        out << (p.action == PointerAction::Press     ? "press"
+                : p.action == PointerAction::Release ? "release"
+                                                     : "move")
             << ':' << p.x << ',' << p.y;
     }
     return out.str();
@@ -46,7 +50,8 @@ TEST(InputQueue, KeysAndPointerEventsComeOutInTheOrderTheyWentIn) {
     q.release(R, at(-6, 501));
     q.key("\x1b", true);
     EXPECT_TRUE(q.lastIsClose());
-    EXPECT_EQ(drain(q), "a press:10,20 move:11,20 b move:12,21 release:12,21 rightpress:-5,500 rightrelease:-6,501 \x1b(close)");
+    EXPECT_EQ(drain(q),
+              "a press:10,20 move:11,20 b move:12,21 release:12,21 rightpress:-5,500 rightrelease:-6,501 \x1b(close)");
 }
 
 TEST(InputQueue, PlainMotionsInARowKeepOnlyTheLatest) {
@@ -111,7 +116,8 @@ TEST(InputQueue, EveryPressGetsItsReleaseAndNoReleaseComesAlone) {
     };
     const Case cases[] = {
         {"a release whose press came before the window had the pointer",
-         [](InputQueue& q) { q.release(L, at(1, 1)); }, ""},
+         [](InputQueue& q) { q.release(L, at(1, 1)); },
+         ""},
         {"a second press of a held button: its release was missed",
          [](InputQueue& q) {
              q.press(L, at(1, 1));
@@ -172,15 +178,28 @@ TEST(TouchPress, AHeldFingerErasesAndOneThatMovesOrLiftsSoonerPaints) {
         const char* queued;
     };
     const Case cases[] = {
-        {"a tap paints its cell", {{'d', 0, 10, 10}, {'t', 0.1, 0, 0}, {'u', 0.2, 11, 10}}, "press:10,10 release:11,10"},
+        {"a tap paints its cell",
+         {{'d', 0, 10, 10}, {'t', 0.1, 0, 0}, {'u', 0.2, 11, 10}},
+         "press:10,10 release:11,10"},
         {"a stroke paints from where it went down",
-         {{'d', 0, 10, 10}, {'m', 0.05, 14, 10}, {'m', 0.1, 19, 10}, {'t', 0.6, 0, 0}, {'m', 0.7, 30, 12}, {'u', 0.8, 30, 12}},
+         {{'d', 0, 10, 10},
+          {'m', 0.05, 14, 10},
+          {'m', 0.1, 19, 10},
+          {'t', 0.6, 0, 0},
+          {'m', 0.7, 30, 12},
+          {'u', 0.8, 30, 12}},
          "press:10,10 move:19,10 move:30,12 release:30,12"},
         {"held still, it erases from where it went down",
-         {{'d', 0, 10, 10}, {'t', 0.3, 0, 0}, {'m', 0.4, 16, 16}, {'t', 0.5, 0, 0}, {'m', 0.6, 40, 10}, {'u', 0.7, 40, 10}},
+         {{'d', 0, 10, 10},
+          {'t', 0.3, 0, 0},
+          {'m', 0.4, 16, 16},
+          {'t', 0.5, 0, 0},
+          {'m', 0.6, 40, 10},
+          {'u', 0.7, 40, 10}},
          "rightpress:10,10 move:40,10 rightrelease:40,10"},
         {"held still and lifted, it erases its one cell",
-         {{'d', 0, 10, 10}, {'t', 0.5, 0, 0}, {'u', 0.9, 10, 10}}, "rightpress:10,10 rightrelease:10,10"},
+         {{'d', 0, 10, 10}, {'t', 0.5, 0, 0}, {'u', 0.9, 10, 10}},
+         "rightpress:10,10 rightrelease:10,10"},
         {"a lift that was never seen",
          {{'d', 0, 1, 1}, {'t', 1, 0, 0}, {'d', 2, 5, 5}, {'u', 2.1, 5, 5}},
          "rightpress:1,1 rightrelease:5,5 press:5,5 release:5,5"},

@@ -12,7 +12,9 @@ namespace {
 
 std::string specialKey(SDL_Keycode sym) {
     switch (sym) {
-    case SDLK_RETURN: case SDLK_RETURN2: case SDLK_KP_ENTER: return ordinaryKey(kKeyEnter);
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER: return ordinaryKey(kKeyEnter);
     case SDLK_ESCAPE: return ordinaryKey(kKeyEsc);
     case SDLK_BACKSPACE: return ordinaryKey(kKeyBackspace);
     case SDLK_TAB: return ordinaryKey(kKeyTab);

@@ -34,7 +34,9 @@ SDL_Event text(const char* utf8) {
     return e;
 }
 
-std::string ext(int code) { return std::string{'\0', static_cast<char>(code)}; }
+std::string ext(int code) {
+    return std::string{'\0', static_cast<char>(code)};
+}
 
 struct Case {
     const char* name;
@@ -128,16 +130,15 @@ TEST(KeyMapping, AltWithALetterOrDigitIsTheOldKeyboardsAltKey) {
         int scan;
     };
     const Expected table[] = {
-        {'Q', 16}, {'W', 17}, {'E', 18}, {'R', 19}, {'T', 20}, {'Y', 21}, {'U', 22}, {'I', 23}, {'O', 24},
-        {'P', 25}, {'A', 30}, {'S', 31}, {'D', 32}, {'F', 33}, {'G', 34}, {'H', 35}, {'J', 36}, {'K', 37},
-        {'L', 38}, {'Z', 44}, {'X', 45}, {'C', 46}, {'V', 47}, {'B', 48}, {'N', 49}, {'M', 50}, {'1', 120},
-        {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125}, {'7', 126}, {'8', 127}, {'9', 128},
-        {'0', 129},
+        {'Q', 16},  {'W', 17},  {'E', 18},  {'R', 19},  {'T', 20},  {'Y', 21},  {'U', 22},  {'I', 23},  {'O', 24},
+        {'P', 25},  {'A', 30},  {'S', 31},  {'D', 32},  {'F', 33},  {'G', 34},  {'H', 35},  {'J', 36},  {'K', 37},
+        {'L', 38},  {'Z', 44},  {'X', 45},  {'C', 46},  {'V', 47},  {'B', 48},  {'N', 49},  {'M', 50},  {'1', 120},
+        {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125}, {'7', 126}, {'8', 127}, {'9', 128}, {'0', 129},
     };
     for (const Expected& e : table) {
         const bool letter = e.key >= 'A';
         const SDL_Keycode sym = letter ? SDLK_a + (e.key - 'A') : e.key;
-        const SDL_Scancode code = letter ? static_cast<SDL_Scancode>(SDL_SCANCODE_A + (e.key - 'A'))
+        const SDL_Scancode code = letter         ? static_cast<SDL_Scancode>(SDL_SCANCODE_A + (e.key - 'A'))
                                   : e.key == '0' ? SDL_SCANCODE_0
                                                  : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (e.key - '1'));
         EXPECT_EQ(keysFromEvent(down(sym, code, KMOD_LALT)), Keys{ext(e.scan)}) << "Alt+" << e.key;
@@ -193,7 +194,8 @@ TEST(KeyTranslator, TheDigitTypedByTheKeypadWinsOverItsNavigationKey) {
         {"navigation, then a typed letter",
          {down(SDLK_KP_4, SDL_SCANCODE_KP_4), down(SDLK_a, SDL_SCANCODE_A), text("a")},
          {ext(75), "a"}},
-        {"navigation, then Enter", {down(SDLK_KP_0, SDL_SCANCODE_KP_0), down(SDLK_RETURN, SDL_SCANCODE_RETURN)},
+        {"navigation, then Enter",
+         {down(SDLK_KP_0, SDL_SCANCODE_KP_0), down(SDLK_RETURN, SDL_SCANCODE_RETURN)},
          {ext(82), "\r"}},
         {"other keys pass in order",
          {down(SDLK_RIGHT, SDL_SCANCODE_RIGHT), text("x"), down(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL)},
@@ -234,9 +236,16 @@ TEST(KeyMapping, TextBeyondAsciiBecomesCodePage437OrIsDropped) {
         {"u umlaut", text("\xC3\xBC"), {"\x81"}},
         {"pound", text("\xC2\xA3"), {"\x9C"}},
         {"euro has no byte", text("\xE2\x82\xAC"), {}},
-        {"mixed", text("a\xC3\xA9" "b\xE2\x82\xAC" "c"), {"a", "\x82", "b", "c"}},
+        {"mixed",
+         text("a\xC3\xA9"
+              "b\xE2\x82\xAC"
+              "c"),
+         {"a", "\x82", "b", "c"}},
         {"control characters", text("\x01\x1b\x7f"), {}},
-        {"malformed", text("\xC3" "a"), {"a"}},
+        {"malformed",
+         text("\xC3"
+              "a"),
+         {"a"}},
     });
 }
 

@@ -10,10 +10,10 @@ namespace tessaro {
 // What a pointer position in the window is measured against: the picture as
 // it was last drawn.
 struct PointerGeometry {
-    PictureBox box;                       // where the picture lies, in surface pixels
+    PictureBox box;                           // where the picture lies, in surface pixels
     int pictureWidth = 0, pictureHeight = 0;  // the screen mode's picture
-    PixelSize windowUnits;                // SDL's window size in the units of its mouse positions
-    PixelSize windowPixels;               // the same window in surface pixels
+    PixelSize windowUnits;                    // SDL's window size in the units of its mouse positions
+    PixelSize windowPixels;                   // the same window in surface pixels
 
     bool operator==(const PointerGeometry&) const = default;
 };

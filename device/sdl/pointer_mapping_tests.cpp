@@ -31,8 +31,11 @@ std::vector<uint32_t> drawCoordinates(Size picture, Size window, const PictureBo
     PixelLookup identity{};
     for (uint32_t i = 0; i < identity.size(); ++i) identity[i] = i;
     std::vector<uint32_t> pixels(static_cast<size_t>(window.width) * window.height, kBar);
-    convertFrame(fb, {0, 0, picture.width - 1, picture.height - 1}, identity,
-                 {pixels.data(), window.width * 4, window.width, window.height}, box);
+    convertFrame(fb,
+                 {0, 0, picture.width - 1, picture.height - 1},
+                 identity,
+                 {pixels.data(), window.width * 4, window.width, window.height},
+                 box);
     return pixels;
 }
 
@@ -64,8 +67,13 @@ TEST(PointerMapping, EveryWindowPixelMapsToThePicturePixelDrawnThere) {
             cases.push_back({picture, {w, w * 3 / 4}});
         }
         // Full screen with and without bars, and windows resized by hand.
-        for (Size window : {Size{1024, 768}, Size{1920, 1080}, Size{1001, 700}, Size{643, 481}, Size{333, 250},
-                            Size{700, 1001}, Size{1279, 959}})
+        for (Size window : {Size{1024, 768},
+                            Size{1920, 1080},
+                            Size{1001, 700},
+                            Size{643, 481},
+                            Size{333, 250},
+                            Size{700, 1001},
+                            Size{1279, 959}})
             cases.push_back({picture, window});
     }
     for (const Case& c : cases) {
@@ -75,7 +83,8 @@ TEST(PointerMapping, EveryWindowPixelMapsToThePicturePixelDrawnThere) {
         const Shown shown{drawCoordinates(c.picture, c.window, box, true, false),
                           drawCoordinates(c.picture, c.window, box, true, true),
                           drawCoordinates(c.picture, c.window, box, false, false),
-                          drawCoordinates(c.picture, c.window, box, false, true), c.window.width};
+                          drawCoordinates(c.picture, c.window, box, false, true),
+                          c.window.width};
         int faults = 0;
         auto expectAt = [&](int x, int y) {
             const std::optional<PicturePoint> p = pictureAtPixel(box, c.picture.width, c.picture.height, x, y);
@@ -87,8 +96,13 @@ TEST(PointerMapping, EveryWindowPixelMapsToThePicturePixelDrawnThere) {
                 right = column == p->x && row == p->y;
             } else {
                 // A bar: nothing drawn, and the position past the edge it lies beyond.
-                right = column == -1 && (x < box.x ? p->x < 0 : x >= box.x + box.width ? p->x >= c.picture.width : true) &&
-                        (y < box.y ? p->y < 0 : y >= box.y + box.height ? p->y >= c.picture.height : true);
+                right = column == -1 &&
+                        (x < box.x                ? p->x < 0
+                         : x >= box.x + box.width ? p->x >= c.picture.width
+                                                  : true) &&
+                        (y < box.y                 ? p->y < 0
+                         : y >= box.y + box.height ? p->y >= c.picture.height
+                                                   : true);
             }
             if (!right && ++faults <= 5)
                 ADD_FAILURE() << label << ": window (" << x << ", " << y << ") shows (" << column << ", " << row
@@ -110,7 +124,7 @@ TEST(PointerMapping, LastWindowPixelOfAPicturePixelAndTheFirstOfTheNext) {
         const char* what;
         Size picture, window;
         bool columns;
-        int picturePixel;  // the last pixel of a cell
+        int picturePixel;     // the last pixel of a cell
         int lastWindowPixel;  // the last window pixel that shows it
     };
     const Case cases[] = {
@@ -133,9 +147,9 @@ TEST(PointerMapping, LastWindowPixelOfAPicturePixelAndTheFirstOfTheNext) {
     for (const Case& c : cases) {
         const PictureBox box = letterbox(c.window.width, c.window.height);
         auto at = [&](int w) {
-            const std::optional<PicturePoint> p = c.columns
-                                                      ? pictureAtPixel(box, c.picture.width, c.picture.height, w, box.y)
-                                                      : pictureAtPixel(box, c.picture.width, c.picture.height, box.x, w);
+            const std::optional<PicturePoint> p =
+                c.columns ? pictureAtPixel(box, c.picture.width, c.picture.height, w, box.y)
+                          : pictureAtPixel(box, c.picture.width, c.picture.height, box.x, w);
             return p ? (c.columns ? p->x : p->y) : -999;
         };
         EXPECT_EQ(at(c.lastWindowPixel), c.picturePixel) << c.what;

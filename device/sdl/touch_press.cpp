@@ -18,8 +18,7 @@ void TouchPress::move(InputQueue& q, std::optional<PicturePoint> at, PicturePoin
         if (std::abs(window.x - startWindow_.x) <= kSlop && std::abs(window.y - startWindow_.y) <= kSlop) return;
         begin(q, PointerButton::Left);
     }
-    if (state_ == State::Stroke)
-        q.move(at, button_ == PointerButton::Left, button_ == PointerButton::Right);
+    if (state_ == State::Stroke) q.move(at, button_ == PointerButton::Left, button_ == PointerButton::Right);
 }
 
 void TouchPress::up(InputQueue& q, std::optional<PicturePoint> at) {

@@ -16,10 +16,10 @@
 #include "device/keys.h"
 #include "device/mode_table.h"
 #include "device/palette.h"
-#include "device/sdl/frame_convert.h"
 #include "device/sdl/display_loss.h"
 #include "device/sdl/display_server.h"
 #include "device/sdl/first_window_size.h"
+#include "device/sdl/frame_convert.h"
 #include "device/sdl/frame_pacer.h"
 #include "device/sdl/fullscreen_toggles.h"
 #include "device/sdl/input_queue.h"
@@ -27,8 +27,8 @@
 #include "device/sdl/letterbox.h"
 #include "device/sdl/pointer_mapping.h"
 #include "device/sdl/touch_press.h"
-#include "device/sdl/window_area.h"
 #include "device/sdl/wall_clock.h"
+#include "device/sdl/window_area.h"
 #include "device/sdl/window_fullscreen.h"
 
 namespace tessaro {
@@ -254,8 +254,9 @@ void WindowFrontend::handleEvent(const SDL_Event& event) {
             finger_.move(input_, pictureAt(event.motion.x, event.motion.y), {event.motion.x, event.motion.y});
             break;
         }
-        input_.move(pictureAt(event.motion.x, event.motion.y), (event.motion.state & SDL_BUTTON_LMASK) != 0,
-                   (event.motion.state & SDL_BUTTON_RMASK) != 0);
+        input_.move(pictureAt(event.motion.x, event.motion.y),
+                    (event.motion.state & SDL_BUTTON_LMASK) != 0,
+                    (event.motion.state & SDL_BUTTON_RMASK) != 0);
         break;
     default: break;
     }
@@ -303,7 +304,9 @@ void WindowFrontend::queueKeys(std::vector<std::string>& keys) {
     for (std::string& key : keys) input_.key(std::move(key));
 }
 
-void WindowFrontend::queueClose() { input_.key(ordinaryKey(kKeyEsc), true); }
+void WindowFrontend::queueClose() {
+    input_.key(ordinaryKey(kKeyEsc), true);
+}
 
 void WindowFrontend::waitForFrame(bool untilKey) {
     for (;;) {
@@ -460,7 +463,8 @@ void WindowFrontend::updateRate() {
 
 std::optional<PixelSize> displaySize(int display, bool usableOnly) {
     SDL_Rect bounds;
-    const int status = usableOnly ? SDL_GetDisplayUsableBounds(display, &bounds) : SDL_GetDisplayBounds(display, &bounds);
+    const int status =
+        usableOnly ? SDL_GetDisplayUsableBounds(display, &bounds) : SDL_GetDisplayBounds(display, &bounds);
     if (status != 0 || bounds.w <= 0 || bounds.h <= 0) return std::nullopt;
     return PixelSize{bounds.w, bounds.h};
 }
@@ -506,8 +510,12 @@ std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int f
     keepRefusedRequestsFromEndingTheProcess();
 
     const PixelSize size = firstWindowSize(options, firstMode);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(),
+                                          SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED,
+                                          size.width,
+                                          size.height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -2,9 +2,13 @@
 
 namespace tessaro {
 
-bool WindowFullscreen::sdlFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool WindowFullscreen::sdlFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
-bool WindowFullscreen::fullscreen() const { return windowed_.has_value() || sdlFullscreen(); }
+bool WindowFullscreen::fullscreen() const {
+    return windowed_.has_value() || sdlFullscreen();
+}
 
 void WindowFullscreen::setFullscreen(bool on) {
     if (on == fullscreen()) return;

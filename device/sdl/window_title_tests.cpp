@@ -37,13 +37,13 @@ TEST(WindowTitle, BytesThatAreNotUtf8AndControlCharactersBecomeReplacementCharac
         std::string shown;
     };
     const Case cases[] = {
-        {"/srv/\xE5se", "/srv/\uFFFDse"},              // Latin-1, not UTF-8
+        {"/srv/\xE5se", "/srv/\uFFFDse"},  // Latin-1, not UTF-8
         {"/srv/a\nb\tc\x7F", "/srv/a\uFFFDb\uFFFDc\uFFFD"},
-        {"/srv/\xC2\x85x", "/srv/\uFFFDx"},           // U+0085, a C1 control
-        {"/srv/\xC0\xAF", "/srv/\uFFFD\uFFFD"},       // an overlong "/"
-        {"/srv/\xED\xA0\x80", "/srv/\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"/srv/\xC2\x85x", "/srv/\uFFFDx"},                          // U+0085, a C1 control
+        {"/srv/\xC0\xAF", "/srv/\uFFFD\uFFFD"},                      // an overlong "/"
+        {"/srv/\xED\xA0\x80", "/srv/\uFFFD\uFFFD\uFFFD"},            // a surrogate
         {"/srv/\xF4\x90\x80\x80", "/srv/\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
-        {"/srv/\xE2\x80", "/srv/\uFFFD\uFFFD"},       // cut short
+        {"/srv/\xE2\x80", "/srv/\uFFFD\uFFFD"},                      // cut short
         {"/srv/\xF0\x9F\x98\x80", "/srv/\U0001F600"},
         {std::string("/srv/a\0b", 8), "/srv/a\uFFFDb"},
     };

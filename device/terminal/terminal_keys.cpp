@@ -28,14 +28,24 @@ int scanOfLetter(unsigned char letter) {
 // The number of ESC [ n ~ (a modifier after ";" is ignored).
 int scanOfNumber(int n) {
     switch (n) {
-    case 1: case 7: return kScanHome;
+    case 1:
+    case 7: return kScanHome;
     case 2: return kScanIns;
     case 3: return kScanDel;
-    case 4: case 8: return kScanEnd;
+    case 4:
+    case 8: return kScanEnd;
     case 5: return kScanPgUp;
     case 6: return kScanPgDn;
-    case 11: case 12: case 13: case 14: case 15: return functionKeyScan(n - 10);
-    case 17: case 18: case 19: case 20: case 21: return functionKeyScan(n - 11);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return functionKeyScan(n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return functionKeyScan(n - 11);
     default: return -1;
     }
 }

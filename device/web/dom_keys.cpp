@@ -17,16 +17,26 @@ std::string namedKey(std::string_view key) {
         bool extended;
     };
     static constexpr Named kNamed[] = {
-        {"Enter", kKeyEnter, false},      {"Escape", kKeyEsc, false},         {"Backspace", kKeyBackspace, false},
-        {"Tab", kKeyTab, false},          {"ArrowUp", kScanUp, true},         {"ArrowDown", kScanDown, true},
-        {"ArrowLeft", kScanLeft, true},   {"ArrowRight", kScanRight, true},   {"Home", kScanHome, true},
-        {"End", kScanEnd, true},          {"PageUp", kScanPgUp, true},        {"PageDown", kScanPgDn, true},
-        {"Insert", kScanIns, true},       {"Delete", kScanDel, true},
+        {"Enter", kKeyEnter, false},
+        {"Escape", kKeyEsc, false},
+        {"Backspace", kKeyBackspace, false},
+        {"Tab", kKeyTab, false},
+        {"ArrowUp", kScanUp, true},
+        {"ArrowDown", kScanDown, true},
+        {"ArrowLeft", kScanLeft, true},
+        {"ArrowRight", kScanRight, true},
+        {"Home", kScanHome, true},
+        {"End", kScanEnd, true},
+        {"PageUp", kScanPgUp, true},
+        {"PageDown", kScanPgDn, true},
+        {"Insert", kScanIns, true},
+        {"Delete", kScanDel, true},
     };
     for (const Named& n : kNamed)
         if (n.name == key) return n.extended ? extendedKey(n.code) : ordinaryKey(n.code);
     // F1 to F4 are the editor's; F5 and up stay the browser's (reload, full screen).
-    if (key.size() == 2 && key[0] == 'F' && key[1] >= '1' && key[1] <= '4') return extendedKey(functionKeyScan(key[1] - '0'));
+    if (key.size() == 2 && key[0] == 'F' && key[1] >= '1' && key[1] <= '4')
+        return extendedKey(functionKeyScan(key[1] - '0'));
     return {};
 }
 
@@ -69,7 +79,8 @@ std::string keyFromDom(const DomKey& e) {
     // AltGr is reported as Ctrl+Alt on some systems: its characters are typed.
     const bool altGraph = e.altGraph || (e.ctrl && e.alt);
     if (!altGraph) {
-        if (std::string named = namedKey(e.key); !named.empty()) return e.alt && e.key == "Enter" ? std::string{} : named;
+        if (std::string named = namedKey(e.key); !named.empty())
+            return e.alt && e.key == "Enter" ? std::string{} : named;
         if (e.ctrl) {
             const char letter = layoutLetter(e);
             return letter ? ordinaryKey(controlKey(letter)) : std::string{};

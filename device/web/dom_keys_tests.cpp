@@ -15,10 +15,18 @@ struct Case {
     std::string expected;
 };
 
-DomKey plain(const char* code, const char* key) { return {code, key}; }
-DomKey withShift(const char* code, const char* key) { return {code, key, true}; }
-DomKey withCtrl(const char* code, const char* key) { return {code, key, false, true}; }
-DomKey withAlt(const char* code, const char* key) { return {code, key, false, false, true}; }
+DomKey plain(const char* code, const char* key) {
+    return {code, key};
+}
+DomKey withShift(const char* code, const char* key) {
+    return {code, key, true};
+}
+DomKey withCtrl(const char* code, const char* key) {
+    return {code, key, false, true};
+}
+DomKey withAlt(const char* code, const char* key) {
+    return {code, key, false, false, true};
+}
 
 TEST(DomKeys, EachKeyGivesTheOldKeyboardsString) {
     const Case cases[] = {

@@ -8,6 +8,8 @@ namespace {
 
 // What the page's script does for the front end. The picture goes as whole
 // rows of the canvas's RGBA pixels and the rectangle to copy from them.
+// The bodies below are JavaScript, which the formatter would break as C++.
+// clang-format off
 EM_JS(void, pagePaint, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h),
       { Module.page.paint(rgba, width, height, x, y, w, h); });
 EM_JS(void, pageSetMode, (int mode, int width, int height), { Module.page.setMode(mode, width, height); });
@@ -39,6 +41,7 @@ EM_JS(double, pageSecondsToday, (), { return Module.page.secondsToday(); });
 // Resolves at the next display frame, or at once when a key or pointer event
 // comes first; with untilKey only when one comes.
 EM_ASYNC_JS(void, pageWait, (int untilKey), { await Module.page.wait(untilKey !== 0); });
+// clang-format on
 
 // Enough for the title's sparks in one frame, few enough that a scattered
 // change is not sent as many small copies.

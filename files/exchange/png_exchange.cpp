@@ -4,20 +4,20 @@
 #include <limits>
 #include <optional>
 
+#include "context/view_geometry.h"
 #include "device/ascii.h"
 #include "device/device_error.h"
-#include "disk/file_layer.h"
-#include "device/off_screen.h"
 #include "device/mode_table.h"
+#include "device/off_screen.h"
 #include "device/palette.h"
 #include "device/screen_device.h"
+#include "disk/file_layer.h"
 #include "files/error_messages.h"
+#include "files/line_numbers.h"
 #include "files/name_prompt.h"
 #include "files/shape_data.h"
 #include "files/shape_files.h"
-#include "files/line_numbers.h"
 #include "files/shape_program.h"
-#include "context/view_geometry.h"
 #include "model/grid_limits.h"
 #include "model/number_text.h"
 #include "model/screen_profile.h"
@@ -114,13 +114,17 @@ ShapeCells readShapeCells(FileLayer& files, const std::string& base) {
 
     const ScreenProfile profile = *profileFor(data->requestedMode);
     OffScreen off(profile.screenMode);
-    return {profile.screenMode, data->gridCols, data->gridRows,
+    return {profile.screenMode,
+            data->gridCols,
+            data->gridRows,
             decodeShapeImage(off.screen, profile, data->gridCols, data->gridRows, data->image)};
 }
 
 IndexedImage shapePicture(const ShapeCells& shape, int scale) {
     const Palette& palette = modePalette(shape.screenMode);
-    IndexedImage image{shape.cols * scale, shape.rows * scale, {},
+    IndexedImage image{shape.cols * scale,
+                       shape.rows * scale,
+                       {},
                        std::vector<Rgb>(palette.begin(), palette.begin() + paletteEntries(shape.screenMode))};
     image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
     for (int y = 1; y <= shape.rows; ++y) {

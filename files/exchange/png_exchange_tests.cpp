@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "disk/error_numbers.h"
-#include "png/png_image.h"
-#include "disk/file_layer.h"
-#include "device/palette.h"
 #include "context/editor_context.h"
+#include "device/palette.h"
+#include "disk/error_numbers.h"
+#include "disk/file_layer.h"
+#include "png/png_image.h"
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/device/png_writer.h"
@@ -73,9 +73,20 @@ TEST(PngExchange, ExportThenImportGivesTheSavedFiles) {
     struct Case {
         int mode, cols, rows;
     };
-    const Case cases[] = {{12, 25, 25}, {12, 27, 80}, {12, 80, 80}, {12, 10, 10}, {9, 10, 79}, {9, 33, 21},
-                          {8, 27, 13},  {8, 80, 10},  {7, 80, 50},  {1, 11, 17},  {13, 25, 25}, {13, 10, 10},
-                          {13, 11, 13}, {13, 80, 50}};
+    const Case cases[] = {{12, 25, 25},
+                          {12, 27, 80},
+                          {12, 80, 80},
+                          {12, 10, 10},
+                          {9, 10, 79},
+                          {9, 33, 21},
+                          {8, 27, 13},
+                          {8, 80, 10},
+                          {7, 80, 50},
+                          {1, 11, 17},
+                          {13, 25, 25},
+                          {13, 10, 10},
+                          {13, 11, 13},
+                          {13, 80, 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
         const Listing saved = savedByTheEditor(c.mode, c.cols, c.rows, "ship");
@@ -178,9 +189,15 @@ TEST(PngExchange, OtherColoursGoToTheNearest) {
         int cell;
     };
     const Case cases[] = {
-        {0x50, 0x50, 0x50, 255, 8},  {0xFF, 0x00, 0x00, 255, 4},  {0x00, 0x00, 0x55, 255, 0},
-        {0x00, 0x00, 0x56, 255, 1},  {0xFE, 0xFE, 0xFE, 255, 15}, {0xFF, 0xFF, 0xFF, 0, 0},
-        {0xFF, 0xFF, 0xFF, 1, 15},   {0x7F, 0x80, 0x7F, 255, 8},  {0x81, 0x80, 0x80, 255, 7},
+        {0x50, 0x50, 0x50, 255, 8},
+        {0xFF, 0x00, 0x00, 255, 4},
+        {0x00, 0x00, 0x55, 255, 0},
+        {0x00, 0x00, 0x56, 255, 1},
+        {0xFE, 0xFE, 0xFE, 255, 15},
+        {0xFF, 0xFF, 0xFF, 0, 0},
+        {0xFF, 0xFF, 0xFF, 1, 15},
+        {0x7F, 0x80, 0x7F, 255, 8},
+        {0x81, 0x80, 0x80, 255, 7},
         {0xAA, 0x60, 0x10, 128, 6},
     };
     PngRecipe recipe{10, 10, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<unsigned>(400, 0), {}, {}, {}};
@@ -241,9 +258,21 @@ TEST(PngExchange, GridLimitsOfEachMode) {
         bool fits;
     };
     const Case cases[] = {
-        {10, 10, 12, true},  {80, 80, 12, true},  {9, 10, 12, false}, {10, 9, 12, false}, {81, 10, 12, false},
-        {10, 81, 12, false}, {0, 0, 12, false},   {80, 80, 9, true},   {80, 80, 8, true},  {80, 50, 13, true},
-        {80, 51, 13, false}, {10, 51, 7, false},  {10, 51, 1, false},  {80, 50, 1, true},  {-1, 20, 12, false},
+        {10, 10, 12, true},
+        {80, 80, 12, true},
+        {9, 10, 12, false},
+        {10, 9, 12, false},
+        {81, 10, 12, false},
+        {10, 81, 12, false},
+        {0, 0, 12, false},
+        {80, 80, 9, true},
+        {80, 80, 8, true},
+        {80, 50, 13, true},
+        {80, 51, 13, false},
+        {10, 51, 7, false},
+        {10, 51, 1, false},
+        {80, 50, 1, true},
+        {-1, 20, 12, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows) + " in mode " + std::to_string(c.mode));
@@ -327,8 +356,11 @@ TEST(PngExchange, DataFilesTheLoadRefusesAreRefused) {
     cut.resize(100);
     std::string wrongMark = saved.at("SHIP.VGA");
     wrongMark[1] = 0x40;
-    for (const Listing& files : {Listing{}, Listing{{"SHIP.VGA", ""}}, Listing{{"SHIP.VGA", cut}},
-                                 Listing{{"SHIP.VGA", wrongMark}}, Listing{{"SHIP.VGA", "text"}}}) {
+    for (const Listing& files : {Listing{},
+                                 Listing{{"SHIP.VGA", ""}},
+                                 Listing{{"SHIP.VGA", cut}},
+                                 Listing{{"SHIP.VGA", wrongMark}},
+                                 Listing{{"SHIP.VGA", "text"}}}) {
         ShapeDir d;
         testing::make(d.dir.path(), files);
         EXPECT_THROW(readShapeCells(d.files, "SHIP"), ExchangeRefused);

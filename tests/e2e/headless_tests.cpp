@@ -18,10 +18,10 @@ namespace tessaro {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::contentsOf;
 using testing::PngFile;
 using testing::readPng;
 using testing::RunResult;
-using testing::contentsOf;
 const auto quoted = testing::shellQuoted;
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -95,11 +95,21 @@ struct ModeCase {
 
 TEST_F(HeadlessBinary, ScreenshotHasTheModesOwnResolution) {
     const std::vector<ModeCase> cases{
-        {"7", 320, 200, 16, 100, 30},  {"13", 320, 200, 256, 100, 30}, {"1", 320, 200, 16, 100, 30},
-        {"2", 320, 200, 16, 100, 30},  {"3", 320, 200, 16, 100, 30},   {"4", 320, 200, 16, 100, 30},
-        {"5", 320, 200, 16, 100, 30},  {"6", 320, 200, 16, 100, 30},   {"10", 320, 200, 16, 100, 30},
-        {"11", 320, 200, 16, 100, 30}, {"8", 640, 200, 16, 200, 30},   {"9", 640, 350, 16, 200, 52},
-        {"12", 640, 480, 16, 200, 72}, {"0", 640, 480, 16, 200, 72},   {"/x 1 3", 320, 200, 256, 100, 30},
+        {"7", 320, 200, 16, 100, 30},
+        {"13", 320, 200, 256, 100, 30},
+        {"1", 320, 200, 16, 100, 30},
+        {"2", 320, 200, 16, 100, 30},
+        {"3", 320, 200, 16, 100, 30},
+        {"4", 320, 200, 16, 100, 30},
+        {"5", 320, 200, 16, 100, 30},
+        {"6", 320, 200, 16, 100, 30},
+        {"10", 320, 200, 16, 100, 30},
+        {"11", 320, 200, 16, 100, 30},
+        {"8", 640, 200, 16, 200, 30},
+        {"9", 640, 350, 16, 200, 52},
+        {"12", 640, 480, 16, 200, 72},
+        {"0", 640, 480, 16, 200, 72},
+        {"/x 1 3", 320, 200, 256, 100, 30},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE("mode '" + c.tail + "'");
@@ -306,8 +316,13 @@ TEST_F(HeadlessBinary, TextAnswersNeedNoDisplay) {
         std::string args, mentions;
     };
     const std::vector<Case> cases{
-        {"--help", "--headless"}, {"-h", "--headless"},   {"12 -h", "--headless"}, {"--version", "Ver 2.0"},
-        {"/?", "Parameters list"}, {"/K 14", "Keys list"}, {"/a 99999", "Program message: "},
+        {"--help", "--headless"},
+        {"-h", "--headless"},
+        {"12 -h", "--headless"},
+        {"--version", "Ver 2.0"},
+        {"/?", "Parameters list"},
+        {"/K 14", "Keys list"},
+        {"/a 99999", "Program message: "},
         {"--scale 2 /h", "Parameters list"},
     };
     ::unsetenv("DISPLAY");

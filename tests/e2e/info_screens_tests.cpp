@@ -74,10 +74,18 @@ TEST_F(InfoScreenBinary, TheSwitchChoosesTheScreen) {
         Shown screen;
     };
     const std::vector<Case> cases{
-        {"/h", Shown::Usage},      {"/H", Shown::Usage},         {"'/?'", Shown::Usage},
-        {"/a /k /?", Shown::Usage}, {"--scale 2 /h", Shown::Usage}, {"/a", Shown::About},
-        {"/A /K", Shown::About},   {"/ABC", Shown::About},       {"/a 99999", Shown::About},
-        {"/k", Shown::KeysList},   {"12/K", Shown::KeysList},    {"/K 14", Shown::KeysList},
+        {"/h", Shown::Usage},
+        {"/H", Shown::Usage},
+        {"'/?'", Shown::Usage},
+        {"/a /k /?", Shown::Usage},
+        {"--scale 2 /h", Shown::Usage},
+        {"/a", Shown::About},
+        {"/A /K", Shown::About},
+        {"/ABC", Shown::About},
+        {"/a 99999", Shown::About},
+        {"/k", Shown::KeysList},
+        {"12/K", Shown::KeysList},
+        {"/K 14", Shown::KeysList},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

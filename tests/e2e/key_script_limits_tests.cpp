@@ -48,7 +48,6 @@ protected:
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(fs::exists(path("shot.png"))) << "nothing ran";
     }
-
 };
 
 TEST_F(KeyScriptLimits, WhatIsNoScriptOrTooLargeIsRefused) {
@@ -77,7 +76,9 @@ TEST_F(KeyScriptLimits, WhatIsNoScriptOrTooLargeIsRefused) {
 // A script saved with a UTF-8 byte-order mark runs, from a file and from
 // standard input.
 TEST_F(KeyScriptLimits, AByteOrderMarkAtTheStartIsNoKey) {
-    script("\xEF\xBB\xBF" "Esc Enter\n");
+    script(
+        "\xEF\xBB\xBF"
+        "Esc Enter\n");
     for (const std::string keys : {"keys.txt", "- <keys.txt"}) {
         SCOPED_TRACE(keys);
         const Outcome r = run(keys);

@@ -187,8 +187,9 @@ TEST_F(ExchangeBinary, RefusedPicturesWriteNothing) {
 TEST_F(ExchangeBinary, ExistingShapeFilesAreNotOverwritten) {
     saveRocket("ship", 12);
     const Listing before = shapes();
-    testing::writeBytes(path("in.png"), testing::pngBytes(PngRecipe{20, 20, PNG_COLOR_TYPE_GRAY, 8, false,
-                                                                  std::vector<unsigned>(400, 255), {}, {}, {}}));
+    testing::writeBytes(path("in.png"),
+                        testing::pngBytes(PngRecipe{
+                            20, 20, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<unsigned>(400, 255), {}, {}, {}}));
     const RunResult r = run("--import in.png Ship");
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(oneLine(r.err));

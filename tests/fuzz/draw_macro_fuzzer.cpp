@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "device/device_error.h"
-#include "ui/draw_macro.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
+#include "ui/draw_macro.h"
 
 using namespace tessaro;
 

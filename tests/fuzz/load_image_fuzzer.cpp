@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <string>
 
+#include "context/editor_context.h"
 #include "device/device_error.h"
-#include "disk/file_layer.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/key_script.h"
 #include "device/screen_device.h"
+#include "disk/file_layer.h"
 #include "editor/error_trap.h"
 #include "files/load_image.h"
 #include "files/shape_data.h"
-#include "context/editor_context.h"
 #include "model/grid_limits.h"
 #include "tests/fuzz/support/memory_file_system.h"
 #include "ui/editing_view.h"

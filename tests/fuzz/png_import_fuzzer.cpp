@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "png/png_image.h"
 #include "files/exchange/png_exchange.h"
+#include "png/png_image.h"
 
 using namespace tessaro;
 

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const GwBasicFootprint used = facts.memory.footprint();
             if (used.programBytes < 3 || used.arrayBytes < 0 || used.scalarBytes < 0) __builtin_trap();
             if (facts.text) {
-                holdProgramFile(files, "SHIP.BAS", ProgramEnd{facts.textLength, !facts.endsInLineBreak},
-                                {"10 dim image1( 150)"});
+                holdProgramFile(
+                    files, "SHIP.BAS", ProgramEnd{facts.textLength, !facts.endsInLineBreak}, {"10 dim image1( 150)"});
                 files.commitHeld();
                 const auto& written = fs.files.at("SHIP.BAS");
                 const std::string added = std::string(facts.endsInLineBreak ? "" : "\r\n") + "10 dim image1( 150)\r\n";

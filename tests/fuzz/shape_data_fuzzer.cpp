@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "context/view_geometry.h"
 #include "device/device_error.h"
-#include "disk/file_layer.h"
-#include "files/shape_data.h"
 #include "device/mode_table.h"
 #include "device/nearest.h"
-#include "context/view_geometry.h"
+#include "disk/file_layer.h"
+#include "files/shape_data.h"
 #include "model/grid_limits.h"
 #include "model/screen_profile.h"
 #include "tests/fuzz/support/memory_file_system.h"

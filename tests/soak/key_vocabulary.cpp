@@ -12,9 +12,15 @@ namespace {
 
 std::string extendedName(int scan) {
     static const std::map<int, std::string> names = [] {
-        std::map<int, std::string> n{{kScanUp, "Up"},     {kScanDown, "Down"}, {kScanLeft, "Left"},
-                                     {kScanRight, "Right"}, {kScanHome, "Home"}, {kScanEnd, "End"},
-                                     {kScanPgUp, "PgUp"}, {kScanPgDn, "PgDn"}, {kScanIns, "Ins"},
+        std::map<int, std::string> n{{kScanUp, "Up"},
+                                     {kScanDown, "Down"},
+                                     {kScanLeft, "Left"},
+                                     {kScanRight, "Right"},
+                                     {kScanHome, "Home"},
+                                     {kScanEnd, "End"},
+                                     {kScanPgUp, "PgUp"},
+                                     {kScanPgDn, "PgDn"},
+                                     {kScanIns, "Ins"},
                                      {kScanDel, "Del"}};
         for (int f = 1; f <= 10; ++f) n[functionKeyScan(f)] = "F" + std::to_string(f);
         return n;
@@ -40,8 +46,8 @@ std::string ordinaryName(unsigned char c) {
 }
 
 const std::vector<std::string> kNames{
-    "SHIP", "ship", "Ship", "JUNK", "SHORT", "EMPTY", "BIG", "LOCKED", "NEW1", "abcdefgh", "ABCDEFGH", "A:SHIP",
-    "X", "z9", ":", "a:b", "a.b", "x-1", "a b", "ABCDEFGHIJK", "ship0", "SHIP1",
+    "SHIP",   "ship", "Ship", "JUNK", "SHORT", "EMPTY", "BIG", "LOCKED", "NEW1",        "abcdefgh", "ABCDEFGH",
+    "A:SHIP", "X",    "z9",   ":",    "a:b",   "a.b",   "x-1", "a b",    "ABCDEFGHIJK", "ship0",    "SHIP1",
 };
 
 // Esc, then Right and Enter: when the Esc reaches the main loop and opens
@@ -246,9 +252,24 @@ std::vector<TableKey> tableKeys() {
 }
 
 std::vector<std::string> otherKeys() {
-    std::vector<std::string> keys{extendedKey(kScanUp), extendedKey(kScanDown), extendedKey(kScanLeft),
-                                  extendedKey(kScanRight), extendedKey(kScanIns), ordinaryKey(kKeyBackspace),
-                                  ordinaryKey(kKeyTab), " ", "0", "4", "9", ":", ".", "#", "\\", "-", "z", "q"};
+    std::vector<std::string> keys{extendedKey(kScanUp),
+                                  extendedKey(kScanDown),
+                                  extendedKey(kScanLeft),
+                                  extendedKey(kScanRight),
+                                  extendedKey(kScanIns),
+                                  ordinaryKey(kKeyBackspace),
+                                  ordinaryKey(kKeyTab),
+                                  " ",
+                                  "0",
+                                  "4",
+                                  "9",
+                                  ":",
+                                  ".",
+                                  "#",
+                                  "\\",
+                                  "-",
+                                  "z",
+                                  "q"};
     for (int f = 5; f <= 10; ++f) keys.push_back(extendedKey(functionKeyScan(f)));
     for (int c = 1; c <= 26; ++c) keys.push_back(ordinaryKey(c));
     return keys;

@@ -5,15 +5,15 @@
 #include <optional>
 #include <sstream>
 
-#include "disk/file_layer.h"
+#include "context/editor_context.h"
+#include "context/view_geometry.h"
 #include "device/mode_table.h"
 #include "device/nearest.h"
-#include "files/shape_data.h"
+#include "disk/file_layer.h"
 #include "files/play_loop.h"
+#include "files/shape_data.h"
 #include "files/shape_program.h"
 #include "files/sprite_mask.h"
-#include "context/view_geometry.h"
-#include "context/editor_context.h"
 #include "model/grid_limits.h"
 #include "model/number_text.h"
 
@@ -228,8 +228,8 @@ void playLoopProblems(const std::vector<std::string>& lines, std::size_t i, cons
     const std::string where = "the play loop at line " + std::to_string(i + 1);
     PlayLoopFrames frames{{}, 0, cols, rows, screen ? screen->width : 0, screen ? screen->height : 0};
     for (std::size_t k = i; k < lines.size(); ++k) {
-        const auto mask = between(lines[k], "if f = " + std::to_string(frames.counters.size()) + " then put(x, y),mask",
-                                  "");
+        const auto mask =
+            between(lines[k], "if f = " + std::to_string(frames.counters.size()) + " then put(x, y),mask", "");
         if (!mask) continue;
         const std::string number = mask->substr(0, mask->find(','));
         if (std::find(masked.begin(), masked.end(), number) == masked.end())
@@ -323,9 +323,9 @@ Problems programFileProblems(const std::string& content) {
         if (graphics) {
             const auto place = blockPlace(*digitsValue(number), screen->width, screen->height);
             const std::string at = place ? "put(" + std::to_string(place->x) + "," + numberText(place->y) + ")," : "";
-            const std::vector<std::string> want =
-                masked ? std::vector<std::string>{at + mask + ",and", at + image + ",or"}
-                       : std::vector<std::string>{at + image};
+            const std::vector<std::string> want = masked
+                                                      ? std::vector<std::string>{at + mask + ",and", at + image + ",or"}
+                                                      : std::vector<std::string>{at + image};
             for (std::size_t k = 0; k < putCount; ++k) {
                 if (!place || lines[puts + k] != want[k])
                     problems.push_back(where + " is put with " + lines[puts + k] + ", not " +

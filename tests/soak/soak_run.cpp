@@ -9,12 +9,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "context/editor_context.h"
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/key_script.h"
 #include "device/screen_device.h"
 #include "editor/run_editor.h"
-#include "context/editor_context.h"
 #include "model/screen_profile.h"
 #include "tests/soak/flaky_file_system.h"
 #include "tests/soak/pointer_watch.h"
@@ -88,8 +88,7 @@ Listing savedShape(int mode, const std::string& paint, const std::string& name) 
     const RunOutcome outcome = runScript(paint + " S Enter \"" + name + "\" Enter", mode, dir);
     Listing files = listFolder(dir);
     fs::remove_all(dir);
-    if (!outcome.problems.empty() || files.size() != 2)
-{
+    if (!outcome.problems.empty() || files.size() != 2) {
         std::string why = outcome.problems.empty() ? std::to_string(files.size()) + " files" : outcome.problems[0];
         throw std::runtime_error("the editor did not save the starting shape " + name + ": " + why);
     }
@@ -199,12 +198,14 @@ SoakTotals runSoak(const SoakOptions& o, std::ostream& out) {
         if (const auto profile = profileFor(mode)) generator.screen = {profile->screenWidth, profile->screenHeight};
         const GeneratedScript script = generateScript(seed, std::min(o.runKeys, o.keys - totals.keys + 10), generator);
         makeFolder(before, listFolder(files));
-        writeFile(o.work / "run.keys", "# soak seed " + std::to_string(o.seed) + ", run " + std::to_string(run) +
-                                           ", mode " + std::to_string(mode) + "\n" + script.text);
+        writeFile(o.work / "run.keys",
+                  "# soak seed " + std::to_string(o.seed) + ", run " + std::to_string(run) + ", mode " +
+                      std::to_string(mode) + "\n" + script.text);
         DiskFaults faults;
         if (o.faultEvery > 0 && run % o.faultEvery == o.faultEvery - 1) faults = {o.faultPercent, seed};
-        writeFile(o.work / "run.txt", std::to_string(mode) + " " + std::to_string(faults.percent) + " " +
-                                          std::to_string(faults.seed) + "\n");
+        writeFile(
+            o.work / "run.txt",
+            std::to_string(mode) + " " + std::to_string(faults.percent) + " " + std::to_string(faults.seed) + "\n");
 
         const RunOutcome outcome = runScript(readFile(o.work / "run.keys"), mode, files, faults);
         totals.diskFailures += outcome.diskFailures;
@@ -226,8 +227,7 @@ SoakTotals runSoak(const SoakOptions& o, std::ostream& out) {
         fs::copy_file(o.work / "run.keys", kept / "run.keys");
         fs::copy_file(o.work / "run.txt", kept / "run.txt");
         out << "FAILED run " << run << " (seed " << o.seed << ", mode " << mode << ", " << outcome.diskFailures
-            << " disk failures) after key "
-            << outcome.firstProblemKey << " of " << outcome.keys << ":\n";
+            << " disk failures) after key " << outcome.firstProblemKey << " of " << outcome.keys << ":\n";
         for (const std::string& p : outcome.problems) out << "  " << p << "\n";
         out << "  replay: tessaro_soak --replay " << kept.string() << "\n";
         if (faults.percent == 0)

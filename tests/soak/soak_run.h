@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/soak/script_generator.h"
 #include "tests/soak/pointer_watch.h"
+#include "tests/soak/script_generator.h"
 #include "tests/soak/soak_checks.h"
 
 namespace tessaro::soak {
@@ -23,10 +23,10 @@ struct DiskFaults {
 };
 
 struct RunOutcome {
-    long keys = 0;           // keys the editor read
-    long diskFailures = 0;   // file system calls made to fail
-    long shapesSaved = 0;    // data files written new
-    bool quit = false;       // it ended through the exit screen
+    long keys = 0;              // keys the editor read
+    long diskFailures = 0;      // file system calls made to fail
+    long shapesSaved = 0;       // data files written new
+    bool quit = false;          // it ended through the exit screen
     long firstProblemKey = -1;  // the key after which the first problem showed
     PointerFigures pointer;     // what the pointer did
     Problems problems;

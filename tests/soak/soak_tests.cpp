@@ -88,10 +88,25 @@ TEST(SoakGenerator, PressesEveryKeyOfTheTables) {
 // Whatever dialog the keys stop in, the drain brings the editor back to
 // editing without quitting.
 TEST(SoakGenerator, DrainLeavesEveryDialog) {
-    const std::vector<std::string> stops{
-        "S Enter", "S Enter \"SHIP\" Enter", "S Enter \"SHIP\" Enter Space", "L Enter \"JUNK\" Enter",
-        "G Enter \"20\" Enter", "G Enter \"5\" Enter", "H", "X", "C Right", "A Right", "Ctrl+V", "Ctrl+C",
-        "Ctrl+P", "Esc", "N", "F1", "F4", "L Enter \"LOCKED\"", "S Enter \"LOCKED\" Enter"};
+    const std::vector<std::string> stops{"S Enter",
+                                         "S Enter \"SHIP\" Enter",
+                                         "S Enter \"SHIP\" Enter Space",
+                                         "L Enter \"JUNK\" Enter",
+                                         "G Enter \"20\" Enter",
+                                         "G Enter \"5\" Enter",
+                                         "H",
+                                         "X",
+                                         "C Right",
+                                         "A Right",
+                                         "Ctrl+V",
+                                         "Ctrl+C",
+                                         "Ctrl+P",
+                                         "Esc",
+                                         "N",
+                                         "F1",
+                                         "F4",
+                                         "L Enter \"LOCKED\"",
+                                         "S Enter \"LOCKED\" Enter"};
     for (const std::string& stop : stops) {
         TempDir dir;
         makeFolder(dir.path(), startingFiles());
@@ -120,9 +135,7 @@ TEST(SoakFiles, StartingFilesAreWhatTheySay) {
 // Each fault the program file check is there for.
 TEST(SoakFiles, ProgramFileCheckFindsBrokenFiles) {
     const std::string good = startingFiles().at("SHIP.BAS");
-    auto broken = [&](std::string text, const char* why) {
-        EXPECT_FALSE(programFileProblems(text).empty()) << why;
-    };
+    auto broken = [&](std::string text, const char* why) { EXPECT_FALSE(programFileProblems(text).empty()) << why; };
     std::string noCr = good;
     noCr.erase(noCr.find("\r\n"), 1);
     broken(noCr, "a line without CR");
@@ -140,8 +153,7 @@ TEST(SoakFiles, ProgramFileCheckFindsBrokenFiles) {
     std::string misplaced = good;
     misplaced.replace(misplaced.find("put(0, 0)"), 9, "put(0, 100)");
     broken(misplaced, "a block put where its number does not place it");
-    EXPECT_EQ(programFileProblems(good + good.substr(good.find("\r\n\r\ndim") + 2)), Problems{})
-        << "a second block";
+    EXPECT_EQ(programFileProblems(good + good.substr(good.find("\r\n\r\ndim") + 2)), Problems{}) << "a second block";
 }
 
 // Sprite blocks and a play loop as the T and M saves write them pass the
@@ -157,9 +169,7 @@ TEST(SoakFiles, ProgramFileCheckKnowsSpritesAndPlayLoops) {
     const std::string sprite = files.at("SPR.BAS"), walk = files.at("WALK.BAS");
     EXPECT_EQ(programFileProblems(sprite), Problems{});
     EXPECT_EQ(programFileProblems(walk), Problems{});
-    auto broken = [&](std::string text, const char* why) {
-        EXPECT_FALSE(programFileProblems(text).empty()) << why;
-    };
+    auto broken = [&](std::string text, const char* why) { EXPECT_FALSE(programFileProblems(text).empty()) << why; };
     std::string mask = sprite;
     const std::size_t maskData = mask.find("data ", mask.find("Rem mask0"));
     mask.replace(mask.find(',', maskData + 5) + 1, 1, "7");

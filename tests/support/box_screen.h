@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "context/editor_context.h"
 #include "device/frontend.h"
 #include "device/screen_device.h"
-#include "context/editor_context.h"
 #include "model/screen_profile.h"
 #include "tests/support/device/patterned_screen.h"
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/command_tail.h"
+#include "context/editor_context.h"
 #include "device/framebuffer.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/key_script.h"
 #include "device/screen_device.h"
-#include "app/command_tail.h"
-#include "ui/editing_view.h"
 #include "editor/main_loop.h"
 #include "editor/run_editor.h"
-#include "context/editor_context.h"
 #include "tests/support/device/recording_frontend.h"
+#include "ui/editing_view.h"
 #include "ui/stroke_font.h"
 
 namespace tessaro::testing {

@@ -27,12 +27,31 @@ enum class Call {
     SyncDirectory,
     ProbeCreate
 };
-inline constexpr Call kAllCalls[] = {Call::List,  Call::Open,           Call::Stat, Call::Read,
-                                     Call::Write, Call::SetPermissions, Call::Sync, Call::Close,
-                                     Call::Rename, Call::Unlink, Call::SyncDirectory, Call::ProbeCreate};
+inline constexpr Call kAllCalls[] = {Call::List,
+                                     Call::Open,
+                                     Call::Stat,
+                                     Call::Read,
+                                     Call::Write,
+                                     Call::SetPermissions,
+                                     Call::Sync,
+                                     Call::Close,
+                                     Call::Rename,
+                                     Call::Unlink,
+                                     Call::SyncDirectory,
+                                     Call::ProbeCreate};
 inline const char* callName(Call c) {
-    static const char* names[] = {"list",  "open",   "stat",   "read",          "write",       "chmod",
-                                  "fsync", "close",  "rename", "unlink", "fsync of the folder", "probe"};
+    static const char* names[] = {"list",
+                                  "open",
+                                  "stat",
+                                  "read",
+                                  "write",
+                                  "chmod",
+                                  "fsync",
+                                  "close",
+                                  "rename",
+                                  "unlink",
+                                  "fsync of the folder",
+                                  "probe"};
     return names[static_cast<int>(c)];
 }
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -68,8 +68,12 @@ inline void make(const std::filesystem::path& dir, const Listing& files) {
 }
 
 using Bytes = std::vector<std::uint8_t>;
-inline Bytes bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
-inline std::string text(const Bytes& record) { return std::string(record.begin(), record.end()); }
+inline Bytes bytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+inline std::string text(const Bytes& record) {
+    return std::string(record.begin(), record.end());
+}
 
 // The number of the DeviceError the action throws, 0 when it throws none.
 inline int errorOf(const std::function<void()>& action) {

@@ -25,13 +25,14 @@ struct PngRecipe {
     bool interlaced = false;
     std::vector<unsigned> samples;
     std::vector<png_color> palette;
-    std::vector<png_byte> paletteAlpha;  // tRNS of an indexed picture
+    std::vector<png_byte> paletteAlpha;       // tRNS of an indexed picture
     std::optional<png_color_16> transparent;  // tRNS of a grey or RGB picture
 };
 
 inline int channelsOf(int colourType) {
     switch (colourType) {
-    case PNG_COLOR_TYPE_GRAY: case PNG_COLOR_TYPE_PALETTE: return 1;
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_PALETTE: return 1;
     case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
     case PNG_COLOR_TYPE_RGB: return 3;
     default: return 4;
@@ -49,8 +50,14 @@ inline bool encodeSpec(png_structp png, png_infop info, const PngRecipe& s, std:
                        std::vector<uint8_t>& out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &out, appendTo, noFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), s.bitDepth,
-                 s.colourType, s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png,
+                 info,
+                 static_cast<png_uint_32>(s.width),
+                 static_cast<png_uint_32>(s.height),
+                 s.bitDepth,
+                 s.colourType,
+                 s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (!s.palette.empty()) png_set_PLTE(png, info, s.palette.data(), static_cast<int>(s.palette.size()));
     if (!s.paletteAlpha.empty())
@@ -147,8 +154,8 @@ inline std::vector<uint8_t> withStatedSize(const std::vector<uint8_t>& png, uint
 }
 
 inline void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace tessaro::testing
