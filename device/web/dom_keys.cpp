@@ -34,8 +34,9 @@ std::string namedKey(std::string_view key) {
     };
     for (const Named& n : kNamed)
         if (n.name == key) return n.extended ? extendedKey(n.code) : ordinaryKey(n.code);
-    // F1 to F4 are the editor's; F5 and up stay the browser's (reload, full screen).
-    if (key.size() == 2 && key[0] == 'F' && key[1] >= '1' && key[1] <= '4')
+    // F1 to F10, the old keyboard's function keys.
+    if (key == "F10") return extendedKey(functionKeyScan(10));
+    if (key.size() == 2 && key[0] == 'F' && key[1] >= '1' && key[1] <= '9')
         return extendedKey(functionKeyScan(key[1] - '0'));
     return {};
 }
@@ -75,12 +76,10 @@ std::string typedCharacter(const std::string& text) {
 }  // namespace
 
 std::string keyFromDom(const DomKey& e) {
-    if (e.meta) return {};
     // AltGr is reported as Ctrl+Alt on some systems: its characters are typed.
     const bool altGraph = e.altGraph || (e.ctrl && e.alt);
     if (!altGraph) {
-        if (std::string named = namedKey(e.key); !named.empty())
-            return e.alt && e.key == "Enter" ? std::string{} : named;
+        if (std::string named = namedKey(e.key); !named.empty()) return named;
         if (e.ctrl) {
             const char letter = layoutLetter(e);
             return letter ? ordinaryKey(controlKey(letter)) : std::string{};

@@ -5,66 +5,62 @@
 #include <string>
 
 #include "device/keys.h"
+#include "tests/support/device/case_table.h"
 
 namespace tessaro {
 namespace {
 
-struct Case {
-    const char* what;
-    DomKey event;
-    std::string expected;
-};
+// The modifiers of a row ("-", or names joined by +), as the page hands them
+// over.
+DomKey domKeyOf(const std::string& code, const std::string& key, const std::string& held) {
+    DomKey event{code, key};
+    if (held == "-") return event;
+    for (std::size_t from = 0; from <= held.size();) {
+        std::size_t plus = held.find('+', from);
+        if (plus == std::string::npos) plus = held.size();
+        const std::string name = held.substr(from, plus - from);
+        if (name == "shift") event.shift = true;
+        else if (name == "ctrl") event.ctrl = true;
+        else if (name == "alt") event.alt = true;
+        else if (name == "altgraph") event.altGraph = true;
+        else if (name != "meta") ADD_FAILURE() << "no modifier " << name;
+        from = plus + 1;
+    }
+    return event;
+}
 
-DomKey plain(const char* code, const char* key) {
-    return {code, key};
-}
-DomKey withShift(const char* code, const char* key) {
-    return {code, key, true};
-}
-DomKey withCtrl(const char* code, const char* key) {
-    return {code, key, false, true};
-}
-DomKey withAlt(const char* code, const char* key) {
-    return {code, key, false, false, true};
+// "chr N", "ext N" or "none": the key string the row expects.
+std::string expectedKey(const std::string& text) {
+    if (text == "none") return {};
+    const int n = std::stoi(text.substr(4));
+    if (text.rfind("chr ", 0) == 0) return ordinaryKey(n);
+    if (text.rfind("ext ", 0) == 0) return extendedKey(n);
+    ADD_FAILURE() << "no key " << text;
+    return {};
 }
 
+// Every key the page gives the editor becomes the old keyboard's string; the
+// keys the page keeps for the browser or for its full screen never reach the
+// mapping (tests/web/keys_logic.test.mjs holds the page to the same table).
 TEST(DomKeys, EachKeyGivesTheOldKeyboardsString) {
-    const Case cases[] = {
-        {"a letter keeps its case", plain("KeyA", "a"), "a"},
-        {"shifted letter", withShift("KeyA", "A"), "A"},
-        {"digit", plain("Digit3", "3"), "3"},
-        {"space", plain("Space", " "), " "},
-        {"Enter", plain("Enter", "Enter"), ordinaryKey(kKeyEnter)},
-        {"keypad Enter", plain("NumpadEnter", "Enter"), ordinaryKey(kKeyEnter)},
-        {"Esc", plain("Escape", "Escape"), ordinaryKey(kKeyEsc)},
-        {"Backspace", plain("Backspace", "Backspace"), ordinaryKey(kKeyBackspace)},
-        {"Tab", plain("Tab", "Tab"), ordinaryKey(kKeyTab)},
-        {"arrow", plain("ArrowUp", "ArrowUp"), extendedKey(kScanUp)},
-        {"Shift+arrow is the arrow, Shift held", withShift("ArrowRight", "ArrowRight"), extendedKey(kScanRight)},
-        {"Del", plain("Delete", "Delete"), extendedKey(kScanDel)},
-        {"PgDn", plain("PageDown", "PageDown"), extendedKey(kScanPgDn)},
-        {"keypad 8 without Num Lock is Up", plain("Numpad8", "ArrowUp"), extendedKey(kScanUp)},
-        {"keypad 8 with Num Lock is 8", plain("Numpad8", "8"), "8"},
-        {"F1", plain("F1", "F1"), extendedKey(kScanF1)},
-        {"F4", plain("F4", "F4"), extendedKey(kScanF4)},
-        {"F5 stays the browser's", plain("F5", "F5"), ""},
-        {"F11 stays the browser's", plain("F11", "F11"), ""},
-        {"Ctrl+C", withCtrl("KeyC", "c"), ordinaryKey(controlKey('C'))},
-        {"Ctrl+Z on a layout that moves Z", withCtrl("KeyY", "z"), ordinaryKey(controlKey('Z'))},
-        {"Ctrl+letter on a Cyrillic layout goes by place", withCtrl("KeyC", "\xd1\x81"), ordinaryKey(controlKey('C'))},
-        {"Ctrl+digit is nothing", withCtrl("Digit1", "1"), ""},
-        {"Alt+X is the Alt key, bound to nothing", withAlt("KeyX", "x"), extendedKey(altScanCode('X'))},
-        {"Alt+3 by the digit row's place", withAlt("Digit3", "\""), extendedKey(altScanCode('3'))},
-        {"Alt+Enter is the full-screen toggle, no key", withAlt("Enter", "Enter"), ""},
-        {"AltGr types its character", {"KeyQ", "@", false, false, false, false, true}, "@"},
-        {"AltGr reported as Ctrl+Alt types its character", {"Digit7", "{", false, true, true}, "{"},
-        {"a code page 437 letter", plain("Semicolon", "\xc3\xa9"), std::string(1, '\x82')},
-        {"a character code page 437 lacks", plain("KeyE", "\xe2\x82\xac"), ""},
-        {"the system's modifier is the system's", {"KeyC", "c", false, false, false, true}, ""},
-        {"a dead key", plain("BracketLeft", "Dead"), ""},
-        {"Shift alone", withShift("ShiftLeft", "Shift"), ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(keyFromDom(c.event), c.expected) << c.what;
+    int taken = 0;
+    for (const testing::CaseRow& row : testing::readCaseTable("page_keys.txt")) {
+        ASSERT_EQ(row.fields.size(), 6u) << "page_keys.txt line " << row.line;
+        const std::string& goesTo = row.fields[4];
+        if (goesTo != "editor") continue;
+        ++taken;
+        const DomKey event = domKeyOf(row.fields[1], row.fields[2], row.fields[3]);
+        EXPECT_EQ(keyFromDom(event), expectedKey(row.fields[5])) << row.fields[0] << " (line " << row.line << ")";
+    }
+    EXPECT_GT(taken, 0);
+}
+
+// The old keyboard's function keys are all mapped, so that which of them the
+// page keeps for the browser is decided by the page alone.
+TEST(DomKeys, FunctionKeysOneToTen) {
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(keyFromDom({"F" + std::to_string(n), "F" + std::to_string(n)}), extendedKey(functionKeyScan(n)));
+    EXPECT_EQ(keyFromDom({"F11", "F11"}), "");
 }
 
 }  // namespace

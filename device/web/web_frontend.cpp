@@ -16,16 +16,16 @@ EM_JS(void, pageSetMode, (int mode, int width, int height), { Module.page.setMod
 EM_JS(void, pageShowText, (const char* utf8), { Module.page.showText(UTF8ToString(utf8)); });
 EM_JS(void, pageWaiting, (), { Module.page.waiting(); });
 // The next keydown or pointer event the page kept for the editor: -1 when
-// none waits. A keydown gives 0, its code and key into the buffers and the
-// modifiers (1 Shift, 2 Ctrl, 4 Alt, 8 the system's key, 16 AltGr) into
-// fields[0]; a pointer event gives 1, the modifiers, the action (0 press,
-// 1 move, 2 release), the button (0 left, 1 right) and the picture pixel's
-// x and y into fields[0] to fields[4].
+// none waits. A keydown gives 0, its code and key into the buffers and its
+// DomKey's shift, ctrl, alt and altGraph into fields[0] to fields[3]; a
+// pointer event gives 1, Shift held, the action (0 press, 1 move, 2 release),
+// the button (0 left, 1 right) and the picture pixel's x and y into fields[0]
+// to fields[4].
 EM_JS(int, pageNextInput, (char* code, int codeSize, char* key, int keySize, int* fields), {
     const k = Module.page.nextInput();
     if (!k) return -1;
     const at = fields >> 2;
-    HEAP32[at] = k.mods;
+    HEAP32[at] = k.shift ? 1 : 0;
     if (k.pointer) {
         HEAP32[at + 1] = { press: 0, move: 1, release: 2 }[k.action];
         HEAP32[at + 2] = k.button === 'right' ? 1 : 0;
@@ -33,6 +33,9 @@ EM_JS(int, pageNextInput, (char* code, int codeSize, char* key, int keySize, int
         HEAP32[at + 4] = k.y;
         return 1;
     }
+    HEAP32[at + 1] = k.ctrl ? 1 : 0;
+    HEAP32[at + 2] = k.alt ? 1 : 0;
+    HEAP32[at + 3] = k.altGraph ? 1 : 0;
     stringToUTF8(k.code, code, codeSize);
     stringToUTF8(k.key, key, keySize);
     return 0;
@@ -57,8 +60,7 @@ void WebFrontend::takePageWork() {
     char key[64];
     int fields[5];
     for (int kind; (kind = pageNextInput(code, sizeof code, key, sizeof key, fields)) >= 0;) {
-        const int mods = fields[0];
-        const bool shift = (mods & 1) != 0;
+        const bool shift = fields[0] != 0;
         if (kind == 1) {
             constexpr PointerAction kActions[] = {PointerAction::Press, PointerAction::Move, PointerAction::Release};
             if (fields[1] < 0 || fields[1] > 2) continue;
@@ -66,7 +68,7 @@ void WebFrontend::takePageWork() {
             input_.push_back({PointerEvent{kActions[fields[1]], button, fields[3], fields[4]}, shift});
             continue;
         }
-        const DomKey event{code, key, shift, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0, (mods & 16) != 0};
+        const DomKey event{code, key, shift, fields[1] != 0, fields[2] != 0, fields[3] != 0};
         std::string mapped = keyFromDom(event);
         if (!mapped.empty()) input_.push_back({std::move(mapped), shift});
     }

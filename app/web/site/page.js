@@ -93,8 +93,8 @@
       waitingForKey = true;
       settleIdle();
     },
-    // The next key ({code, key, mods}) or pointer event ({pointer: true,
-    // action, button, x, y, mods}) for the editor, or null.
+    // The next key (keys.js's domKey) or pointer event ({pointer: true,
+    // action, button, x, y, shift}) for the editor, or null.
     nextInput() {
       return pendingInput.shift() || null;
     },
@@ -306,11 +306,6 @@
     if (file) choose(file);
   });
 
-  function modifiersOf(e) {
-    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
-      (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
-  }
-
   // ---- keys ----
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -327,28 +322,23 @@
     toggleFullscreen();
     canvas.focus();
   });
-  // Keys the browser keeps: the system's own combinations, F5 and up (reload,
-  // full screen, the browser's tools) and Ctrl with anything but a letter
-  // (zoom, tabs). The editor maps every other key itself, and ignores those
-  // it has no use for.
-  function browserKeeps(e) {
-    if (e.metaKey) return true;
-    if (/^F([5-9]|[1-9][0-9])$/.test(e.key)) return true;
-    return e.ctrlKey && !e.altKey && !/^Key[A-Z]$/.test(e.code);
-  }
+  // Which keys are the browser's is keys.js's to say; the editor maps every
+  // other key itself, and ignores those it has no use for.
+  const { keyGoesTo, domKey } = window.TessaroKeys;
   document.addEventListener('keydown', (e) => {
     // Keys typed while the editor still loads wait for it, as typed ahead.
     if (e.isComposing || ended) return;
     if ((e.target instanceof HTMLInputElement || e.target instanceof HTMLButtonElement) &&
         (e.key === 'Enter' || e.key === ' ')) return;
-    if (e.altKey && !e.ctrlKey && e.key === 'Enter') {
-      e.preventDefault();
+    const key = domKey(e);
+    const goesTo = keyGoesTo(key);
+    if (goesTo === 'browser') return;
+    e.preventDefault();
+    if (goesTo === 'fullscreen') {
       if (!e.repeat) toggleFullscreen();
       return;
     }
-    if (browserKeeps(e)) return;
-    e.preventDefault();
-    pendingInput.push({ code: e.code, key: e.key, mods: modifiersOf(e) });
+    pendingInput.push(key);
     keysTaken = true;
     wake();
   });
@@ -366,9 +356,9 @@
   // (a drag past its edge goes on), takes touches for drawing, not
   // scrolling (page.css), and has no context menu: the right button erases.
   const { canvasArea, picturePoint, createStrokes, queuePointer } = window.TessaroPointer;
-  let pointerMods = 0;
+  let pointerShift = false;
   const strokes = createStrokes((event) => {
-    queuePointer(pendingInput, { ...event, mods: pointerMods });
+    queuePointer(pendingInput, { ...event, shift: pointerShift });
     if (event.action === 'press') keysTaken = true;
     wake();
   }, { set: (fn, ms) => setTimeout(fn, ms), clear: (timer) => clearTimeout(timer) });
@@ -380,7 +370,7 @@
       x: at.x, y: at.y };
   }
   function takesPointer(e) {
-    pointerMods = modifiersOf(e);
+    pointerShift = e.shiftKey;
     return shown && !ended && !canvas.hidden;
   }
   canvas.addEventListener('pointerdown', (e) => {
@@ -403,7 +393,7 @@
     }
   });
   canvas.addEventListener('pointerup', (e) => {
-    pointerMods = modifiersOf(e);
+    pointerShift = e.shiftKey;
     const event = strokeEvent(e, e.pointerId, canvasArea(canvas));
     if (event) {
       strokes.up(event);
