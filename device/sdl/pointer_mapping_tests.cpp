@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "device/sdl/frame_convert.h"
+#include "tests/support/device/case_table.h"
 
 namespace tessaro {
 namespace {
@@ -154,6 +156,38 @@ TEST(PointerMapping, LastWindowPixelOfAPicturePixelAndTheFirstOfTheNext) {
         };
         EXPECT_EQ(at(c.lastWindowPixel), c.picturePixel) << c.what;
         EXPECT_EQ(at(c.lastWindowPixel + 1), c.picturePixel + 1) << c.what;
+    }
+}
+
+// The cases the page's pointer.js is held to as well
+// (tests/web/pointer_logic.test.mjs): the last window pixel of a cell and the
+// first of the next, the bars and drags past the window's edges.
+TEST(PointerMapping, TheCasesTheWindowAndThePageShare) {
+    for (const testing::CaseRow& row : testing::readCaseTable("picture_pixels.txt")) {
+        ASSERT_EQ(row.fields.size(), 6u) << "picture_pixels.txt line " << row.line;
+        const std::string what = row.fields[0] + " (picture_pixels.txt line " + std::to_string(row.line) + ")";
+        auto numbers = [](const std::string& text, auto&... n) {
+            std::istringstream in(text);
+            (in >> ... >> n);
+        };
+        PictureBox box;
+        int pictureWidth = 0, pictureHeight = 0, x = 0, y = 0;
+        numbers(row.fields[2], box.x, box.y, box.width, box.height);
+        numbers(row.fields[3], pictureWidth, pictureHeight);
+        numbers(row.fields[4], x, y);
+        if (row.fields[1] != "-") {
+            int windowWidth = 0, windowHeight = 0;
+            numbers(row.fields[1], windowWidth, windowHeight);
+            EXPECT_EQ(letterbox(windowWidth, windowHeight), box) << what;
+        }
+        const std::optional<PicturePoint> got = pictureAtPixel(box, pictureWidth, pictureHeight, x, y);
+        if (row.fields[5] == "none") {
+            EXPECT_FALSE(got) << what;
+            continue;
+        }
+        PicturePoint expected;
+        numbers(row.fields[5], expected.x, expected.y);
+        EXPECT_EQ(got, expected) << what;
     }
 }
 

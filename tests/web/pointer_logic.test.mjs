@@ -8,6 +8,7 @@ import { resolve } from 'node:path';
 import { test } from 'node:test';
 import vm from 'node:vm';
 import { repoDir } from './lib/paths.mjs';
+import { readCaseTable } from './lib/case_table.mjs';
 
 function loadPointer() {
   const sandbox = {};
@@ -307,4 +308,60 @@ test('the queue keeps keys and strokes in order and folds plain moves waiting la
   P.queuePointer(queue, plain(8));
   const shown = queue.map((q) => (q.pointer ? `${q.plain ? 'plain' : q.action} ${q.x}` : q.key));
   assert.deepEqual(shown, ['plain 2', 'a', 'plain 3', 'press 4', 'move 5', 'move 6', 'plain 8']);
+});
+
+// The cases the window's own pointer is held to as well (device/sdl's
+// pointer_mapping_tests.cpp and touch_press_tests.cpp): the page point and
+// the rectangle the canvas is drawn into stand for the window pixel and its
+// letter-box.
+test('the picture pixels the window and the page share', () => {
+  const numbers = (text) => text.split(' ').map(Number);
+  for (const { line, fields } of readCaseTable('picture_pixels.txt')) {
+    assert.equal(fields.length, 6, `picture_pixels.txt line ${line}`);
+    const [what, , box, picture, point, pixel] = fields;
+    const [left, top, width, height] = numbers(box);
+    const [w, h] = numbers(picture);
+    const [x, y] = numbers(point);
+    const got = P.picturePoint(x, y, { left, top, width, height }, w, h);
+    const want = pixel === 'none' ? null : (([px, py]) => ({ x: px, y: py }))(numbers(pixel));
+    assert.deepEqual(got && { ...got }, want, `${what} (line ${line})`);
+  }
+});
+
+test('the touches the window and the page share', () => {
+  for (const { line, fields } of readCaseTable('touch_presses.txt')) {
+    assert.equal(fields.length, 4, `touch_presses.txt line ${line}`);
+    const [what, steps, window, page] = fields;
+    const queued = [];
+    let now = 0;
+    let timers = [];
+    const strokes = P.createStrokes((e) => {
+      const side = e.action !== 'move' && e.button === 'right' ? 'right' : '';
+      queued.push(`${side}${e.action}:${e.x},${e.y}`);
+    }, {
+      set: (fn, ms) => {
+        const t = { at: now + ms, fn };
+        timers.push(t);
+        return t;
+      },
+      clear: (t) => {
+        timers = timers.filter((x) => x !== t);
+      },
+    });
+    for (const step of steps.split(' ')) {
+      const m = /^(down|move|up|poll|cancel)@(\d+)(?::(-?\d+),(-?\d+))?$/.exec(step);
+      assert.ok(m, `line ${line}: no step ${step}`);
+      // The page's clock runs on to the step, its long press timer with it.
+      now = Number(m[2]);
+      const due = timers.filter((t) => t.at <= now);
+      timers = timers.filter((t) => t.at > now);
+      due.forEach((t) => t.fn());
+      const at = m[3] === undefined ? null : touch(1, Number(m[3]), Number(m[4]));
+      if (m[1] === 'down') strokes.down(at);
+      if (m[1] === 'move') strokes.move(at);
+      if (m[1] === 'up') strokes.up(at);
+      if (m[1] === 'cancel') strokes.cancel(1);
+    }
+    assert.equal(queued.length > 0 ? queued.join(' ') : '-', page === 'same' ? window : page, `${what} (line ${line})`);
+  }
 });
