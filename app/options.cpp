@@ -87,6 +87,40 @@ void checkDirectory(const std::string& dir) {
     if (!entered) throw refused("cannot be read");
 }
 
+// Only what this build does. The keys' lines name the keys as the key
+// tables do.
+constexpr const char* kLongOptionsHelp =
+    "usage: tesro2 [options] [mode]\n"
+    "  mode              screen mode: 1, 7, 8, 9, 12 (default) or 13; 0 runs as 12,\n"
+    "                    2 to 6, 10 and 11 run as 7\n"
+    "  --scale N         first window size, N times the picture (1 to 16)\n"
+    "  --fullscreen      start full screen (Alt+Enter toggles)\n"
+    "  --headless        no window: keys from a script, screens to files\n"
+    "  --keys FILE       the key script for --headless (- reads standard input)\n"
+    "  --screenshot OUT  with --headless, write the last screen to OUT (.png or .txt)\n"
+    "  --no-title        start editing without the title screen\n"
+    "  --dir DIR         keep the shape files in DIR\n"
+    "  --gw-basic        write NAME.BAS with a number on every line, for GW-BASIC and\n"
+    "                    PC-BASIC, and refuse a shape that would not fit their memory\n"
+    "  --documents       keep them in a Tessaro folder in your documents folder,\n"
+    "                    made at the first save (the desktop menu starts it so)\n"
+    "  --export NAME OUT.png   write the shape of NAME.VGA as an indexed PNG,\n"
+    "                          --scale N pixels a cell (1 to 16); OUT.png is a new\n"
+    "                          or a regular file, or a link to one, whose file is\n"
+    "                          replaced\n"
+    "  --import PIC.png NAME   write NAME.BAS and NAME.VGA from a picture, one\n"
+    "                          pixel a cell, in the mode given (default 12)\n"
+    "  Ctrl+Z, Ctrl+Y    while editing: undo / redo the last change to the buffer's cells\n"
+    "  T                 while editing: save the shape as a transparent sprite, its\n"
+    "                    colour 0 showing what is under it (a mask, PUT with AND,\n"
+    "                    then the shape, PUT with OR)\n"
+    "  M                 while editing: save the painted buffers as the frames of an\n"
+    "                    animation, with a play loop at the end of NAME.BAS\n"
+    "  P                 while editing: play the painted buffers as frames; PgUp or +\n"
+    "                    faster, PgDn or - slower, arrows move, Enter or Esc ends\n"
+    "  -h, --help        this text\n"
+    "  --version         the version line\n";
+
 }  // namespace
 
 Options parseOptions(int argc, const char* const* argv) {
@@ -147,6 +181,10 @@ Options parseOptions(int argc, const char* const* argv) {
         throw OptionsError("--screenshot needs a path ending in .png or .txt");
     if (!o.start.directory.empty()) checkDirectory(o.start.directory);
     return o;
+}
+
+const char* longOptionsHelp() {
+    return kLongOptionsHelp;
 }
 
 }  // namespace tessaro

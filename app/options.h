@@ -47,4 +47,8 @@ public:
 
 Options parseOptions(int argc, const char* const* argv);
 
+// The long options and the keys added to the editor, as --help prints them
+// after the usage screen.
+const char* longOptionsHelp();
+
 }  // namespace tessaro

@@ -6,11 +6,14 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "editor/key_tables.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/device/unprivileged_run.h"
+#include "tests/support/expected_text.h"
 
 namespace tessaro {
 namespace {
@@ -215,6 +218,25 @@ TEST(Options, HelpAndVersion) {
     EXPECT_TRUE(parse({"12", "-h"}).help);
     EXPECT_FALSE(parse({"/x"}).help);
     EXPECT_TRUE(parse({"--version"}).version);
+}
+
+// The keys --help tells of are named as the key tables name them: a line
+// "  NAME, NAME   while editing: ..." names keys of the tables only.
+TEST(Options, TheHelpsKeysAreKeysOfTheTables) {
+    std::set<std::string> names;
+    for (const auto table : {extendedKeys(), ordinaryKeys()})
+        for (const KeyBinding& k : table) names.insert(k.name);
+    std::vector<std::string> helped;
+    for (const std::string& line : testing::linesOf(longOptionsHelp())) {
+        const std::size_t at = line.find("while editing:");
+        if (at == std::string::npos) continue;
+        std::string keys = line.substr(2, line.find_last_not_of(' ', at - 1) - 1);
+        for (std::size_t comma; (comma = keys.find(", ")) != std::string::npos; keys.erase(0, comma + 2))
+            helped.push_back(keys.substr(0, comma));
+        helped.push_back(keys);
+    }
+    ASSERT_FALSE(helped.empty()) << "no key lines found";
+    for (const std::string& key : helped) EXPECT_TRUE(names.count(key)) << key << " is in no key table";
 }
 
 }  // namespace

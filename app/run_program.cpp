@@ -11,6 +11,7 @@
 #include "app/documents_folder.h"
 #include "app/exchange.h"
 #include "app/folder_on_demand.h"
+#include "app/options.h"
 #include "app/run_recovery.h"
 #include "context/editor_context.h"
 #include "device/device_error.h"
@@ -32,40 +33,6 @@ namespace tessaro {
 namespace {
 
 constexpr const char* kProgram = kProgramName;
-// The long options, shown by --help after the usage screen: only what this
-// build does.
-constexpr const char* kHelpText =
-    "usage: tesro2 [options] [mode]\n"
-    "  mode              screen mode: 1, 7, 8, 9, 12 (default) or 13; 0 runs as 12,\n"
-    "                    2 to 6, 10 and 11 run as 7\n"
-    "  --scale N         first window size, N times the picture (1 to 16)\n"
-    "  --fullscreen      start full screen (Alt+Enter toggles)\n"
-    "  --headless        no window: keys from a script, screens to files\n"
-    "  --keys FILE       the key script for --headless (- reads standard input)\n"
-    "  --screenshot OUT  with --headless, write the last screen to OUT (.png or .txt)\n"
-    "  --no-title        start editing without the title screen\n"
-    "  --dir DIR         keep the shape files in DIR\n"
-    "  --gw-basic        write NAME.BAS with a number on every line, for GW-BASIC and\n"
-    "                    PC-BASIC, and refuse a shape that would not fit their memory\n"
-    "  --documents       keep them in a Tessaro folder in your documents folder,\n"
-    "                    made at the first save (the desktop menu starts it so)\n"
-    "  --export NAME OUT.png   write the shape of NAME.VGA as an indexed PNG,\n"
-    "                          --scale N pixels a cell (1 to 16); OUT.png is a new\n"
-    "                          or a regular file, or a link to one, whose file is\n"
-    "                          replaced\n"
-    "  --import PIC.png NAME   write NAME.BAS and NAME.VGA from a picture, one\n"
-    "                          pixel a cell, in the mode given (default 12)\n"
-    "  Ctrl+Z, Ctrl+Y    while editing: undo / redo the last change to the buffer's cells\n"
-    "  T                 while editing: save the shape as a transparent sprite, its\n"
-    "                    colour 0 showing what is under it (a mask, PUT with AND,\n"
-    "                    then the shape, PUT with OR)\n"
-    "  M                 while editing: save the painted buffers as the frames of an\n"
-    "                    animation, with a play loop at the end of NAME.BAS\n"
-    "  P                 while editing: play the painted buffers as frames; PgUp or +\n"
-    "                    faster, PgDn or - slower, arrows move, Enter or Esc ends\n"
-    "  -h, --help        this text\n"
-    "  --version         the version line\n";
-
 // What was printed must have reached standard output; a full disk or a
 // closed pipe is an error, as for any command-line tool.
 int flushed(std::ostream& out, std::ostream& err, int status) {
@@ -114,7 +81,7 @@ int runInfoScreen(InfoScreen which, bool withLongOptions, std::ostream& out, std
         err << kProgram << ": the information screen failed\n";
         return 1;
     }
-    if (withLongOptions) out << '\n' << kHelpText;
+    if (withLongOptions) out << '\n' << longOptionsHelp();
     return flushed(out, err, 0);
 }
 

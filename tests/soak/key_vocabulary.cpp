@@ -1,6 +1,7 @@
 #include "tests/soak/key_vocabulary.h"
 
 #include <map>
+#include <stdexcept>
 
 #include "device/keys.h"
 #include "editor/key_tables.h"
@@ -209,25 +210,27 @@ long browse(Random& r, std::vector<std::string>& t) {
 
 const std::map<std::string, AnswerWriter>& answerTable() {
     static const std::map<std::string, AnswerWriter> table{
-        {"saveImage", saveAnswers},
-        {"saveSprite", saveAnswers},
-        {"saveAnimation", saveAnswers},
-        {"playFrames", playAnswers},
-        {"loadImage", loadAnswers},
-        {"changeGrid", gridAnswers},
-        {"rollImage horizontally", rollAnswers},
-        {"rollImage vertically", rollAnswers},
-        {"mirrorImageX", confirm},
-        {"mirrorImageY", confirm},
-        {"colorPicker", pickerAnswers},
-        {"animateImage", animateAnswers},
-        {"viewBuffers", anyKey},
-        {"copyToClipboard", confirmAndNotice},
-        {"cutToClipboard", confirmAndNotice},
-        {"pasteFromClipboard", confirmAndNotice},
-        {"newImage", confirm},
-        {"showHelp", browse},
-        {"showStatus", browse},
+        {"S", saveAnswers},
+        {"F2", saveAnswers},
+        {"T", saveAnswers},
+        {"M", saveAnswers},
+        {"P", playAnswers},
+        {"L", loadAnswers},
+        {"F3", loadAnswers},
+        {"G", gridAnswers},
+        {"H", rollAnswers},
+        {"V", rollAnswers},
+        {"X", confirm},
+        {"Y", confirm},
+        {"C", pickerAnswers},
+        {"A", animateAnswers},
+        {"Ctrl+V", anyKey},
+        {"Ctrl+C", confirmAndNotice},
+        {"Ctrl+X", confirmAndNotice},
+        {"Ctrl+P", confirmAndNotice},
+        {"N", confirm},
+        {"F1", browse},
+        {"F4", browse},
     };
     return table;
 }
@@ -245,10 +248,17 @@ std::string tokenOf(const std::string& key, bool shift) {
 
 std::vector<TableKey> tableKeys() {
     std::vector<TableKey> keys;
-    for (const KeyBinding& b : extendedKeys()) keys.push_back({extendedKey(b.code), b.command, false});
+    for (const KeyBinding& b : extendedKeys()) keys.push_back({extendedKey(b.code), b.name, b.does, false});
     for (const KeyBinding& b : ordinaryKeys())
-        keys.push_back({ordinaryKey(b.code), b.command, b.code >= 'A' && b.code <= 'Z'});
+        keys.push_back({ordinaryKey(b.code), b.name, b.does, b.code >= 'A' && b.code <= 'Z'});
     return keys;
+}
+
+const TableKey& tableKeyNamed(const std::string& name) {
+    static const std::vector<TableKey> keys = tableKeys();
+    for (const TableKey& k : keys)
+        if (k.name == name) return k;
+    throw std::logic_error("the key tables have no key " + name);
 }
 
 std::vector<std::string> otherKeys() {
@@ -275,9 +285,15 @@ std::vector<std::string> otherKeys() {
     return keys;
 }
 
-const AnswerWriter* answersFor(const std::string& command) {
-    const auto it = answerTable().find(command);
+const AnswerWriter* answersFor(const std::string& name) {
+    const auto it = answerTable().find(name);
     return it == answerTable().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> answeredKeys() {
+    std::vector<std::string> names;
+    for (const auto& entry : answerTable()) names.push_back(entry.first);
+    return names;
 }
 
 const std::vector<std::string>& typedNames() {

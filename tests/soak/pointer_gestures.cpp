@@ -9,18 +9,6 @@
 
 namespace tessaro::soak {
 
-namespace {
-
-// The script's tokens for the keys of a command of the key tables; empty
-// when the tables have no such command.
-std::string tokenFor(const std::string& command) {
-    for (const TableKey& k : tableKeys())
-        if (k.command == command) return tokenOf(k.key);
-    return {};
-}
-
-}  // namespace
-
 // The grid's room on the screen, whatever its size: from 100 to 20 design
 // pixels short of the right edge across, from 30 to 20 short of the bottom
 // down. A grid of fewer rows or columns leaves some of it bare, which a
@@ -97,7 +85,7 @@ void PointerWriter::drag(Random& r, Point& at, long moves, std::vector<std::stri
 }
 
 long PointerWriter::gesture(Random& r, std::vector<std::string>& tokens) {
-    static const std::string undo = tokenFor("undoChange"), redo = tokenFor("redoChange");
+    static const std::string undo = tableKeyNamed("Ctrl+Z").name, redo = tableKeyNamed("Ctrl+Y").name;
     if (heldRelease_) {
         drag(r, heldAt_, r.between(1, 6), tokens);
         return 0;
@@ -114,10 +102,10 @@ long PointerWriter::gesture(Random& r, std::vector<std::string>& tokens) {
         tokens.push_back(token(press, at));
         drag(r, at, r.chance(80) ? r.between(0, 12) : r.between(13, 60), tokens);
         tokens.push_back(token(release, r.chance(85) ? at : anywhere(r)));
-        if (!undo.empty() && r.chance(15)) {
+        if (r.chance(15)) {
             tokens.push_back(undo);
             ++keys;
-            if (!redo.empty() && r.chance(40)) {
+            if (r.chance(40)) {
                 tokens.push_back(redo);
                 ++keys;
             }

@@ -15,19 +15,13 @@ int buttonOf(const PointerEvent& e) {
     return e.button == PointerButton::Left ? 0 : 1;
 }
 
-std::string keyFor(const std::string& command) {
-    for (const TableKey& k : tableKeys())
-        if (k.command == command) return k.key;
-    return {};
-}
-
 const std::string& undoKey() {
-    static const std::string key = keyFor("undoChange");
+    static const std::string key = tableKeyNamed("Ctrl+Z").key;
     return key;
 }
 
 const std::string& redoKey() {
-    static const std::string key = keyFor("redoChange");
+    static const std::string key = tableKeyNamed("Ctrl+Y").key;
     return key;
 }
 

@@ -33,9 +33,9 @@ struct Generator {
         std::string key = k.key;
         if (k.letter && r.chance(40)) key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
         press(key, key.size() == 2 && r.chance(30));
-        if (k.command == std::string("quit")) {
+        if (k.name == "Esc") {
             answerQuit();
-        } else if (const AnswerWriter* answers = answersFor(k.command); answers && r.chance(85)) {
+        } else if (const AnswerWriter* answers = answersFor(k.name); answers && r.chance(85)) {
             keys += (*answers)(r, tokens);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "device/headless/key_script.h"
@@ -23,13 +24,20 @@ std::string keyName(const ScriptKey& k) {
     return tokenOf(k.key, k.shift);
 }
 
-TEST(SoakVocabulary, EveryKeyOfTheTablesHasAToken) {
+// Every key of the tables has a token, with and without Shift, and its
+// name in the table is the token a key script types it with; no two keys
+// share a name.
+TEST(SoakVocabulary, EveryKeyOfTheTablesHasATokenThatIsItsName) {
     const std::vector<TableKey> keys = tableKeys();
     EXPECT_EQ(keys.size(), extendedKeys().size() + ordinaryKeys().size());
+    std::set<std::string> names;
     for (const TableKey& k : keys) {
+        EXPECT_EQ(tokenOf(k.key), k.name) << k.does;
+        EXPECT_FALSE(k.does.empty()) << k.name;
+        EXPECT_TRUE(names.insert(k.name).second) << k.name << " twice";
         for (const bool shift : {false, true}) {
             const std::string token = tokenOf(k.key, shift);
-            ASSERT_FALSE(token.empty()) << k.command;
+            ASSERT_FALSE(token.empty()) << k.name;
             const KeyScript script = parseKeyScript(token);
             ASSERT_EQ(script.size(), 1u) << token;
             const auto key = std::get<ScriptKey>(script[0]);
@@ -37,6 +45,19 @@ TEST(SoakVocabulary, EveryKeyOfTheTablesHasAToken) {
             EXPECT_EQ(key.shift, shift) << token;
         }
     }
+}
+
+// The keys the soak answers and the ones it looks for by name are keys of
+// the tables: a key renamed or dropped there must not leave its dialogs
+// unanswered without a word.
+TEST(SoakVocabulary, TheKeysTheSoakNamesAreInTheTables) {
+    for (const std::string& name : answeredKeys()) {
+        EXPECT_NO_THROW(tableKeyNamed(name)) << name;
+        EXPECT_NE(answersFor(name), nullptr) << name;
+    }
+    for (const char* name : {"Esc", "Ctrl+Z", "Ctrl+Y"}) EXPECT_NO_THROW(tableKeyNamed(name)) << name;
+    EXPECT_THROW(tableKeyNamed("saveImage"), std::logic_error);
+    EXPECT_EQ(answersFor("Up"), nullptr);
 }
 
 TEST(SoakVocabulary, OtherKeysTypeWhatTheyName) {
@@ -72,12 +93,12 @@ TEST(SoakGenerator, PressesEveryKeyOfTheTables) {
     for (std::size_t i = 0; i < script.size(); ++i)
         if (const ScriptStep step = script[i]; const auto* k = std::get_if<ScriptKey>(&step)) seen.insert(keyName(*k));
     for (const TableKey& k : tableKeys()) {
-        EXPECT_TRUE(seen.count(tokenOf(k.key))) << k.command;
+        EXPECT_TRUE(seen.count(tokenOf(k.key))) << k.name;
         if (k.key.size() == 2) {
-            EXPECT_TRUE(seen.count(tokenOf(k.key, true))) << "Shift+" << k.command;
+            EXPECT_TRUE(seen.count(tokenOf(k.key, true))) << "Shift+" << k.name;
         }
         if (k.letter) {
-            EXPECT_TRUE(seen.count(std::string(1, static_cast<char>(k.key[0] - 'A' + 'a')))) << k.command;
+            EXPECT_TRUE(seen.count(std::string(1, static_cast<char>(k.key[0] - 'A' + 'a')))) << k.name;
         }
     }
     const std::string text = generateScript(11, 100000).text;
