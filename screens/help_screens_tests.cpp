@@ -9,6 +9,7 @@
 
 #include "context/editor_context.h"
 #include "device/keys.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/editing_view.h"
 #include "ui/stroke_font.h"
@@ -43,31 +44,24 @@ struct Line {
     std::string text;
 };
 
-const std::vector<Line> kPage1{
-    {18, "Keys list : "},
-    {28, "N   : Clear current buffer"},
-    {38, "A   : Animate image"},
-    {48, "1-3 : Change current buffer"},
-    {58, "G   : Change grid"},
-    {68, "C   : Change current color"},
-    {78, "H   : Roll image horizontally"},
-    {88, "V   : Roll image vertically"},
-    {98, "X   : Mirror image to x-axis"},
-    {108, "Y   : Mirror image to y-axis"},
-    {118, "L   : Load image from file"},
-    {128, "S   : Save image to file"},
-};
+// A help page as the user reads it, from its reviewed file: one line of the
+// panel a row, "ROW TEXT" with the row offset on the design panel first,
+// the title and the footer included.
+std::vector<Line> pageLines(int page) {
+    std::vector<Line> lines;
+    for (const std::string& row :
+         testing::linesOf(testing::expectedText("help_page" + std::to_string(page) + ".txt"))) {
+        const std::size_t space = row.find(' ');
+        lines.push_back({std::stoi(row.substr(0, space)), row.substr(space + 1)});
+    }
+    return lines;
+}
 
-const std::vector<Line> kPage2{
-    {18, "Keys list : "},
-    {28, "Ctrl-C : Copy image to clipboard"},
-    {38, "Ctrl-X : Cut image to clipboard"},
-    {48, "Ctrl-P : Paste image to buffer"},
-    {58, "Ctrl-V : View Buffers and clipboard"},
-    {78, "Enter : Change status [draw/move]"},
-    {88, "Del   : Change status [delete/move]"},
-    {98, "Esc   : Exit"},
-};
+// The title (row offset 5) and the footer's two lines stand centred on the
+// panel; the key lines start at the panel's left margin.
+bool isCentred(int rowOffset) {
+    return rowOffset == 5 || rowOffset >= 158;
+}
 
 // The row of a row offset: the panel's top plus the offset times scaleY,
 // halves to even (in the 640 x 350 mode offset 18 lies at 49.5 and gives
@@ -85,11 +79,10 @@ Picture expectedPage(const HelpGeometry& g, int page) {
         steps.push_back(
             testing::textStep(centredTextStart(p.x0, p.x1, text, g.size), rowOf(g, rowOffset), text, g.size, 15));
     };
-    centred(5, page == 1 ? "Help Screen 1" : "Help Screen 2");
-    for (const Line& l : page == 1 ? kPage1 : kPage2)
-        steps.push_back(testing::textStep(g.lineStart, rowOf(g, l.rowOffset), l.text, g.size, 15));
-    centred(158, "Use 'C:\\>TESRO2 /H' to get more info");
-    centred(168, page == 1 ? "Press '2' to see next help screen" : "Press '1' to see next help screen");
+    for (const Line& l : pageLines(page)) {
+        if (isCentred(l.rowOffset)) centred(l.rowOffset, l.text);
+        else steps.push_back(testing::textStep(g.lineStart, rowOf(g, l.rowOffset), l.text, g.size, 15));
+    }
     return testing::expectedPicture(g.mode, steps);
 }
 
@@ -135,10 +128,13 @@ TEST(HelpScreens, DrawHelpPageWipesThePanel) {
     drawHelpPage(e.ed, 2);
     e.screen.fillBox(200, 100, 400, 440, 9);
     drawHelpPage(e.ed, 1);
+    const std::vector<Line> lines = pageLines(1);
+    ASSERT_EQ(lines.front().rowOffset, 5) << "the title first";
     std::vector<DrawStep> steps{testing::fillStep(80, 24, 560, 456, 5),
                                 testing::boxStep(80, 24, 560, 456, 13),
-                                testing::textStep(242, 36, "Help Screen 1", 5, 15)};
-    for (const Line& l : kPage1) steps.push_back(testing::textStep(110, rowOf(g, l.rowOffset), l.text, 5, 15));
+                                testing::textStep(242, 36, lines.front().text, 5, 15)};
+    for (const Line& l : lines)
+        if (!isCentred(l.rowOffset)) steps.push_back(testing::textStep(110, rowOf(g, l.rowOffset), l.text, 5, 15));
     EXPECT_TRUE(testing::samePicture(e.picture(), overlaid(view, testing::expectedPicture(12, steps), g.panel)));
 }
 

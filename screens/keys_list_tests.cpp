@@ -5,6 +5,7 @@
 
 #include "device/cp437.h"
 #include "screens/info_screens.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/scripted_editor.h"
 
 namespace tessaro {
@@ -140,6 +141,13 @@ TEST(KeysList, OtherKeysRedrawTheWindow) {
     ASSERT_TRUE(run.run());
     ASSERT_EQ(run.polls.size(), 2u);
     EXPECT_EQ(topOf(run.polls[1]), 1) << "row 10 drawn again: " << run.polls[1][9];
+}
+
+// The whole list as `tesro2 /k | cat` prints it, every row and rule.
+TEST(KeysList, TheListAsTheReviewedFileHoldsIt) {
+    std::vector<std::string> shown;
+    for (const std::string& line : keysListLines()) shown.push_back(utf8(line));
+    EXPECT_EQ(shown, testing::linesOf(testing::expectedText("keys_list.txt")));
 }
 
 TEST(KeysList, RowsAndRulesOfTheList) {

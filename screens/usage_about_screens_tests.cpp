@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/cp437.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/scripted_editor.h"
 
 namespace tessaro {
@@ -28,37 +29,25 @@ std::vector<std::string> textRows(const ScreenDevice& screen, int last) {
     return rows;
 }
 
-const std::vector<std::string> kHeader{
-    "──────────────────────────────",
-    "Tessaro Ver 2.0",
-    "(c) 2026 the Tessaro team",
-    "Serious errors: the Tessaro project's issue tracker",
-    "──────────────────────────────",
-};
+// The usage screen as `tesro2 /?` prints it, whose first five lines are the
+// header block that the about screen starts with too.
+std::vector<std::string> expectedUsage() {
+    return testing::linesOf(testing::expectedText("usage.txt"));
+}
+
+std::vector<std::string> header() {
+    const std::vector<std::string> usage = expectedUsage();
+    return {usage.begin(), usage.begin() + 5};
+}
 
 TEST(UsageScreen, HeaderBlockParametersAndModes) {
     ScriptedEditor e;
     e.screen.setMode(0);
     e.screen.printText("left from before");
     showUsage(e.screen);
-    std::vector<std::string> expected = kHeader;
     // The text screen keeps trailing blanks; its UTF-8 rows drop them.
-    expected.insert(expected.end(),
-                    {
-                        "",
-                        "Parameters list :",
-                        "/?  : show this help screen",
-                        "/a  : about TESRO",
-                        "/k  : TESRO keys list",
-                        "/n  : start TESRO with screen n mode",
-                        "      n is a number :",
-                        "      1  : 320 x 200,   4 colors",
-                        "      7  : 320 x 200,  16 colors",
-                        "      8  : 640 x 200,  16 colors",
-                        "      9  : 640 x 350,  16 colors",
-                        "      12 : 640 x 480,  16 colors <default>",
-                        "      13 : 320 x 200, 256 colors",
-                    });
+    const std::vector<std::string> expected = expectedUsage();
+    ASSERT_EQ(expected.size(), 18u);
     EXPECT_EQ(textRows(e.screen, 18), expected);
     EXPECT_EQ(e.screen.textScreen().cell(7, 18).ch, ' ') << "the blank after \"Parameters list :\"";
     EXPECT_EQ(e.screen.textScreen().cursorRow(), 19);
@@ -70,7 +59,7 @@ TEST(UsageScreen, HeaderBlockParametersAndModes) {
 TEST(UsageScreen, CreditLineIsTheExitScreens) {
     ScriptedEditor e("Esc Enter");
     ASSERT_TRUE(e.run());
-    EXPECT_EQ(e.textLine(2), kHeader[2] + ". " + kHeader[3]);
+    EXPECT_EQ(e.textLine(2), header()[2] + ". " + header()[3]);
 }
 
 // A front end whose clock stands where the test puts it.
@@ -110,10 +99,13 @@ TEST(AboutScreen, HeaderNoteAndTheMessageTheClockChooses) {
     for (double seconds : {0.0, 36000.0, 45296.5, 86399.9}) {
         SCOPED_TRACE(seconds);
         const AboutRun run = aboutAt(seconds);
-        EXPECT_EQ(std::vector<std::string>(run.rows.begin(), run.rows.begin() + 5), kHeader);
+        EXPECT_EQ(std::vector<std::string>(run.rows.begin(), run.rows.begin() + 5), header());
         EXPECT_NE(run.rows[5], "") << "the note begins on row 6";
         EXPECT_NE(run.rows[19], "") << "and ends on row 20";
         EXPECT_EQ(run.rows[20], "");
+        EXPECT_EQ(std::vector<std::string>(run.rows.begin(), run.rows.begin() + 21),
+                  testing::linesOf(testing::expectedText("about.txt")))
+            << "the header, the note and the blank row before the message";
 
         // The same seed on a device of its own gives the entry to expect.
         RecordingFrontend other;
@@ -125,23 +117,12 @@ TEST(AboutScreen, HeaderNoteAndTheMessageTheClockChooses) {
 
 TEST(AboutScreen, MessagesAsGivenAndTheirLineEnds) {
     const auto& m = programMessages();
-    const std::map<int, std::string> given{
-        {1, "Oink... oink..."},
-        {2, "Grounk... grounk..."},
-        {3, "Glek... glek..."},
-        {4, "Grrr...."},
-        {5, "Huahahaha..."},
-        {6, "Maedé... maedé..."},
-        {7, "Hik..."},
-        {8, "##@@#*!!!@#"},
-        {13, ":-)"},
-        {14, ":-("},
-        {15, "genki des' ka?"},
-        {16, "Woah...woah..."},
-    };
-    for (const auto& [n, text] : given) EXPECT_EQ(shown(n), text) << n;
+    // The file holds them as the about screen shows them, one a line.
+    const std::vector<std::string> given = testing::linesOf(testing::expectedText("program_messages.txt"));
+    ASSERT_EQ(given.size(), static_cast<size_t>(kProgramMessageCount));
+    for (int n = 1; n <= kProgramMessageCount; ++n) EXPECT_EQ(shown(n), given[n - 1]) << n;
     EXPECT_EQ(m[5].find('\x82'), 4u) << "é is character 130";
-    for (int n : {9, 10, 11, 12, 17, 18}) {
+    for (int n = 1; n <= kProgramMessageCount; ++n) {
         EXPECT_GT(shown(n).size(), 0u) << n;
         EXPECT_LE(shown(n).size(), 40u) << n;
     }

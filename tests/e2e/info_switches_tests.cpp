@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/binary_run.h"
+#include "tests/support/expected_text.h"
 
 namespace tessaro {
 namespace {
@@ -127,6 +128,26 @@ TEST_F(InfoScreenBinary, HelpIsTheUsageScreenAndTheLongOptions) {
         EXPECT_NE(rest.find(option), std::string::npos) << option;
     EXPECT_EQ(run("-h").out, help.out);
     EXPECT_EQ(run("/h -h").out, help.out);
+}
+
+// What the switches and --help print, held to the reviewed texts byte for
+// byte.
+TEST_F(InfoScreenBinary, PrintedTextsAreTheReviewedOnes) {
+    struct Case {
+        std::string args, expected;
+    };
+    const std::vector<Case> cases{
+        {"/?", "usage.txt"},
+        {"--help", "help.txt"},
+        {"/k", "keys_list.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = run(c.args);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, testing::expectedText(c.expected));
+    }
 }
 
 // A mode that is no mode is refused before any window, in one short line that
