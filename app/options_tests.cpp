@@ -227,7 +227,7 @@ TEST(Options, TheHelpsKeysAreKeysOfTheTables) {
     for (const auto table : {extendedKeys(), ordinaryKeys()})
         for (const KeyBinding& k : table) names.insert(k.name);
     std::vector<std::string> helped;
-    for (const std::string& line : testing::linesOf(longOptionsHelp())) {
+    for (const std::string& line : testing::textLines(longOptionsHelp())) {
         const std::size_t at = line.find("while editing:");
         if (at == std::string::npos) continue;
         std::string keys = line.substr(2, line.find_last_not_of(' ', at - 1) - 1);

@@ -11,7 +11,7 @@
 namespace tessaro {
 namespace {
 
-using testing::linesOf;
+using testing::textLines;
 
 // The README's rows of its table of keys that name no key of the tables:
 // the pointer, and Alt+Enter, which the window takes before the editor.
@@ -24,7 +24,7 @@ bool isNoTableKey(const std::string& firstCell) {
 std::vector<std::string> firstCellsAfter(const std::string& text, const std::string& heading) {
     std::vector<std::string> cells;
     bool inSection = false;
-    for (const std::string& line : linesOf(text)) {
+    for (const std::string& line : textLines(text)) {
         if (line == heading) {
             inSection = true;
             continue;
@@ -48,7 +48,7 @@ std::vector<std::string> keysOf(std::string cell) {
         for (std::size_t at; (at = cell.find(separator)) != std::string::npos;)
             cell.replace(at, separator.size(), "\n");
     }
-    return linesOf(cell);
+    return textLines(cell);
 }
 
 std::set<std::string> tableNames() {

@@ -15,7 +15,7 @@ namespace {
 // have none, whose message gives the number with its sign's place.
 TEST(ErrorMessages, KnownNumbersAndTheRest) {
     std::set<int> listed;
-    for (const std::string& line : testing::linesOf(testing::expectedText("error_messages.txt"))) {
+    for (const std::string& line : testing::textLines(testing::expectedText("error_messages.txt"))) {
         const std::size_t space = line.find(' ');
         const int number = std::stoi(line.substr(0, space));
         listed.insert(number);

@@ -50,7 +50,7 @@ struct Line {
 std::vector<Line> pageLines(int page) {
     std::vector<Line> lines;
     for (const std::string& row :
-         testing::linesOf(testing::expectedText("help_page" + std::to_string(page) + ".txt"))) {
+         testing::textLines(testing::expectedText("help_page" + std::to_string(page) + ".txt"))) {
         const std::size_t space = row.find(' ');
         lines.push_back({std::stoi(row.substr(0, space)), row.substr(space + 1)});
     }

@@ -147,7 +147,7 @@ TEST(KeysList, OtherKeysRedrawTheWindow) {
 TEST(KeysList, TheListAsTheReviewedFileHoldsIt) {
     std::vector<std::string> shown;
     for (const std::string& line : keysListLines()) shown.push_back(utf8(line));
-    EXPECT_EQ(shown, testing::linesOf(testing::expectedText("keys_list.txt")));
+    EXPECT_EQ(shown, testing::textLines(testing::expectedText("keys_list.txt")));
 }
 
 TEST(KeysList, RowsAndRulesOfTheList) {

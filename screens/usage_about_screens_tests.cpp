@@ -32,7 +32,7 @@ std::vector<std::string> textRows(const ScreenDevice& screen, int last) {
 // The usage screen as `tesro2 /?` prints it, whose first five lines are the
 // header block that the about screen starts with too.
 std::vector<std::string> expectedUsage() {
-    return testing::linesOf(testing::expectedText("usage.txt"));
+    return testing::textLines(testing::expectedText("usage.txt"));
 }
 
 std::vector<std::string> header() {
@@ -104,7 +104,7 @@ TEST(AboutScreen, HeaderNoteAndTheMessageTheClockChooses) {
         EXPECT_NE(run.rows[19], "") << "and ends on row 20";
         EXPECT_EQ(run.rows[20], "");
         EXPECT_EQ(std::vector<std::string>(run.rows.begin(), run.rows.begin() + 21),
-                  testing::linesOf(testing::expectedText("about.txt")))
+                  testing::textLines(testing::expectedText("about.txt")))
             << "the header, the note and the blank row before the message";
 
         // The same seed on a device of its own gives the entry to expect.
@@ -118,7 +118,7 @@ TEST(AboutScreen, HeaderNoteAndTheMessageTheClockChooses) {
 TEST(AboutScreen, MessagesAsGivenAndTheirLineEnds) {
     const auto& m = programMessages();
     // The file holds them as the about screen shows them, one a line.
-    const std::vector<std::string> given = testing::linesOf(testing::expectedText("program_messages.txt"));
+    const std::vector<std::string> given = testing::textLines(testing::expectedText("program_messages.txt"));
     ASSERT_EQ(given.size(), static_cast<size_t>(kProgramMessageCount));
     for (int n = 1; n <= kProgramMessageCount; ++n) EXPECT_EQ(shown(n), given[n - 1]) << n;
     EXPECT_EQ(m[5].find('\x82'), 4u) << "é is character 130";

@@ -19,8 +19,8 @@ inline std::string sourceText(const std::string& relativePath) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The lines of a text, without their line ends.
-inline std::vector<std::string> linesOf(const std::string& text) {
+// The lines of a text, each without its LF.
+inline std::vector<std::string> textLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
