@@ -3,6 +3,12 @@
 #include <optional>
 #include <ostream>
 
+#include "model/product.h"
+
+#ifndef TESSARO_WITH_LIBPNG
+#error "CMakeLists.txt sets TESSARO_WITH_LIBPNG to 1 or 0 from its TESSARO_PNG option"
+#endif
+#if TESSARO_WITH_LIBPNG
 #include "device/ascii.h"
 #include "device/device_error.h"
 #include "disk/file_layer.h"
@@ -10,12 +16,14 @@
 #include "files/error_messages.h"
 #include "files/exchange/png_exchange.h"
 #include "model/grid_limits.h"
-#include "model/product.h"
 #include "model/screen_profile.h"
 #include "model/unsupported_mode.h"
 #include "png/png_image.h"
+#endif
 
 namespace tessaro {
+
+#if TESSARO_WITH_LIBPNG
 
 namespace {
 
@@ -75,5 +83,15 @@ int runExchange(const Options& o, std::ostream& err) {
     }
     return 0;
 }
+
+#else
+
+// This build has no PNG library: no picture goes in or out.
+int runExchange(const Options&, std::ostream& err) {
+    err << kProgramName << ": --export and --import need a build with libpng\n";
+    return 2;
+}
+
+#endif
 
 }  // namespace tessaro

@@ -13,6 +13,7 @@
 #include "app/folder_on_demand.h"
 #include "app/options.h"
 #include "app/run_recovery.h"
+#include "app/snapshot_file.h"
 #include "context/editor_context.h"
 #include "device/device_error.h"
 #include "device/headless/headless_frontend.h"
@@ -145,6 +146,7 @@ int runHeadless(const Options& o, const std::optional<std::filesystem::path>& do
     HeadlessFrontend frontend(std::move(script), ScriptEnd::Close);
     ScreenDevice device(frontend);
     frontend.attach(device);
+    frontend.onShot([](const std::string& path, const ScreenDevice& screen) { writeSnapshot(screen, path); });
     frontend.setEndShot(o.screenshot);
     EditorContext ed(device);
     folder.keepFilesIn(ed);

@@ -10,7 +10,6 @@
 #include "context/editor_context.h"
 #include "device/nearest.h"
 #include "model/cell_geometry.h"
-#include "tests/support/binary_run.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/scripted_editor.h"
 

@@ -51,8 +51,12 @@ std::string HeadlessFrontend::scriptUsedUp() {
 void HeadlessFrontend::writeEndShot() {
     if (endShot_.empty() || endShotWritten_) return;
     endShotWritten_ = true;
-    if (!device_) throw std::logic_error("headless front end has no device attached");
-    writeSnapshot(*device_, endShot_);
+    shoot(endShot_);
+}
+
+void HeadlessFrontend::shoot(const std::string& path) const {
+    if (!device_ || !takeShot_) throw std::logic_error("headless front end has no device or shot taker attached");
+    takeShot_(path, *device_);
 }
 
 void HeadlessFrontend::finish() {
@@ -61,8 +65,7 @@ void HeadlessFrontend::finish() {
 
 bool HeadlessFrontend::runPassiveStep(const ScriptStep& step) {
     if (const auto* shot = std::get_if<ScriptShot>(&step)) {
-        if (!device_) throw std::logic_error("headless front end has no device attached");
-        writeSnapshot(*device_, shot->path);
+        shoot(shot->path);
         return true;
     }
     if (const auto* wait = std::get_if<ScriptWait>(&step)) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "device/frontend.h"
 #include "device/headless/key_script.h"
-#include "disk/file_system.h"
 
 namespace tessaro {
 
@@ -27,14 +27,20 @@ enum class ScriptEnd {
     Close,
 };
 
+// Takes the screen at a shot step: writes it to the path (the program does so
+// by the path's ending), or throws std::runtime_error, which ends the run.
+using ShotTaker = std::function<void(const std::string& path, const ScreenDevice& device)>;
+
 // Keys from a key script, a virtual clock that starts at 10:00:00 and moves
-// only with wait steps, and snapshots written at the next poll. Nothing waits.
+// only with wait steps, and the screen handed over at shot steps, at the next
+// poll. Nothing waits.
 class HeadlessFrontend : public Frontend {
 public:
     explicit HeadlessFrontend(KeyScript script, ScriptEnd end = ScriptEnd::Stop);
 
-    // The device whose screens the shot steps write.
+    // The device whose screens the shot steps hand over, and who takes them.
     void attach(const ScreenDevice& device) { device_ = &device; }
+    void onShot(ShotTaker take) { takeShot_ = std::move(take); }
 
     InputEvent pollInput(Framebuffer& screen) override;
     // The program has ended: carries out the steps the next poll would have
@@ -55,6 +61,7 @@ public:
 private:
     // Runs a snapshot or wait step; false for a key, pointer or idle step.
     bool runPassiveStep(const ScriptStep& step);
+    void shoot(const std::string& path) const;
     std::string scriptUsedUp();
 
     KeyScript script_;
@@ -69,13 +76,7 @@ private:
     bool shift_ = false;
     double clock_ = 10 * 3600.0;
     const ScreenDevice* device_ = nullptr;
+    ShotTaker takeShot_;
 };
-
-// Writes the screen by the path's ending: .png the graphics screen as an
-// indexed PNG (the text screen drawn in the bitmap font when mode 0 is set),
-// .txt the 80 x 25 text screen as UTF-8. The file is replaced whole, as
-// replaceNamedFile does, or left as it was. Throws std::runtime_error.
-void writeSnapshot(const ScreenDevice& device, const std::string& path, FileSystem& fs);
-void writeSnapshot(const ScreenDevice& device, const std::string& path);
 
 }  // namespace tessaro

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "device/screen_device.h"
 
@@ -36,28 +36,52 @@ TEST(HeadlessFrontend, ClockPassesMidnight) {
     EXPECT_DOUBLE_EQ(f.secondsToday(), 30);
 }
 
-TEST(HeadlessFrontend, ShotsWriteTheScreenAtTheNextPoll) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tessaro_shot_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string png = (dir / "s.png").string(), txt = (dir / "s.txt").string();
-    HeadlessFrontend f(parseKeyScript("shot:" + png + " shot:" + txt + " x"));
+// A shot step hands the screen over at the next poll, before the next key,
+// with the screen as it is then; the end shot once, when the script runs out.
+TEST(HeadlessFrontend, ShotsHandTheScreenOverAtTheNextPoll) {
+    struct Shot {
+        std::string path;
+        int mode;
+        std::string firstLine;
+        int pixel;
+    };
+    std::vector<Shot> shots;
+    HeadlessFrontend f(parseKeyScript("shot:a.png x shot:b.txt shot:c.png"));
     ScreenDevice s(f);
     f.attach(s);
+    f.onShot([&shots](const std::string& path, const ScreenDevice& screen) {
+        shots.push_back({path, screen.mode(), screen.textScreen().lineUtf8(1), screen.getPixel(3, 4)});
+    });
+    f.setEndShot("end.png");
     s.setMode(0);
-    s.printText("Hello \xC4");
+    s.printText("Hello");
     s.setMode(13);
     s.setPixel(3, 4, 200);
+    EXPECT_TRUE(shots.empty()) << "nothing is handed over before the next poll";
     EXPECT_EQ(s.pollKey(), "x");
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].path, "a.png");
+    EXPECT_EQ(shots[0].mode, 13);
+    EXPECT_EQ(shots[0].firstLine, "Hello");
+    EXPECT_EQ(shots[0].pixel, 200);
+    s.setPixel(3, 4, 7);
+    EXPECT_THROW(s.pollKey(), ScriptEnded);
+    ASSERT_EQ(shots.size(), 4u);
+    EXPECT_EQ(shots[1].path, "b.txt");
+    EXPECT_EQ(shots[2].path, "c.png");
+    EXPECT_EQ(shots[3].path, "end.png");
+    for (size_t i = 1; i < shots.size(); ++i) EXPECT_EQ(shots[i].pixel, 7) << shots[i].path;
+    f.writeEndShot();
+    EXPECT_EQ(shots.size(), 4u) << "the end shot is handed over once";
+}
 
-    std::ifstream text(txt);
-    std::string first;
-    std::getline(text, first);
-    EXPECT_EQ(first, "Hello ─") << "a graphics mode leaves the text screen as it was";
-    std::ifstream pngFile(png, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(pngFile)), {});
-    ASSERT_GT(bytes.size(), 8u);
-    EXPECT_EQ(bytes.substr(1, 3), "PNG");
-    std::filesystem::remove_all(dir);
+// A shot step with no one to take it is a fault of the program, not a file
+// that could not be written.
+TEST(HeadlessFrontend, AShotWithNoTakerIsRefused) {
+    HeadlessFrontend f(parseKeyScript("shot:a.png x"));
+    ScreenDevice s(f);
+    f.attach(s);
+    EXPECT_THROW(s.pollKey(), std::logic_error);
 }
 
 }  // namespace

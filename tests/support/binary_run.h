@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/device/file_fixtures.h"
+
 namespace tessaro::testing {
 
 // How a run of the real binary ended.
@@ -23,11 +25,6 @@ inline std::string shellQuoted(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
-}
-
-inline std::string contentsOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A test that runs tesro2 in a directory of its own, made afresh for it and

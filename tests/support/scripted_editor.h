@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "app/command_tail.h"
 #include "context/editor_context.h"
 #include "device/framebuffer.h"
 #include "device/headless/headless_frontend.h"
@@ -72,7 +72,7 @@ inline ::testing::AssertionResult samePicture(const Picture& actual, const Pictu
 // program does and runs it until the script is used up.
 struct ScriptedEditor {
     explicit ScriptedEditor(const std::string& script = "") : frontend(script), screen(frontend), ed(screen) {
-        frontend.attach(screen);
+        frontend.keepShotsOf(screen);
     }
 
     // Whether run() plays the title screen first; the tests of editing start
@@ -84,7 +84,11 @@ struct ScriptedEditor {
     // running out of keys.
     bool run(const std::string& commandTail = "", Title title = Title::Skipped) {
         StartOptions options;
-        options.modeDigits = modeDigits(commandTail);
+        // The mode digits are every digit of the tail, in order, as the
+        // program's command line reads them (app/'s tests hold that reading).
+        std::copy_if(commandTail.begin(), commandTail.end(), std::back_inserter(options.modeDigits), [](char c) {
+            return c >= '0' && c <= '9';
+        });
         options.noTitle = title == Title::Skipped;
         return untilTheScriptEnds([&] { runEditor(ed, options); });
     }

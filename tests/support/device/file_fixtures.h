@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -58,6 +59,12 @@ inline Listing listing(const std::filesystem::path& dir) {
         }
     }
     return result;
+}
+
+// The whole content of a file, empty when there is none.
+inline std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline void make(const std::filesystem::path& dir, const Listing& files) {

@@ -10,12 +10,14 @@
 #include "device/framebuffer.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/key_script.h"
+#include "device/screen_device.h"
 
 namespace tessaro::testing {
 
 // The headless front end as tests drive it: keys from a key script, and
 // besides what a script can say, a look at the screen at every poll, keys
-// that stand for a window close, and a device failure at a chosen moment.
+// that stand for a window close, a device failure at a chosen moment, and the
+// screens of shot steps kept instead of written.
 class RecordingFrontend : public HeadlessFrontend {
 public:
     explicit RecordingFrontend(const std::string& script = "") : HeadlessFrontend(parseKeyScript(script)) {}
@@ -27,6 +29,24 @@ public:
     std::vector<Framebuffer> polls;
     // The keys handed out, counted from 0, that are requests to close the window.
     std::set<long> closeKeys;
+
+    // A screen handed over at a shot step: its path, mode and text screen.
+    struct Shot {
+        std::string path;
+        int mode = 0;
+        std::vector<std::string> textLines;
+    };
+    std::vector<Shot> shots;
+    // The shot steps hand over the screens of device, kept in shots.
+    void keepShotsOf(const ScreenDevice& device) {
+        attach(device);
+        onShot([this](const std::string& path, const ScreenDevice& screen) {
+            Shot shot{path, screen.mode(), {}};
+            for (int row = 1; row <= TextScreen::kRows; ++row)
+                shot.textLines.push_back(screen.textScreen().lineUtf8(row));
+            shots.push_back(std::move(shot));
+        });
+    }
 
     // Once `keys` keys have been handed out, the next poll throws
     // DeviceError(number), once.

@@ -1,9 +1,13 @@
+#include "app/snapshot_file.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <random>
 #include <stdexcept>
@@ -40,6 +44,31 @@ std::atomic<long> liveBlocks{0};
 
 namespace tessaro {
 namespace {
+
+// A shot step of a key script writes the screen at the next poll, as the
+// program hands it over: the text screen as text, the graphics screen as PNG.
+TEST(Snapshot, ShotsWriteTheScreenAtTheNextPoll) {
+    testing::TempDir dir;
+    const std::string png = (dir.path() / "s.png").string(), txt = (dir.path() / "s.txt").string();
+    HeadlessFrontend f(parseKeyScript("shot:" + png + " shot:" + txt + " x"));
+    ScreenDevice s(f);
+    f.attach(s);
+    f.onShot([](const std::string& path, const ScreenDevice& screen) { writeSnapshot(screen, path); });
+    s.setMode(0);
+    s.printText("Hello \xC4");
+    s.setMode(13);
+    s.setPixel(3, 4, 200);
+    EXPECT_EQ(s.pollKey(), "x");
+
+    std::ifstream text(txt);
+    std::string first;
+    std::getline(text, first);
+    EXPECT_EQ(first, "Hello ─") << "a graphics mode leaves the text screen as it was";
+    std::ifstream pngFile(png, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(pngFile)), {});
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
 
 // libpng reports a failed write by a longjmp; nothing made before it may be
 // left behind when the write fails.

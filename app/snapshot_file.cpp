@@ -1,10 +1,11 @@
+#include "app/snapshot_file.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/snapshot_png.h"
 #include "device/ascii.h"
-#include "device/headless/headless_frontend.h"
-#include "device/headless/snapshot_png.h"
 #include "device/screen_device.h"
 #include "disk/replacing_file.h"
 

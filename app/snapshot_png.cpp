@@ -1,13 +1,22 @@
+#include "app/snapshot_png.h"
+
+#include <stdexcept>
 #include <vector>
 
+#ifndef TESSARO_WITH_LIBPNG
+#error "CMakeLists.txt sets TESSARO_WITH_LIBPNG to 1 or 0 from its TESSARO_PNG option"
+#endif
+#if TESSARO_WITH_LIBPNG
 #include "device/bitmap_font.h"
-#include "device/headless/snapshot_png.h"
 #include "device/mode_table.h"
 #include "device/palette.h"
 #include "device/screen_device.h"
 #include "png/png_image.h"
+#endif
 
 namespace tessaro {
+
+#if TESSARO_WITH_LIBPNG
 
 namespace {
 
@@ -54,5 +63,14 @@ std::vector<uint8_t> pngSnapshot(const ScreenDevice& device) {
     return encodeIndexedPng(
         IndexedImage{pic.width, pic.height, pic.pixels, std::vector<Rgb>(palette.begin(), palette.begin() + entries)});
 }
+
+#else
+
+// This build has no PNG library: the text screen can still be written (.txt).
+std::vector<uint8_t> pngSnapshot(const ScreenDevice&) {
+    throw std::runtime_error("PNG snapshots need a build with libpng; .txt works");
+}
+
+#endif
 
 }  // namespace tessaro
