@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Checks the folder rule on the sources: each folder includes only itself and
-the folders below it, and only app/ uses the front ends. The screen (device/)
-includes neither the file channel (disk/) nor the codec (png/); png/ is seen
-only by the snapshots and app/ (the picture exchange works on decoded
-pictures, so the page's build links no codec). Tests of the device,
-the disk and the codec see no header above them. Prints every wrong include and fails when there is one.
+"""Checks the folder rule on the sources, and the README's "Layout" table
+against it. The rule is written once, in the tessaro_layer calls of
+CMakeLists.txt: a folder's library USES the libraries below it, and its
+sources include only the folders of the libraries it uses, directly or
+through another. A folder's tests include besides what its test support
+and TEST_USES bring (CMakeLists.txt links them so). The tests under tests/
+outside a layer's folder run the built program with the whole test support.
+The "May include" column of the README's table names, for each folder, the
+folders its sources may include besides its own. Prints every wrong include and every row
+of the table that says otherwise, and fails when there is one.
 
 Usage: scripts/check_layers.py [SOURCE_ROOT]
 """
@@ -13,77 +17,137 @@ import pathlib
 import re
 import sys
 
-# Who may include whom, from the bottom up.
-ALLOWED = {
-    "device": {"device"},
-    "disk": {"device", "disk"},
-    "png": {"device", "disk", "png"},
-    "device/headless": {"device", "disk", "png", "device/headless"},
-    "device/sdl": {"device", "device/sdl"},
-    "device/terminal": {"device", "device/terminal"},
-    "device/web": {"device", "device/web"},
-    "model": {"device", "model"},
-    "context": {"device", "disk", "model", "context"},
-    "ui": {"device", "disk", "model", "context", "ui"},
-    "files": {"device", "disk", "model", "context", "ui", "files"},
-    "files/exchange": {"device", "disk", "model", "context", "ui", "files", "files/exchange"},
-    "image": {"device", "disk", "model", "context", "ui", "image"},
-    "screens": {"device", "disk", "model", "context", "ui", "screens"},
-    "editor": {"device", "disk", "model", "context", "ui", "files", "image", "screens", "editor"},
-    "app": {"device", "disk", "png", "device/headless", "device/sdl", "device/terminal", "model", "context", "ui",
-            "files", "files/exchange", "image", "screens", "editor", "app"},
-    # The page's start-up: the editor on the web front end, without libpng.
-    "app/web": {"device", "disk", "device/web", "model", "context", "ui", "files", "files/exchange", "image",
-                "screens", "editor", "app/web"},
-}
-# The folders whose tests are the device's own: they see nothing above it.
-DEVICE_FOLDERS = ("device", "disk", "png")
-# The test support a device test may use: nothing that knows of the editor.
-DEVICE_TEST_SUPPORT = "tests/support/device"
-
+KEYWORDS = ("USES", "LIBS", "EXCLUDE", "TEST_USES", "TEST_SUPPORT_FOR")
+CALL = re.compile(r"^[ \t]*tessaro_layer\(([^)]*)\)", re.MULTILINE)
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+FOLDER_NAME = re.compile(r"`([a-z_/]+)/`")
 
 
-def folder_of_include(path):
-    parts = path.split("/")
-    if len(parts) >= 3 and parts[0] == "device" and parts[1] in ("headless", "sdl", "terminal", "web"):
-        return "/".join(parts[:2])
-    if len(parts) >= 3 and parts[0] == "tests" and parts[1] == "support" and parts[2] == "device":
-        return DEVICE_TEST_SUPPORT
-    if len(parts) >= 3 and parts[0] == "files" and parts[1] == "exchange":
-        return "files/exchange"
-    if len(parts) >= 3 and parts[0] == "app" and parts[1] == "web":
-        return "app/web"
-    return parts[0] if len(parts) > 1 else None
+class Layer:
+    def __init__(self, target, folder):
+        self.target = target
+        self.folder = folder
+        self.uses = []
+        self.test_uses = []
+        self.support_for = None
+
+
+def read_layers(cmake_text):
+    """The layers of the tessaro_layer calls, in the order of their first
+    call; a layer called in two variants uses what either list says."""
+    layers = {}
+    for call in CALL.finditer(re.sub(r"#[^\n]*", "", cmake_text)):
+        words = call.group(1).split()
+        target, folder = words[0], words[1]
+        layer = layers.setdefault(target, Layer(target, folder))
+        if layer.folder != folder:
+            raise SystemExit(f"CMakeLists.txt: {target} is called for {layer.folder} and {folder}")
+        section = None
+        for word in words[2:]:
+            if word in KEYWORDS:
+                section = word
+            elif section == "USES" and word not in layer.uses:
+                layer.uses.append(word)
+            elif section == "TEST_USES" and word not in layer.test_uses:
+                layer.test_uses.append(word)
+            elif section == "TEST_SUPPORT_FOR":
+                layer.support_for = word
+    return layers
+
+
+def closure(layers, targets):
+    """The layers named and every layer they use, directly or through another."""
+    seen, pending = set(), list(targets)
+    while pending:
+        target = pending.pop()
+        if target in seen or target not in layers:
+            continue
+        seen.add(target)
+        pending.extend(layers[target].uses)
+    return seen
+
+
+def test_support_of(layers, target):
+    """The support a layer's tests link: the last declared one whose
+    TEST_SUPPORT_FOR the layer stands on, as CMakeLists.txt chooses it."""
+    below = closure(layers, [target])
+    chosen = None
+    for support in layers.values():
+        if support.support_for in below and support.target not in below:
+            chosen = support.target
+    return chosen
+
+
+def allowed_folders(layers, targets):
+    return {layers[t].folder for t in closure(layers, targets)}
+
+
+def include_problems(root, layers):
+    by_folder = {layer.folder: layer for layer in layers.values()}
+    problems = []
+
+    def check(source, may):
+        for included in INCLUDE.findall(source.read_text(encoding="utf-8")):
+            folder = str(pathlib.PurePosixPath(included).parent)
+            if folder in by_folder and folder not in may:
+                problems.append(f"{source.relative_to(root)}: includes {included}")
+
+    for layer in layers.values():
+        own = allowed_folders(layers, [layer.target])
+        support = test_support_of(layers, layer.target)
+        for_tests = own | allowed_folders(layers, layer.test_uses + ([support] if support else []))
+        for source in sorted((root / layer.folder).glob("*")):
+            if source.suffix in (".h", ".cpp"):
+                check(source, for_tests if source.name.endswith("_tests.cpp") else own)
+    supports = [layer.target for layer in layers.values() if layer.support_for]
+    program_tests = allowed_folders(layers, supports)
+    for source in sorted((root / "tests").rglob("*_tests.cpp")):
+        if str(source.parent.relative_to(root)) not in by_folder:
+            check(source, program_tests)
+    return problems
+
+
+def layout_problems(readme_text, layers):
+    """Each folder's row of the README's table names the folders it may
+    include besides its own; every layer outside tests/ has a row."""
+    section = readme_text.split("\n## Layout\n", 1)
+    if len(section) < 2:
+        return ["README.md: no Layout section"]
+    by_folder = {layer.folder: layer for layer in layers.values()}
+    problems, shown = [], set()
+    for line in section[1].split("\n## ", 1)[0].splitlines():
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if len(cells) != 3 or not FOLDER_NAME.search(cells[0]):
+            continue
+        said = set(FOLDER_NAME.findall(cells[2]))
+        for folder in FOLDER_NAME.findall(cells[0]):
+            if folder not in by_folder:
+                problems.append(f"README.md: the Layout table has a row for {folder}/, which is no layer")
+                continue
+            shown.add(folder)
+            uses = allowed_folders(layers, [by_folder[folder].target]) - {folder}
+            if said != uses:
+                problems.append(f"README.md: {folder}/ may include {fmt(said)} by the Layout table, "
+                                f"{fmt(uses)} by CMakeLists.txt")
+    for folder in sorted(set(by_folder) - shown):
+        if not folder.startswith("tests/"):
+            problems.append(f"README.md: the Layout table has no row for {folder}/")
+    return problems
+
+
+def fmt(folders):
+    return " ".join(f"{f}/" for f in sorted(folders)) or "nothing"
 
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
-    problems = []
-    for folder, allowed in ALLOWED.items():
-        for source in sorted((root / folder).glob("*")):
-            if source.suffix not in (".h", ".cpp"):
-                continue
-            is_test = source.name.endswith("_tests.cpp")
-            may = set(allowed)
-            if is_test and folder.split("/")[0] in DEVICE_FOLDERS:
-                may |= {"device", "disk", "png", "device/headless", "device/sdl", "device/terminal", DEVICE_TEST_SUPPORT}
-            elif is_test:
-                continue  # tests above the device may use any folder
-            for included in INCLUDE.findall(source.read_text(encoding="utf-8")):
-                target = folder_of_include(included)
-                if target is not None and target not in may:
-                    problems.append(f"{source.relative_to(root)}: includes {included}")
-    support = root / DEVICE_TEST_SUPPORT
-    for source in sorted(support.glob("*.h")):
-        for included in INCLUDE.findall(source.read_text(encoding="utf-8")):
-            target = folder_of_include(included)
-            if target not in ("device", "disk", "png", "device/headless", DEVICE_TEST_SUPPORT):
-                problems.append(f"{source.relative_to(root)}: includes {included}")
+    layers = read_layers((root / "CMakeLists.txt").read_text(encoding="utf-8"))
+    problems = include_problems(root, layers) + layout_problems((root / "README.md").read_text(encoding="utf-8"),
+                                                                layers)
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} include(s) break the folder rule", file=sys.stderr)
+        print(f"{len(problems)} problem(s) with the folder rule", file=sys.stderr)
         return 1
     return 0
 
