@@ -12,6 +12,7 @@
 #include "screens/status_screen.h"
 #include "tests/support/panel_picture.h"
 #include "tests/support/scripted_editor.h"
+#include "ui/editing_view.h"
 
 namespace tessaro {
 namespace {

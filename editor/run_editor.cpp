@@ -9,6 +9,7 @@
 #include "screens/title_screen.h"
 #include "ui/editing_reset.h"
 #include "ui/editing_view.h"
+#include "ui/setup_screen.h"
 #include "ui/status_panel.h"
 
 namespace tessaro {

@@ -13,6 +13,7 @@
 #include "ui/editing_view.h"
 #include "ui/message_box.h"
 #include "ui/prompt_panel.h"
+#include "ui/setup_screen.h"
 #include "ui/status_panel.h"
 
 namespace tessaro {

@@ -3,6 +3,7 @@
 #include "context/editor_context.h"
 #include "ui/editing_reset.h"
 #include "ui/editing_view.h"
+#include "ui/setup_screen.h"
 #include "ui/status_panel.h"
 
 namespace tessaro {

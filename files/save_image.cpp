@@ -19,9 +19,10 @@
 #include "files/shape_files.h"
 #include "files/shape_program.h"
 #include "files/sprite_mask.h"
+#include "ui/buffer_shapes.h"
 #include "ui/confirm_box.h"
 #include "ui/message_box.h"
-#include "ui/preview_image.h"
+#include "ui/shape_pictures.h"
 
 namespace tessaro {
 

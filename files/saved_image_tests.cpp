@@ -9,7 +9,7 @@
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/program_text.h"
 #include "tests/support/scripted_editor.h"
-#include "ui/preview_image.h"
+#include "ui/shape_pictures.h"
 
 namespace tessaro {
 namespace {

@@ -18,7 +18,7 @@
 #include "tests/support/program_text.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/editing_view.h"
-#include "ui/preview_image.h"
+#include "ui/shape_pictures.h"
 
 namespace tessaro {
 namespace {

@@ -7,9 +7,10 @@
 #include "device/keys.h"
 #include "device/screen_device.h"
 #include "image/animate_stage.h"
+#include "ui/buffer_shapes.h"
 #include "ui/editing_view.h"
 #include "ui/key_wait.h"
-#include "ui/preview_image.h"
+#include "ui/shape_pictures.h"
 
 namespace tessaro {
 

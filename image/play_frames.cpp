@@ -15,8 +15,9 @@
 #include "image/animate_stage.h"
 #include "model/cell_geometry.h"
 #include "model/number_text.h"
+#include "ui/buffer_shapes.h"
 #include "ui/message_box.h"
-#include "ui/preview_image.h"
+#include "ui/shape_pictures.h"
 
 namespace tessaro {
 

@@ -1,4 +1,5 @@
 #include "ui/editing_view.h"
+#include "ui/setup_screen.h"
 
 #include <gtest/gtest.h>
 

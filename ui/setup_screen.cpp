@@ -1,4 +1,4 @@
-#include "ui/editing_view.h"
+#include "ui/setup_screen.h"
 
 #include "context/editor_context.h"
 #include "device/device_error.h"

@@ -21,7 +21,7 @@
 #include "model/grid_limits.h"
 #include "model/number_text.h"
 #include "model/screen_profile.h"
-#include "ui/preview_image.h"
+#include "ui/shape_pictures.h"
 
 namespace tessaro {
 

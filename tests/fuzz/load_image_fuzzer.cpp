@@ -19,6 +19,7 @@
 #include "model/grid_limits.h"
 #include "tests/fuzz/support/memory_file_system.h"
 #include "ui/editing_view.h"
+#include "ui/setup_screen.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "editor/main_loop.h"
 #include "editor/run_editor.h"
 #include "tests/support/device/recording_frontend.h"
-#include "ui/editing_view.h"
+#include "ui/setup_screen.h"
 #include "ui/stroke_font.h"
 
 namespace tessaro::testing {
