@@ -6,11 +6,15 @@
 
 #include "disk/error_numbers.h"
 #include "disk/file_names.h"
+#include "disk/linked_names.h"
 
 namespace tessaro {
 
 FileLayer::FileLayer(std::filesystem::path directory, FileSystem& fs, std::size_t bufferBytes)
-    : directory_(std::move(directory)), fs_(fs), bufferBytes_(std::max<std::size_t>(bufferBytes, 1)) {}
+    : directory_(std::move(directory)),
+      fs_(fs),
+      listing_(directory_, fs),
+      bufferBytes_(std::max<std::size_t>(bufferBytes, 1)) {}
 
 FileLayer::~FileLayer() {
     closeAllFiles();
@@ -98,7 +102,7 @@ void FileLayer::closeFile() {
     Channel& ch = *channel_;
     if (ch.replacement.exists()) {
         flush(ch);
-        heldListing_.reset();  // the name is published
+        listing_.forget();  // the name is published
         if (const int error = ch.replacement.publish()) failErrno(error, FileStep::Writing);
     }
     if (ch.source) fs_.close(*ch.source);  // nothing was written through it
@@ -116,6 +120,67 @@ void FileLayer::abandonChannel() noexcept {
     if (ch.source) fs_.close(*ch.source);
     ch.replacement.discard();
     channel_.reset();
+}
+
+NameListing FileLayer::listNames() {
+    return listing_.list();
+}
+
+bool FileLayer::holdsSomething(const NameListing& listing, const std::string& name) {
+    if (channel_) throw DeviceError(kFileAlreadyOpen);
+    if (const int error = fileNameError(name)) throw DeviceError(error);
+    const std::optional<std::string> spelling = listing.spellingOf(name);
+    if (!spelling) return false;
+    int fd = -1;
+    FileFacts facts;
+    const int error = openExisting(directory_ / *spelling, OpenIntent::Read, fd, facts);
+    if (error == ENOENT) return false;  // gone since the listing
+    if (error != 0) throw DeviceError(deviceErrorFor(error, FileStep::Reading));
+    fs_.close(fd);  // only read
+    if (!facts.regular) throw DeviceError(kPathFileAccess);
+    return facts.size > 0;
+}
+
+void FileLayer::checkWritable(const std::string& name) {
+    if (const int error = fileNameError(name)) throw DeviceError(error);
+    if (const std::optional<std::string> spelling = listNames().spellingOf(name)) {
+        int fd = -1;
+        FileFacts facts;
+        const int error = openExisting(directory_ / *spelling, OpenIntent::ProbeWrite, fd, facts);
+        if (error != 0 && error != ENOENT) throw DeviceError(deviceErrorFor(error, FileStep::Writing));
+        if (error == 0) {
+            fs_.close(fd);  // nothing was written through it
+            if (!facts.regular) throw DeviceError(kPathFileAccess);
+        }
+        std::filesystem::path written;
+        if (const int refused = fileWrittenFor(fs_, directory_, directory_ / *spelling, written))
+            throw DeviceError(refused);
+    }
+    // The new content goes to a file of its own in the directory.
+    if (const int error = fs_.probeCreate(directory_)) throw DeviceError(deviceErrorFor(error, FileStep::Writing));
+}
+
+void FileLayer::holdFile() {
+    if (!channel_) return;
+    Channel& ch = *channel_;
+    if (ch.replacement.exists()) {
+        finishTemp(ch);
+        const bool empty = ch.existed && !ch.replacesContent;
+        held_.add(std::move(ch.replacement),
+                  ch.replacesContent,
+                  empty ? std::optional<unsigned>(ch.permissions) : std::nullopt);
+    }
+    if (ch.source) fs_.close(*ch.source);  // nothing was written through it
+    channel_.reset();
+}
+
+void FileLayer::commitHeld() {
+    listing_.forget();  // the names are published
+    held_.commit(fs_, directory_);
+}
+
+void FileLayer::dropHeld() noexcept {
+    held_.drop();
 }
 
 FileLayer::Channel& FileLayer::requireChannel() {
@@ -166,7 +231,7 @@ void FileLayer::startWriting(Channel& ch) {
     if (ch.listed) {
         probeWritable(ch);
         std::filesystem::path written;
-        if (const int refused = fileWrittenFor(ch.target, written)) fail(refused);
+        if (const int refused = fileWrittenFor(fs_, directory_, ch.target, written)) fail(refused);
         ch.target = written;
     }
     startTemp(ch);

@@ -10,6 +10,8 @@
 
 #include "disk/file_errors.h"
 #include "disk/file_system.h"
+#include "disk/folder_listing.h"
+#include "disk/held_files.h"
 #include "disk/name_listing.h"
 #include "disk/replacing_file.h"
 
@@ -104,10 +106,8 @@ public:
     // there (a file published). Stretches may nest.
     class OneListing {
     public:
-        explicit OneListing(FileLayer& files) : files_(files) { ++files_.listingHolds_; }
-        ~OneListing() {
-            if (--files_.listingHolds_ == 0) files_.heldListing_.reset();
-        }
+        explicit OneListing(FileLayer& files) : files_(files) { files_.listing_.hold(); }
+        ~OneListing() { files_.listing_.release(); }
         OneListing(const OneListing&) = delete;
         OneListing& operator=(const OneListing&) = delete;
 
@@ -164,22 +164,11 @@ private:
         std::vector<std::uint8_t> cache;
         std::uint64_t cacheOffset = 0;
     };
-    struct HeldFile {
-        ReplacingFile file;  // finished, not yet published
-        bool replacesContent = false;
-        // An empty file stood at the target: a commit that fails puts an
-        // empty file with these permissions back rather than none.
-        std::optional<unsigned> emptyFileBefore;
-    };
-
     void openChannel(const std::string& name, FileMode mode, int recordLength, std::uint64_t keep);
     Channel& requireChannel();
     std::size_t capacity(const Channel& ch) const;
     int openExisting(const std::filesystem::path& path, OpenIntent intent, int& fd, FileFacts& facts);
     void probeWritable(Channel& ch);
-    // 0 and the file a write of the listed path replaces, or the error the
-    // write is refused with; see the class comment on links.
-    int fileWrittenFor(const std::filesystem::path& listed, std::filesystem::path& written);
     void startWriting(Channel& ch);
     void startTemp(Channel& ch);
     void finishTemp(Channel& ch);
@@ -194,11 +183,10 @@ private:
 
     std::filesystem::path directory_;
     FileSystem& fs_;
-    int listingHolds_ = 0;
-    std::optional<NameListing> heldListing_;
+    FolderListing listing_;
     std::size_t bufferBytes_;
     std::optional<Channel> channel_;
-    std::vector<HeldFile> held_;
+    HeldFiles held_;
 };
 
 }  // namespace tessaro
