@@ -17,9 +17,8 @@ namespace tessaro {
 namespace {
 
 // The start-up before editing: the text screen, the mode asked for and the
-// title. Nothing of the editor is on the screen yet, so a failure here has no
-// box to be shown in and no editing to go back to: it goes to the caller.
-// False when the window was closed on the title, which ends the program.
+// title, outside the error trap (see trapped). False when the window was
+// closed on the title, which ends the program.
 bool startUp(EditorContext& ed, const StartOptions& options, int16_t& requestedMode) {
     if (!options.directory.empty()) ed.keepFilesIn(options.directory);
     ed.programForm = options.programForm;
@@ -45,10 +44,10 @@ void startEditing(EditorContext& ed, int16_t requestedMode) {
 // The error trap, armed from the first step of editing (the set-up of the
 // editing screen): a failure anywhere ends the running command, shows its
 // message and editing goes on from the restart point. The loop re-enters
-// instead of recursing, however many errors come.
-// Before the screen reached graphics there is no box to show the message in
-// and no editing to go back to, so the failure goes to the caller. A first
-// step that returns false ends the session before editing.
+// instead of recursing, however many errors come. Before the screen reached
+// graphics there is no box to show the message in and no editing to go back
+// to, so such a failure goes to the caller. A first step that returns false
+// ends the session before editing.
 template <typename FirstStep>
 void trapped(EditorContext& ed, RecoverySession* recovery, FirstStep firstStep) {
     bool started = false;
