@@ -1,4 +1,4 @@
-#include "device/graphics_array.h"
+#include "device/element_count.h"
 
 #include <gtest/gtest.h>
 

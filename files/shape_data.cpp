@@ -3,6 +3,7 @@
 #include <array>
 
 #include "context/view_geometry.h"
+#include "device/element_count.h"
 #include "device/mode_table.h"
 #include "device/screen_device.h"
 #include "disk/file_layer.h"

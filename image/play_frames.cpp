@@ -8,6 +8,7 @@
 #include "context/editor_context.h"
 #include "context/view_geometry.h"
 #include "device/day_clock.h"
+#include "device/element_count.h"
 #include "device/graphics_array.h"
 #include "device/keys.h"
 #include "device/nearest.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/element_count.h"
 #include "device/screen_device.h"
 #include "ui/stroke_font.h"
 

@@ -1,5 +1,6 @@
 #include "ui/shape_pictures.h"
 
+#include "device/element_count.h"
 #include "device/off_screen.h"
 #include "model/cell_geometry.h"
 #include "model/screen_profile.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "context/editor_context.h"
+#include "device/element_count.h"
 #include "device/palette.h"
 #include "disk/error_numbers.h"
 #include "disk/file_layer.h"

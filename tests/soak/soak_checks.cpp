@@ -7,6 +7,7 @@
 
 #include "context/editor_context.h"
 #include "context/view_geometry.h"
+#include "device/element_count.h"
 #include "device/mode_table.h"
 #include "device/nearest.h"
 #include "disk/file_layer.h"
