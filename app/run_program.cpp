@@ -27,7 +27,9 @@
 #include "model/product.h"
 #include "model/screen_profile.h"
 #include "model/unsupported_mode.h"
-#include "screens/info_screens.h"
+#include "screens/about_screen.h"
+#include "screens/keys_list.h"
+#include "screens/usage_screen.h"
 
 namespace tessaro {
 

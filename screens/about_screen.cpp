@@ -1,9 +1,10 @@
+#include "screens/about_screen.h"
+
 #include <cmath>
 #include <string_view>
 
 #include "device/screen_device.h"
 #include "screens/header_block.h"
-#include "screens/info_screens.h"
 
 namespace tessaro {
 

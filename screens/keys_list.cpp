@@ -1,9 +1,10 @@
+#include "screens/keys_list.h"
+
 #include <string>
 #include <vector>
 
 #include "device/keys.h"
 #include "device/screen_device.h"
-#include "screens/info_screens.h"
 #include "ui/key_wait.h"
 
 namespace tessaro {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "device/cp437.h"
-#include "screens/info_screens.h"
+#include "screens/keys_list.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/scripted_editor.h"
 

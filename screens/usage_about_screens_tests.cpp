@@ -1,4 +1,5 @@
-#include "screens/info_screens.h"
+#include "screens/about_screen.h"
+#include "screens/usage_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
+#include "screens/usage_screen.h"
+
 #include "device/screen_device.h"
 #include "screens/header_block.h"
-#include "screens/info_screens.h"
 
 namespace tessaro {
 
