@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "device/bitmap_font.h"
+#include "device/format_field.h"
 #include "device/screen_device.h"
 
 namespace tessaro {
@@ -64,14 +64,6 @@ void ScreenDevice::printText(const std::string& text, bool lineEnd) {
         ++textColumn_;
     }
     if (lineEnd) newLine();
-}
-
-std::string formatField(const std::string& picture, double value) {
-    const auto at = picture.find("##.#");
-    if (at == std::string::npos) return picture;
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%4.1f", value);
-    return picture.substr(0, at) + digits + picture.substr(at + 4);
 }
 
 void ScreenDevice::printFormatted(const std::string& picture, double value, bool lineEnd) {

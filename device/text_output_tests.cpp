@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "device/format_field.h"
 #include "device/headless/headless_frontend.h"
 #include "device/screen_device.h"
 
