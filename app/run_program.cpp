@@ -12,7 +12,7 @@
 #include "app/exchange.h"
 #include "app/folder_on_demand.h"
 #include "app/options.h"
-#include "app/run_recovery.h"
+#include "app/recovery_for_run.h"
 #include "app/snapshot_file.h"
 #include "context/editor_context.h"
 #include "device/device_error.h"

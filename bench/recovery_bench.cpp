@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "disk/file_system.h"
-#include "files/recovery_copy.h"
-#include "files/recovery_store.h"
+#include "files/recovery/copy_folder.h"
+#include "files/recovery/copy_format.h"
 #include "tests/support/device/file_fixtures.h"
 
 namespace tessaro {

@@ -7,7 +7,7 @@
 #include "editor/exit_screen.h"
 #include "editor/key_tables.h"
 #include "editor/pointer_painting.h"
-#include "editor/recovery_session.h"
+#include "files/recovery/unsaved_work.h"
 
 namespace tessaro {
 

@@ -4,7 +4,7 @@
 #include "device/device_error.h"
 #include "editor/error_trap.h"
 #include "editor/main_loop.h"
-#include "editor/recovery_session.h"
+#include "files/recovery/unsaved_work.h"
 #include "model/screen_profile.h"
 #include "screens/title_screen.h"
 #include "ui/editing_reset.h"

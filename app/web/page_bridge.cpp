@@ -18,11 +18,11 @@
 #include "device/screen_device.h"
 #include "device/web/web_frontend.h"
 #include "disk/file_layer.h"
-#include "editor/recovery_session.h"
 #include "editor/run_editor.h"
 #include "files/error_messages.h"
 #include "files/exchange/png_exchange.h"
-#include "files/recovery_store.h"
+#include "files/recovery/copy_folder.h"
+#include "files/recovery/unsaved_work.h"
 #include "model/screen_profile.h"
 #include "model/unsupported_mode.h"
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "files/recovery_copy.h"
+#include "files/recovery/copy_format.h"
 
 using namespace tessaro;
 

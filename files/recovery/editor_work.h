@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/recovery_copy.h"
+#include "files/recovery/copy_format.h"
 
 namespace tessaro {
 

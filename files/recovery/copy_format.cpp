@@ -1,4 +1,4 @@
-#include "files/recovery_copy.h"
+#include "files/recovery/copy_format.h"
 
 #include <array>
 #include <cstring>

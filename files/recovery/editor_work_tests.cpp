@@ -1,4 +1,4 @@
-#include "files/recovery_work.h"
+#include "files/recovery/editor_work.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/recovery_session.h"
+#include "files/recovery/unsaved_work.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "device/termination.h"
 #include "editor/run_editor.h"
-#include "files/recovery_store.h"
-#include "files/recovery_work.h"
+#include "files/recovery/copy_folder.h"
+#include "files/recovery/editor_work.h"
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/scripted_editor.h"

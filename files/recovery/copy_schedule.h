@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "files/recovery_copy.h"
+#include "files/recovery/copy_format.h"
 
 namespace tessaro {
 

@@ -1,4 +1,4 @@
-#include "app/run_recovery.h"
+#include "app/recovery_for_run.h"
 
 #include <gtest/gtest.h>
 

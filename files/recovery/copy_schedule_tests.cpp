@@ -1,4 +1,4 @@
-#include "files/recovery_keeper.h"
+#include "files/recovery/copy_schedule.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <variant>
 
-#include "files/recovery_store.h"
+#include "files/recovery/copy_folder.h"
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
 

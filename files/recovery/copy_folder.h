@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/recovery_copy.h"
+#include "files/recovery/copy_format.h"
 
 namespace tessaro {
 

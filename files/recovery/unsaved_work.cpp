@@ -1,11 +1,11 @@
-#include "editor/recovery_session.h"
+#include "files/recovery/unsaved_work.h"
 
 #include <optional>
 
 #include "context/editor_context.h"
 #include "device/day_clock.h"
-#include "files/recovery_store.h"
-#include "files/recovery_work.h"
+#include "files/recovery/copy_folder.h"
+#include "files/recovery/editor_work.h"
 #include "ui/confirm_box.h"
 #include "ui/message_box.h"
 

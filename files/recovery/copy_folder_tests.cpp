@@ -1,4 +1,4 @@
-#include "files/recovery_store.h"
+#include "files/recovery/copy_folder.h"
 
 #include <gtest/gtest.h>
 

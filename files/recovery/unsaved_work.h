@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/recovery_keeper.h"
+#include "files/recovery/copy_schedule.h"
 
 namespace tessaro {
 

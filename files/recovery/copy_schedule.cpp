@@ -1,6 +1,6 @@
-#include "files/recovery_keeper.h"
+#include "files/recovery/copy_schedule.h"
 
-#include "files/recovery_store.h"
+#include "files/recovery/copy_folder.h"
 
 namespace tessaro {
 

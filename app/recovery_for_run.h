@@ -8,8 +8,8 @@
 #include <ostream>
 
 #include "disk/file_system.h"
-#include "editor/recovery_session.h"
-#include "files/recovery_store.h"
+#include "files/recovery/copy_folder.h"
+#include "files/recovery/unsaved_work.h"
 
 namespace tessaro {
 
