@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/documents_folder.h"
+#include "app/ending_signals.h"
 #include "app/exchange.h"
 #include "app/folder_on_demand.h"
 #include "app/options.h"
@@ -112,7 +113,7 @@ std::filesystem::path shapeFolderOf(const Options& o, const std::optional<std::f
 }
 
 // Told to end: what is unsaved is kept, and the status says why it ended.
-int terminated(RunRecovery& recovery, EditorContext& ed, const TerminationRequested& t, std::ostream& err) {
+int terminated(RecoveryForRun& recovery, EditorContext& ed, const TerminationRequested& t, std::ostream& err) {
     recovery.flush(ed);
     recovery.report(err);
     return 128 + t.signal();
@@ -120,7 +121,7 @@ int terminated(RunRecovery& recovery, EditorContext& ed, const TerminationReques
 
 // The editing run the window's display-loss call keeps, while there is one.
 struct AtDisplayLoss {
-    RunRecovery* recovery = nullptr;
+    RecoveryForRun* recovery = nullptr;
     EditorContext* ed = nullptr;
 };
 
@@ -152,10 +153,10 @@ int runHeadless(const Options& o, const std::optional<std::filesystem::path>& do
     frontend.setEndShot(o.screenshot);
     EditorContext ed(device);
     folder.keepFilesIn(ed);
-    RunRecovery recovery(o.recoveryDir, false, shapeFolderOf(o, documents));
+    RecoveryForRun recovery(o.recoveryDir, false, shapeFolderOf(o, documents));
     try {
         try {
-            runEditor(ed, o.start, recovery.session());
+            runEditor(ed, o.start, recovery.unsavedWork());
             frontend.finish();
         } catch (const ScriptEnded&) {
             // The script is used up and the editor is closed, as the window
@@ -209,7 +210,7 @@ int runWindow(const Options& o, const std::optional<std::filesystem::path>& docu
     ScreenDevice device(*frontend);
     EditorContext ed(device);
     folder.keepFilesIn(ed);
-    RunRecovery recovery(o.recoveryDir, true, shapeFolderOf(o, documents));
+    RecoveryForRun recovery(o.recoveryDir, true, shapeFolderOf(o, documents));
     atLoss = {&recovery, &ed};
     // Whichever way out, the window (and its display-loss call) goes before
     // the editor it would keep.
@@ -219,7 +220,7 @@ int runWindow(const Options& o, const std::optional<std::filesystem::path>& docu
     } forget{atLoss};
     EndingSignals signals;
     try {
-        runEditor(ed, o.start, recovery.session());
+        runEditor(ed, o.start, recovery.unsavedWork());
     } catch (const TerminationRequested& t) {
         // Kept before the window closes: a session that ends takes the
         // display with it, and closing talks to the display.

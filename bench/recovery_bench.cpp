@@ -35,7 +35,7 @@ BENCHMARK(encodeRecoveryBench)->Unit(benchmark::kMicrosecond);
 void keepRecoveryBench(benchmark::State& state) {
     testing::TempDir dir;
     PosixFileSystem fs;
-    RecoveryStore store(dir.path(), dir.path(), fs);
+    RecoveryFolder store(dir.path(), dir.path(), fs);
     const RecoveryCopy work = fullWork();
     for (auto _ : state) benchmark::DoNotOptimize(store.keep(work));
 }

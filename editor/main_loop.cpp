@@ -44,7 +44,7 @@ void paintStep(EditorContext& ed) {
 
 // There is no timer: the box changes colour once per empty poll, and the
 // screen device decides how long a poll takes.
-InputEvent waitForInput(EditorContext& ed, RecoverySession* recovery) {
+InputEvent waitForInput(EditorContext& ed, UnsavedWork* recovery) {
     EditorState& st = ed.state;
     InputEvent input = ed.screen.pollInput();
     while (input.empty()) {
@@ -67,7 +67,7 @@ void handleKey(EditorContext& ed) {
     }
 }
 
-void mainLoop(EditorContext& ed, RecoverySession* recovery) {
+void mainLoop(EditorContext& ed, UnsavedWork* recovery) {
     PointerPainter pointer(ed);
     for (;;) {
         if (ed.state.quitRequested) {

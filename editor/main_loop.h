@@ -5,17 +5,17 @@
 namespace tessaro {
 
 struct EditorContext;
-class RecoverySession;
+class UnsavedWork;
 
 // The editor's one event loop: paint step, wait for a key or a pointer event
 // with the blinking cursor box, dispatch. Returns once the exit screen has been shown. With a
 // recovery session the work is kept after every command, at idle polls
 // and before the exit screen.
-void mainLoop(EditorContext& ed, RecoverySession* recovery = nullptr);
+void mainLoop(EditorContext& ed, UnsavedWork* recovery = nullptr);
 
 // The steps of one pass, exposed for the tests.
 void paintStep(EditorContext& ed);
-InputEvent waitForInput(EditorContext& ed, RecoverySession* recovery = nullptr);
+InputEvent waitForInput(EditorContext& ed, UnsavedWork* recovery = nullptr);
 void handleKey(EditorContext& ed);
 void drawCursorBox(EditorContext& ed, int colour);
 

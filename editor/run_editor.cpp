@@ -49,7 +49,7 @@ void startEditing(EditorContext& ed, int16_t requestedMode) {
 // to, so such a failure goes to the caller. A first step that returns false
 // ends the session before editing.
 template <typename FirstStep>
-void trapped(EditorContext& ed, RecoverySession* recovery, FirstStep firstStep) {
+void trapped(EditorContext& ed, UnsavedWork* recovery, FirstStep firstStep) {
     bool started = false;
     for (;;) {
         try {
@@ -77,7 +77,7 @@ void restartEditing(EditorContext& ed) {
     ed.state.startSeconds = ed.screen.secondsToday();
 }
 
-void runEditor(EditorContext& ed, const StartOptions& options, RecoverySession* recovery) {
+void runEditor(EditorContext& ed, const StartOptions& options, UnsavedWork* recovery) {
     int16_t requestedMode = 0;
     if (!startUp(ed, options, requestedMode)) return;
     trapped(ed, recovery, [&] {
@@ -86,7 +86,7 @@ void runEditor(EditorContext& ed, const StartOptions& options, RecoverySession* 
     });
 }
 
-void editUnderTrap(EditorContext& ed, RecoverySession* recovery) {
+void editUnderTrap(EditorContext& ed, UnsavedWork* recovery) {
     trapped(ed, recovery, [] { return true; });
 }
 

@@ -5,7 +5,7 @@
 namespace tessaro {
 
 struct EditorContext;
-class RecoverySession;
+class UnsavedWork;
 
 // The program's start-up and editing session; returns when the exit screen
 // has been shown, or when the window was closed before editing began (on the
@@ -13,11 +13,11 @@ class RecoverySession;
 // on to the caller; every later one goes to the error trap. With a recovery
 // session a copy left unsaved by an ended editor is offered when editing
 // starts, and the work is kept as it changes.
-void runEditor(EditorContext& ed, const StartOptions& options, RecoverySession* recovery = nullptr);
+void runEditor(EditorContext& ed, const StartOptions& options, UnsavedWork* recovery = nullptr);
 
 // Editing from the view on the screen until the exit screen, under the
 // error trap.
-void editUnderTrap(EditorContext& ed, RecoverySession* recovery = nullptr);
+void editUnderTrap(EditorContext& ed, UnsavedWork* recovery = nullptr);
 
 // The editing point the error trap re-enters: start values, panel, view,
 // timer.

@@ -80,8 +80,8 @@ struct Session {
     ScreenDevice device;
     EditorContext ed;
     KeptFileSystem fs;
-    RecoveryStore store;
-    RecoverySession recovery;
+    RecoveryFolder store;
+    UnsavedWork recovery;
     int requestedMode = 12;
     bool ended = false;
 };

@@ -75,12 +75,12 @@ std::string shapeFolderKey(const std::filesystem::path& shapeFolder) {
     return digits;
 }
 
-RecoveryStore::RecoveryStore(std::filesystem::path folder, const std::filesystem::path& shapeFolder, FileSystem& fs)
+RecoveryFolder::RecoveryFolder(std::filesystem::path folder, const std::filesystem::path& shapeFolder, FileSystem& fs)
     : folder_(std::move(folder)), key_(shapeFolderKey(shapeFolder)), fs_(fs) {
     own_ = folder_ / (key_ + "." + writerTag(fs_.self()) + std::string(kCopySuffix));
 }
 
-RecoveryStore::~RecoveryStore() {
+RecoveryFolder::~RecoveryFolder() {
     if (lockFd_ < 0) return;
     // Removed while still held, so that no editor taking the name meanwhile
     // finds it free and then loses it.
@@ -89,13 +89,13 @@ RecoveryStore::~RecoveryStore() {
     fs_.close(lockFd_);
 }
 
-std::filesystem::path RecoveryStore::lockOf(const std::filesystem::path& copy) {
+std::filesystem::path RecoveryFolder::lockOf(const std::filesystem::path& copy) {
     std::string name = copy.filename().string();
     if (name.ends_with(kCopySuffix)) name.resize(name.size() - kCopySuffix.size());
     return copy.parent_path() / (name + std::string(kLockSuffix));
 }
 
-int RecoveryStore::holdLock() {
+int RecoveryFolder::holdLock() {
     const std::filesystem::path lock = lockOf(own_);
     bool same = false;
     if (lockFd_ >= 0) {
@@ -124,7 +124,7 @@ int RecoveryStore::holdLock() {
     return error != 0 ? error : EWOULDBLOCK;
 }
 
-bool RecoveryStore::lockHeld(const std::filesystem::path& copy) {
+bool RecoveryFolder::lockHeld(const std::filesystem::path& copy) {
     int fd = -1;
     // No lock file, or one that cannot be opened (a link, which is never
     // followed): no editor holds it.
@@ -134,7 +134,7 @@ bool RecoveryStore::lockHeld(const std::filesystem::path& copy) {
     return held;
 }
 
-void RecoveryStore::removeFreeLock(const std::filesystem::path& copy) {
+void RecoveryFolder::removeFreeLock(const std::filesystem::path& copy) {
     const std::filesystem::path lock = lockOf(copy);
     int fd = -1;
     if (fs_.open(lock, OpenIntent::ReadOwn, fd) != 0) {
@@ -151,7 +151,7 @@ void RecoveryStore::removeFreeLock(const std::filesystem::path& copy) {
     fs_.close(fd);
 }
 
-int RecoveryStore::keep(const RecoveryCopy& copy) {
+int RecoveryFolder::keep(const RecoveryCopy& copy) {
     // Not the current folder: the copy would land among the user's shapes.
     if (folder_.empty()) return ENOENT;
     const std::vector<std::uint8_t> bytes = encodeRecoveryCopy(copy);
@@ -167,12 +167,12 @@ int RecoveryStore::keep(const RecoveryCopy& copy) {
     return replaceFile(fs_, own_, bytes, 0600u);
 }
 
-void RecoveryStore::forget() {
+void RecoveryFolder::forget() {
     if (!folder_.empty()) fs_.unlink(own_);
 }
 
-void RecoveryStore::setAside(const std::filesystem::path& path, const std::string& why,
-                             std::vector<std::string>& lines) {
+void RecoveryFolder::setAside(const std::filesystem::path& path, const std::string& why,
+                              std::vector<std::string>& lines) {
     std::filesystem::path aside = path;
     aside += std::string(kRefusedSuffix);
     // The rename moves a link or a folder itself, never what it names.
@@ -182,8 +182,8 @@ void RecoveryStore::setAside(const std::filesystem::path& path, const std::strin
                                 : "; it could not be set aside (" + std::generic_category().message(error) + ")."));
 }
 
-std::optional<RecoveryCopy> RecoveryStore::readCopy(const std::filesystem::path& path,
-                                                    std::vector<std::string>& lines) {
+std::optional<RecoveryCopy> RecoveryFolder::readCopy(const std::filesystem::path& path,
+                                                     std::vector<std::string>& lines) {
     std::error_code ignored;
     const std::filesystem::file_status status = std::filesystem::symlink_status(path, ignored);
     if (std::filesystem::is_symlink(status)) {
@@ -215,7 +215,7 @@ std::optional<RecoveryCopy> RecoveryStore::readCopy(const std::filesystem::path&
     return std::get<RecoveryCopy>(std::move(decoded));
 }
 
-std::optional<RecoveryStore::Found> RecoveryStore::newestLeft(std::vector<std::string>& lines) {
+std::optional<RecoveryFolder::Found> RecoveryFolder::newestLeft(std::vector<std::string>& lines) {
     std::vector<std::string> names;
     if (folder_.empty() || fs_.listDirectory(folder_, names) != 0) return std::nullopt;
     std::optional<Found> newest;
@@ -248,7 +248,7 @@ std::optional<RecoveryStore::Found> RecoveryStore::newestLeft(std::vector<std::s
     return newest;
 }
 
-void RecoveryStore::discard(const Found& found) {
+void RecoveryFolder::discard(const Found& found) {
     fs_.unlink(found.path);
     if (found.path != own_ || lockFd_ < 0) removeFreeLock(found.path);
 }

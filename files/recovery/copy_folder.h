@@ -32,12 +32,12 @@ std::string shapeFolderKey(const std::filesystem::path& shapeFolder);
 // and the system lets go of it however the editor ends: an editor runs while
 // its lock is held, whatever process has its id since. A copy with no lock
 // file (an older editor's) is an ended editor's.
-class RecoveryStore {
+class RecoveryFolder {
 public:
-    RecoveryStore(std::filesystem::path folder, const std::filesystem::path& shapeFolder, FileSystem& fs);
-    ~RecoveryStore();
-    RecoveryStore(const RecoveryStore&) = delete;
-    RecoveryStore& operator=(const RecoveryStore&) = delete;
+    RecoveryFolder(std::filesystem::path folder, const std::filesystem::path& shapeFolder, FileSystem& fs);
+    ~RecoveryFolder();
+    RecoveryFolder(const RecoveryFolder&) = delete;
+    RecoveryFolder& operator=(const RecoveryFolder&) = delete;
 
     // Writes this editor's copy whole, replacing its last one (the folder is
     // made when missing); 0 or the errno of the step that failed, the last

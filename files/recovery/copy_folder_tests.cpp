@@ -32,7 +32,7 @@ struct EndedEditors : FaultyFileSystem {
 class HeldLock {
 public:
     explicit HeldLock(const std::filesystem::path& copy)
-        : fd_(::open(RecoveryStore::lockOf(copy).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        : fd_(::open(RecoveryFolder::lockOf(copy).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
         if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) ADD_FAILURE() << "the lock was not taken";
     }
     ~HeldLock() { ::close(fd_); }
@@ -61,7 +61,7 @@ std::filesystem::path leftBy(EndedEditors& fs, const std::filesystem::path& fold
     return folder / name;
 }
 
-TEST(RecoveryStore, TheStateFolderOfTheUser) {
+TEST(RecoveryFolder, TheStateFolderOfTheUser) {
     EXPECT_EQ(defaultRecoveryFolder("/s", "/home/p"), std::filesystem::path("/s/tessaro"));
     EXPECT_EQ(defaultRecoveryFolder("state", "/home/p"), std::filesystem::path("/home/p/.local/state/tessaro"));
     EXPECT_EQ(defaultRecoveryFolder(nullptr, "/home/p"), std::filesystem::path("/home/p/.local/state/tessaro"));
@@ -74,7 +74,7 @@ TEST(RecoveryStore, TheStateFolderOfTheUser) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     EndedEditors fs;
-    RecoveryStore nowhere({}, dir.path(), fs);
+    RecoveryFolder nowhere({}, dir.path(), fs);
     std::vector<std::string> aside;
     EXPECT_EQ(nowhere.keep(copyWritten(1, 1)), ENOENT);
     EXPECT_FALSE(nowhere.newestLeft(aside));
@@ -83,7 +83,7 @@ TEST(RecoveryStore, TheStateFolderOfTheUser) {
     EXPECT_TRUE(listing(dir.path()).empty());
 }
 
-TEST(RecoveryStore, EachShapeFolderHasAKeyOfItsOwn) {
+TEST(RecoveryFolder, EachShapeFolderHasAKeyOfItsOwn) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "a");
     std::filesystem::create_directory(dir.path() / "b");
@@ -94,11 +94,11 @@ TEST(RecoveryStore, EachShapeFolderHasAKeyOfItsOwn) {
     EXPECT_NE(shapeFolderKey(dir.path() / "b"), a);
 }
 
-TEST(RecoveryStore, TheNewestCopyOfAnEndedEditorIsOfferedNeverARunningOnes) {
+TEST(RecoveryFolder, TheNewestCopyOfAnEndedEditorIsOfferedNeverARunningOnes) {
     TempDir dir;
     const std::filesystem::path folder = dir.path() / "state" / "tessaro", shapes = dir.path();
     EndedEditors fs;
-    RecoveryStore store(folder, shapes, fs);
+    RecoveryFolder store(folder, shapes, fs);
     std::vector<std::string> aside;
     EXPECT_FALSE(store.newestLeft(aside)) << "no folder yet";
     std::filesystem::create_directories(folder);
@@ -134,12 +134,12 @@ TEST(RecoveryStore, TheNewestCopyOfAnEndedEditorIsOfferedNeverARunningOnes) {
     EXPECT_EQ(listing(folder).count(store.ownCopy().filename().string()), 0u);
 }
 
-TEST(RecoveryStore, AnEditorRunsWhileItsLockIsHeldWhateverProcessHasItsIdNow) {
+TEST(RecoveryFolder, AnEditorRunsWhileItsLockIsHeldWhateverProcessHasItsIdNow) {
     TempDir dir;
     const std::filesystem::path folder = dir.path() / "state", shapes = dir.path();
     EndedEditors fs;
     std::filesystem::create_directories(folder);
-    RecoveryStore store(folder, shapes, fs);
+    RecoveryFolder store(folder, shapes, fs);
     std::vector<std::string> aside;
     // Each process below runs (none is in fs.ended): their ids were given
     // to other programs after the editors that wrote the copies were killed.
@@ -152,7 +152,7 @@ TEST(RecoveryStore, AnEditorRunsWhileItsLockIsHeldWhateverProcessHasItsIdNow) {
     };
     write(10, copyWritten(3, 3));  // an older editor's: no lock file
     write(20, copyWritten(2, 2));  // killed: its lock file is left, free
-    put(folder, RecoveryStore::lockOf(named(20)).filename().string(), "");
+    put(folder, RecoveryFolder::lockOf(named(20)).filename().string(), "");
     write(30, copyWritten(9, 9));  // running: its lock is held
     const HeldLock running(named(30));
     for (const RecoveryCopy& expected : {copyWritten(3, 3), copyWritten(2, 2)}) {
@@ -164,27 +164,27 @@ TEST(RecoveryStore, AnEditorRunsWhileItsLockIsHeldWhateverProcessHasItsIdNow) {
     EXPECT_FALSE(store.newestLeft(aside));
     const Listing after = listing(folder);
     EXPECT_EQ(after.size(), 2u) << "the running editor's copy and lock stay, the killed one's lock went with its copy";
-    EXPECT_EQ(after.count(RecoveryStore::lockOf(named(30)).filename().string()), 1u);
+    EXPECT_EQ(after.count(RecoveryFolder::lockOf(named(30)).filename().string()), 1u);
 
     // A lock left by an editor that ended with nothing unsaved goes at the
     // next start; a held one stays.
-    put(folder, RecoveryStore::lockOf(named(40)).filename().string(), "");
+    put(folder, RecoveryFolder::lockOf(named(40)).filename().string(), "");
     std::filesystem::remove(named(30));
     EXPECT_FALSE(store.newestLeft(aside));
     EXPECT_EQ(listing(folder).size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(RecoveryStore::lockOf(named(30))));
+    EXPECT_TRUE(std::filesystem::exists(RecoveryFolder::lockOf(named(30))));
 }
 
-TEST(RecoveryStore, AStoreHoldsItsLockFromItsFirstCopyToItsEnd) {
+TEST(RecoveryFolder, AStoreHoldsItsLockFromItsFirstCopyToItsEnd) {
     TempDir dir;
     EndedEditors fs;
     const std::filesystem::path folder = dir.path() / "state";
     {
-        RecoveryStore first(folder, dir.path(), fs);
+        RecoveryFolder first(folder, dir.path(), fs);
         ASSERT_EQ(first.keep(copyWritten(7, 7)), 0) << "the folder is made when missing";
         std::vector<std::string> aside;
         fs.ended.insert(fs.self().pid);
-        EXPECT_FALSE(RecoveryStore(folder, dir.path(), fs).newestLeft(aside))
+        EXPECT_FALSE(RecoveryFolder(folder, dir.path(), fs).newestLeft(aside))
             << "a running editor's copy, though its process id says it has ended";
         first.forget();
         ASSERT_EQ(first.keep(copyWritten(8, 8)), 0);
@@ -193,19 +193,19 @@ TEST(RecoveryStore, AStoreHoldsItsLockFromItsFirstCopyToItsEnd) {
     EXPECT_EQ(listing(folder).size(), 1u) << "the lock file goes at the end, the copy stays";
     // One under this editor's own name is an ended editor's with the same
     // process id.
-    RecoveryStore again(folder, dir.path(), fs);
+    RecoveryFolder again(folder, dir.path(), fs);
     std::vector<std::string> aside;
     const auto found = again.newestLeft(aside);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->copy, copyWritten(8, 8));
 }
 
-TEST(RecoveryStore, CopiesThatCannotBeUsedAreSetAsideNeverReadThrough) {
+TEST(RecoveryFolder, CopiesThatCannotBeUsedAreSetAsideNeverReadThrough) {
     TempDir dir;
     const std::filesystem::path folder = dir.path() / "state", shapes = dir.path();
     std::filesystem::create_directory(folder);
     EndedEditors fs;
-    RecoveryStore store(folder, shapes, fs);
+    RecoveryFolder store(folder, shapes, fs);
     std::vector<std::uint8_t> damaged = encodeRecoveryCopy(copyWritten(1, 1));
     damaged[300] ^= 1;
     const auto damagedPath = leftBy(fs, folder, shapes, 11, copyWritten(1, 1));
@@ -235,10 +235,10 @@ TEST(RecoveryStore, CopiesThatCannotBeUsedAreSetAsideNeverReadThrough) {
     EXPECT_TRUE(saysDamaged);
 }
 
-TEST(RecoveryStore, AFailingDiskLeavesTheLastCopyWhole) {
+TEST(RecoveryFolder, AFailingDiskLeavesTheLastCopyWhole) {
     TempDir dir;
     EndedEditors fs;
-    RecoveryStore store(dir.path(), dir.path(), fs);
+    RecoveryFolder store(dir.path(), dir.path(), fs);
     ASSERT_EQ(store.keep(copyWritten(1, 7)), 0);
     fs.failAt(Call::Write, fs.count(Call::Write) + 1, ENOSPC);
     EXPECT_EQ(store.keep(copyWritten(2, 8)), ENOSPC);

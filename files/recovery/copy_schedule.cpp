@@ -4,10 +4,10 @@
 
 namespace tessaro {
 
-RecoveryKeeper::RecoveryKeeper(RecoveryStore& store, double intervalSeconds, std::function<std::int64_t()> wallClock)
-    : store_(store), interval_(intervalSeconds), wallClock_(std::move(wallClock)) {}
+CopySchedule::CopySchedule(RecoveryFolder& copies, double intervalSeconds, std::function<std::int64_t()> wallClock)
+    : copies_(copies), interval_(intervalSeconds), wallClock_(std::move(wallClock)) {}
 
-void RecoveryKeeper::afterCommand(const RecoveryCopy& work, double now) {
+void CopySchedule::afterCommand(const RecoveryCopy& work, double now) {
     if (kept_ && work.sameWork(*kept_)) {
         pending_.reset();
         return;
@@ -16,39 +16,39 @@ void RecoveryKeeper::afterCommand(const RecoveryCopy& work, double now) {
     if (!lastWrite_ || now - *lastWrite_ >= interval_) write(now);
 }
 
-void RecoveryKeeper::idle(double now) {
+void CopySchedule::idle(double now) {
     if (pending_ && (!lastWrite_ || now - *lastWrite_ >= interval_)) write(now);
 }
 
-void RecoveryKeeper::flush() {
+void CopySchedule::flush() {
     if (pending_) write(std::nullopt);
 }
 
-void RecoveryKeeper::savedOrLoaded(const RecoveryCopy& work) {
+void CopySchedule::savedOrLoaded(const RecoveryCopy& work) {
     saved_ = work;
     pending_ = work;
     flush();
 }
 
-void RecoveryKeeper::startFrom(const RecoveryCopy& work) {
+void CopySchedule::startFrom(const RecoveryCopy& work) {
     saved_ = work;
     kept_ = work;
     pending_.reset();
 }
 
-void RecoveryKeeper::write(std::optional<double> now) {
+void CopySchedule::write(std::optional<double> now) {
     RecoveryCopy copy = std::move(*pending_);
     pending_.reset();
     if (now) lastWrite_ = now;
     copy.unsaved = !(saved_ && copy.sameWork(*saved_));
     if (!copy.unsaved) {
-        store_.forget();
+        copies_.forget();
         lastError_ = 0;
         kept_ = std::move(copy);
         return;
     }
     copy.writtenAt = wallClock_();
-    lastError_ = store_.keep(copy);
+    lastError_ = copies_.keep(copy);
     if (lastError_ == 0) {
         kept_ = std::move(copy);
     } else {

@@ -8,7 +8,7 @@
 
 namespace tessaro {
 
-class RecoveryStore;
+class RecoveryFolder;
 
 // Decides when the editor's work goes to its recovery copy: at once after a
 // change that follows a quiet spell, then at most once every interval while
@@ -16,10 +16,10 @@ class RecoveryStore;
 // that did not change since it was last kept is never written again, so idle
 // editing writes nothing. Work with nothing unsaved (as saved or loaded last)
 // needs no copy: the copy is removed instead.
-class RecoveryKeeper {
+class CopySchedule {
 public:
     // wallClock gives the seconds since 1970 that each copy carries.
-    RecoveryKeeper(RecoveryStore& store, double intervalSeconds, std::function<std::int64_t()> wallClock);
+    CopySchedule(RecoveryFolder& copies, double intervalSeconds, std::function<std::int64_t()> wallClock);
 
     // The work as it stands after a command; now on a steady clock, in seconds.
     void afterCommand(const RecoveryCopy& work, double now);
@@ -43,7 +43,7 @@ private:
     // now: when, for the interval; nothing for a write that must not wait.
     void write(std::optional<double> now);
 
-    RecoveryStore& store_;
+    RecoveryFolder& copies_;
     double interval_;
     std::function<std::int64_t()> wallClock_;
     std::optional<RecoveryCopy> saved_;    // the work as last saved or loaded

@@ -18,15 +18,15 @@ using namespace tessaro::testing;
 struct Kept {
     TempDir dir;
     FaultyFileSystem fs;
-    RecoveryStore store{dir.path() / "state", dir.path(), fs};
+    RecoveryFolder copies{dir.path() / "state", dir.path(), fs};
     std::int64_t wall = 1000;
-    RecoveryKeeper keeper{store, 2.0, [this] { return wall; }};
+    CopySchedule schedule{copies, 2.0, [this] { return wall; }};
 
     int writes() const { return fs.count(Call::Rename); }
     // The copy on the disk, or nothing.
     std::optional<RecoveryCopy> copy() const {
         const Listing files = std::filesystem::exists(dir.path() / "state") ? listing(dir.path() / "state") : Listing{};
-        const auto it = files.find(store.ownCopy().filename().string());
+        const auto it = files.find(copies.ownCopy().filename().string());
         if (it == files.end()) return std::nullopt;
         const auto decoded = decodeRecoveryCopy(std::vector<std::uint8_t>(it->second.begin(), it->second.end()));
         if (!std::holds_alternative<RecoveryCopy>(decoded)) return std::nullopt;
@@ -40,63 +40,63 @@ RecoveryCopy painted(int16_t colour) {
     return work;
 }
 
-TEST(RecoveryKeeper, AChangeIsKeptAtOnceThenAtMostOnceAnIntervalAndIdleWritesNothing) {
+TEST(CopySchedule, AChangeIsKeptAtOnceThenAtMostOnceAnIntervalAndIdleWritesNothing) {
     Kept k;
-    k.keeper.startFrom(RecoveryCopy{});
+    k.schedule.startFrom(RecoveryCopy{});
     EXPECT_FALSE(k.copy()) << "nothing unsaved at the start";
-    k.keeper.afterCommand(RecoveryCopy{}, 0.0);
-    k.keeper.idle(10.0);
+    k.schedule.afterCommand(RecoveryCopy{}, 0.0);
+    k.schedule.idle(10.0);
     EXPECT_EQ(k.writes(), 0);
 
-    k.keeper.afterCommand(painted(1), 20.0);
+    k.schedule.afterCommand(painted(1), 20.0);
     ASSERT_TRUE(k.copy());
     EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 1);
     EXPECT_TRUE(k.copy()->unsaved);
     EXPECT_EQ(k.copy()->writtenAt, 1000);
     k.wall = 1001;
-    k.keeper.afterCommand(painted(2), 20.5);
-    k.keeper.afterCommand(painted(3), 21.0);
-    k.keeper.idle(21.9);
+    k.schedule.afterCommand(painted(2), 20.5);
+    k.schedule.afterCommand(painted(3), 21.0);
+    k.schedule.idle(21.9);
     EXPECT_EQ(k.writes(), 1) << "changes within the interval wait";
-    k.keeper.idle(22.0);
+    k.schedule.idle(22.0);
     EXPECT_EQ(k.writes(), 2);
     EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 3) << "the latest work, never a step between";
-    for (double t = 23; t < 60; t += 0.5) k.keeper.idle(t);
-    k.keeper.afterCommand(painted(3), 60.0);
+    for (double t = 23; t < 60; t += 0.5) k.schedule.idle(t);
+    k.schedule.afterCommand(painted(3), 60.0);
     EXPECT_EQ(k.writes(), 2) << "work that did not change is not written again";
 }
 
-TEST(RecoveryKeeper, SavedWorkNeedsNoCopyAndAQuitKeepsWhatWaits) {
+TEST(CopySchedule, SavedWorkNeedsNoCopyAndAQuitKeepsWhatWaits) {
     Kept k;
-    k.keeper.savedOrLoaded(RecoveryCopy{});
-    k.keeper.afterCommand(painted(5), 0.0);
+    k.schedule.savedOrLoaded(RecoveryCopy{});
+    k.schedule.afterCommand(painted(5), 0.0);
     ASSERT_TRUE(k.copy());
-    k.keeper.savedOrLoaded(painted(5));
+    k.schedule.savedOrLoaded(painted(5));
     EXPECT_FALSE(k.copy()) << "a save leaves nothing to recover";
 
-    k.keeper.afterCommand(painted(6), 0.5);
+    k.schedule.afterCommand(painted(6), 0.5);
     EXPECT_FALSE(k.copy()) << "within the interval of the save";
-    k.keeper.flush();
+    k.schedule.flush();
     ASSERT_TRUE(k.copy());
     EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 6);
 
     // Undone back to the work as saved: nothing is unsaved again.
-    k.keeper.afterCommand(painted(5), 10.0);
+    k.schedule.afterCommand(painted(5), 10.0);
     EXPECT_FALSE(k.copy());
 }
 
-TEST(RecoveryKeeper, AWriteThatFailsIsTriedAgainAndTheLastCopyStands) {
+TEST(CopySchedule, AWriteThatFailsIsTriedAgainAndTheLastCopyStands) {
     Kept k;
-    k.keeper.savedOrLoaded(RecoveryCopy{});
-    k.keeper.afterCommand(painted(1), 0.0);
+    k.schedule.savedOrLoaded(RecoveryCopy{});
+    k.schedule.afterCommand(painted(1), 0.0);
     k.fs.failAt(Call::Write, k.fs.count(Call::Write) + 1, ENOSPC);
-    k.keeper.afterCommand(painted(2), 5.0);
-    EXPECT_EQ(k.keeper.lastError(), ENOSPC);
+    k.schedule.afterCommand(painted(2), 5.0);
+    EXPECT_EQ(k.schedule.lastError(), ENOSPC);
     EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 1);
-    k.keeper.idle(6.0);
+    k.schedule.idle(6.0);
     EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 1) << "not before the interval";
-    k.keeper.idle(7.0);
-    EXPECT_EQ(k.keeper.lastError(), 0);
+    k.schedule.idle(7.0);
+    EXPECT_EQ(k.schedule.lastError(), 0);
     EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 2);
 }
 

@@ -7,7 +7,7 @@ namespace tessaro {
 struct EditorContext;
 
 // The editor's work as a recovery copy keeps it (the time written and
-// whether it is unsaved are the keeper's to set).
+// whether it is unsaved are the schedule's to set).
 RecoveryCopy workOf(const EditorContext& ed);
 
 // Puts the work of a copy back as it was: its mode and grid size, the three

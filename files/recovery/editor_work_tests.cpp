@@ -19,7 +19,7 @@ RecoveryCopy paintedWork(ScriptedEditor& a) {
     return workOf(a.ed);
 }
 
-TEST(RecoveryWork, PutBackItIsTheWorkAsItWasOnTheScreenAsItWas) {
+TEST(EditorWork, PutBackItIsTheWorkAsItWasOnTheScreenAsItWas) {
     ScriptedEditor a(
         "G Enter \"50\" Enter \"50\" Enter Shift+PgDn Shift+PgDn Shift+PgDn Shift+PgDn Shift+PgDn Shift+PgDn Shift+PgDn"
         " Shift+PgDn Shift+PgDn Enter Home"

@@ -19,22 +19,22 @@ constexpr const char* kKeptNowhere = "Unsaved work is kept nowhere !";
 
 }  // namespace
 
-RecoverySession::RecoverySession(RecoveryStore& store, std::function<std::int64_t()> wallClock, double intervalSeconds)
-    : store_(store), keeper_(store, intervalSeconds, std::move(wallClock)) {}
+UnsavedWork::UnsavedWork(RecoveryFolder& copies, std::function<std::int64_t()> wallClock, double intervalSeconds)
+    : copies_(copies), schedule_(copies, intervalSeconds, std::move(wallClock)) {}
 
-double RecoverySession::now(EditorContext& ed) {
+double UnsavedWork::now(EditorContext& ed) {
     const double clock = ed.screen.secondsToday();
     if (lastClock_ >= 0) elapsed_ += clock >= lastClock_ ? clock - lastClock_ : clock + kSecondsPerDay - lastClock_;
     lastClock_ = clock;
     return elapsed_;
 }
 
-bool RecoverySession::offer(EditorContext& ed) {
+bool UnsavedWork::offer(EditorContext& ed) {
     savesAndLoads_ = ed.savesAndLoads;
-    keeper_.startFrom(workOf(ed));
+    schedule_.startFrom(workOf(ed));
     editing_ = true;
     const std::size_t asideBefore = setAside_.size();
-    const std::optional<RecoveryStore::Found> found = store_.newestLeft(setAside_);
+    const std::optional<RecoveryFolder::Found> found = copies_.newestLeft(setAside_);
     if (setAside_.size() > asideBefore) messageBox(ed.target(), kSetAside, MessageForm::Error);
     if (!found) return true;
     const bool restore = confirmBox(ed.target(), "Restore unsaved image ? ");
@@ -44,37 +44,37 @@ bool RecoverySession::offer(EditorContext& ed) {
     if (restore) {
         restoreWork(ed, found->copy);
         // Kept in this editor's own copy before the old one goes.
-        keeper_.afterCommand(workOf(ed), now(ed));
-        keeper_.flush();
+        schedule_.afterCommand(workOf(ed), now(ed));
+        schedule_.flush();
         sayWhenNotKept(ed);
     }
     // A copy under this editor's own name was just replaced by the work put back.
-    if (!restore || found->path != store_.ownCopy()) store_.discard(*found);
+    if (!restore || found->path != copies_.ownCopy()) copies_.discard(*found);
     return true;
 }
 
-void RecoverySession::keepWork(EditorContext& ed) {
+void UnsavedWork::keepWork(EditorContext& ed) {
     const RecoveryCopy work = workOf(ed);
     if (ed.savesAndLoads != savesAndLoads_) {
         savesAndLoads_ = ed.savesAndLoads;
-        keeper_.savedOrLoaded(work);
+        schedule_.savedOrLoaded(work);
     } else {
-        keeper_.afterCommand(work, now(ed));
+        schedule_.afterCommand(work, now(ed));
     }
 }
 
-void RecoverySession::afterCommand(EditorContext& ed) {
+void UnsavedWork::afterCommand(EditorContext& ed) {
     keepWork(ed);
     sayWhenNotKept(ed);
 }
 
-void RecoverySession::idle(EditorContext& ed) {
-    keeper_.idle(now(ed));
+void UnsavedWork::idle(EditorContext& ed) {
+    schedule_.idle(now(ed));
     sayWhenNotKept(ed);
 }
 
-void RecoverySession::sayWhenNotKept(EditorContext& ed) {
-    if (keeper_.lastError() == 0) {
+void UnsavedWork::sayWhenNotKept(EditorContext& ed) {
+    if (schedule_.lastError() == 0) {
         notKeptSaid_ = false;
         return;
     }
@@ -83,9 +83,9 @@ void RecoverySession::sayWhenNotKept(EditorContext& ed) {
     messageBox(ed.target(), kNotKept, MessageForm::Error);
 }
 
-void RecoverySession::beforeQuitQuestion(EditorContext& ed) {
+void UnsavedWork::beforeQuitQuestion(EditorContext& ed) {
     flush(ed);
-    if (!editing_ || keeper_.lastError() == 0) {
+    if (!editing_ || schedule_.lastError() == 0) {
         notKeptSaid_ = false;
         return;
     }
@@ -93,10 +93,10 @@ void RecoverySession::beforeQuitQuestion(EditorContext& ed) {
     messageBox(ed.target(), kKeptNowhere, MessageForm::Error);
 }
 
-void RecoverySession::flush(EditorContext& ed) {
+void UnsavedWork::flush(EditorContext& ed) {
     if (!editing_) return;
     keepWork(ed);
-    keeper_.flush();
+    schedule_.flush();
 }
 
 }  // namespace tessaro

@@ -10,14 +10,14 @@
 namespace tessaro {
 
 struct EditorContext;
-class RecoveryStore;
+class RecoveryFolder;
 
-// The recovery of unsaved work through one run of the editor: the copy an
-// ended editor left is offered when editing starts, and the work is kept in
-// this editor's own copy as it changes, on the editor's own clock.
-class RecoverySession {
+// The unsaved work of one editing run: the start-up question offers back the
+// copy an ended editor left, and the main loop's calls keep the work in this
+// editor's own copy as it changes, on the editor's own clock.
+class UnsavedWork {
 public:
-    RecoverySession(RecoveryStore& store, std::function<std::int64_t()> wallClock, double intervalSeconds = 2.0);
+    UnsavedWork(RecoveryFolder& copies, std::function<std::int64_t()> wallClock, double intervalSeconds = 2.0);
 
     // When editing starts: the work as it stands is what the files hold, and
     // a copy left by an ended editor is offered ("Restore unsaved image ?"):
@@ -41,17 +41,17 @@ public:
     void flush(EditorContext& ed);
 
     const std::vector<std::string>& setAside() const { return setAside_; }
-    int lastError() const { return keeper_.lastError(); }
+    int lastError() const { return schedule_.lastError(); }
 
 private:
     double now(EditorContext& ed);
-    // The work as it stands goes to the keeper, which writes it when it is time.
+    // The work as it stands goes to the schedule, which writes it when it is time.
     void keepWork(EditorContext& ed);
     // Says a copy that could not be written, the first time.
     void sayWhenNotKept(EditorContext& ed);
 
-    RecoveryStore& store_;
-    RecoveryKeeper keeper_;
+    RecoveryFolder& copies_;
+    CopySchedule schedule_;
     int savesAndLoads_ = 0;
     bool editing_ = false;
     bool notKeptSaid_ = false;

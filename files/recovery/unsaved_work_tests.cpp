@@ -47,11 +47,11 @@ struct EditorRun {
         editor.ed.keepFilesIn(dir.path(), fs);
     }
     RecoveryCopy go(const TempDir& dir) {
-        RecoveryStore store(dir.path() / "state", dir.path(), fs);
-        RecoverySession session(store, [] { return std::int64_t{1800000000}; });
+        RecoveryFolder copies(dir.path() / "state", dir.path(), fs);
+        UnsavedWork unsaved(copies, [] { return std::int64_t{1800000000}; });
         StartOptions options;
         options.noTitle = true;
-        endedItself = ScriptedEditor::untilTheScriptEnds([&] { runEditor(editor.ed, options, &session); });
+        endedItself = ScriptedEditor::untilTheScriptEnds([&] { runEditor(editor.ed, options, &unsaved); });
         return workOf(editor.ed);
     }
     EditorProcess fs;
@@ -70,7 +70,7 @@ std::size_t copiesIn(const TempDir& dir) {
     return copies;
 }
 
-TEST(RecoverySession, WorkLeftUnsavedAtAQuitIsOfferedAtTheNextStartAndPutBack) {
+TEST(UnsavedWork, WorkLeftUnsavedAtAQuitIsOfferedAtTheNextStartAndPutBack) {
     TempDir dir;
     const RecoveryCopy left =
         EditorRun(dir, 100, "Enter Right Right Down G Enter \"30\" Enter \"20\" Enter 2 Enter Right Esc Enter").go(dir);
@@ -88,7 +88,7 @@ TEST(RecoverySession, WorkLeftUnsavedAtAQuitIsOfferedAtTheNextStartAndPutBack) {
     EXPECT_NE(state.begin()->first.find(".200-classroom.copy"), std::string::npos);
 }
 
-TEST(RecoverySession, AnEditorGivenTheProcessIdOfAnEndedOneStillFindsItsWork) {
+TEST(UnsavedWork, AnEditorGivenTheProcessIdOfAnEndedOneStillFindsItsWork) {
     TempDir dir;
     const RecoveryCopy left = EditorRun(dir, 100, "Enter Down Down Esc Enter").go(dir);
     EditorRun again(dir, 100, "Enter Right Enter");
@@ -104,7 +104,7 @@ TEST(RecoverySession, AnEditorGivenTheProcessIdOfAnEndedOneStillFindsItsWork) {
     EXPECT_TRUE(third.go(dir) == left);
 }
 
-TEST(RecoverySession, CancelDiscardsTheCopyAndSavedWorkLeavesNone) {
+TEST(UnsavedWork, CancelDiscardsTheCopyAndSavedWorkLeavesNone) {
     TempDir dir;
     EditorRun(dir, 100, "Enter Right Esc Enter").go(dir);
     ASSERT_EQ(copiesIn(dir), 1u);
@@ -134,7 +134,7 @@ TEST(RecoverySession, CancelDiscardsTheCopyAndSavedWorkLeavesNone) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "SHIP.VGA"));
 }
 
-TEST(RecoverySession, IdleEditingWritesNothingAndChangesAreKeptAsTheyGoOn) {
+TEST(UnsavedWork, IdleEditingWritesNothingAndChangesAreKeptAsTheyGoOn) {
     TempDir dir;
     EditorRun run(dir, 100, "Enter Right wait:5 Right idle:2000 Right wait:5 idle:10");
     bool firstKept = false;
@@ -148,27 +148,27 @@ TEST(RecoverySession, IdleEditingWritesNothingAndChangesAreKeptAsTheyGoOn) {
     EXPECT_EQ(run.fs.count(Call::Rename), 3);
 }
 
-TEST(RecoverySession, ATerminationKeepsTheWorkAsItStands) {
+TEST(UnsavedWork, ATerminationKeepsTheWorkAsItStands) {
     TempDir dir;
     EditorRun run(dir, 100, "Enter Right Right Right Right");
     run.editor.frontend.onPoll = [&](const Framebuffer&) {
         if (run.editor.frontend.keysHanded() == 3) requestTermination(SIGTERM);
     };
     {
-        RecoveryStore store(dir.path() / "state", dir.path(), run.fs);
-        RecoverySession session(store, [] { return std::int64_t{1}; });
+        RecoveryFolder copies(dir.path() / "state", dir.path(), run.fs);
+        UnsavedWork unsaved(copies, [] { return std::int64_t{1}; });
         StartOptions options;
         options.noTitle = true;
-        EXPECT_THROW(runEditor(run.editor.ed, options, &session), TerminationRequested);
+        EXPECT_THROW(runEditor(run.editor.ed, options, &unsaved), TerminationRequested);
         requestTermination(0);
-        session.flush(run.editor.ed);
+        unsaved.flush(run.editor.ed);
     }
     EditorRun next(dir, 200, "Enter");
     EXPECT_TRUE(next.go(dir) == workOf(run.editor.ed));
     EXPECT_NE(workOf(run.editor.ed).buffers.cell(1, 3, 1), 0);
 }
 
-TEST(RecoverySession, ATerminationBeforeEditingBeganKeepsNothing) {
+TEST(UnsavedWork, ATerminationBeforeEditingBeganKeepsNothing) {
     // On the title, and at the question with an ended editor's copy offered:
     // no copy of an empty editor is written, and the one offered stays.
     for (const bool atTheQuestion : {false, true}) {
@@ -176,24 +176,24 @@ TEST(RecoverySession, ATerminationBeforeEditingBeganKeepsNothing) {
         if (atTheQuestion) EditorRun(dir, 100, "Enter Right Esc Enter").go(dir);
         EditorRun run(dir, 200, "idle:5 Enter");
         run.editor.frontend.onPoll = [&](const Framebuffer&) { requestTermination(SIGINT); };
-        RecoveryStore store(dir.path() / "state", dir.path(), run.fs);
-        RecoverySession session(store, [] { return std::int64_t{1}; });
+        RecoveryFolder copies(dir.path() / "state", dir.path(), run.fs);
+        UnsavedWork unsaved(copies, [] { return std::int64_t{1}; });
         StartOptions options;
         options.noTitle = atTheQuestion;
-        EXPECT_THROW(runEditor(run.editor.ed, options, &session), TerminationRequested);
+        EXPECT_THROW(runEditor(run.editor.ed, options, &unsaved), TerminationRequested);
         requestTermination(0);
-        session.flush(run.editor.ed);
+        unsaved.flush(run.editor.ed);
         EXPECT_EQ(copiesIn(dir), atTheQuestion ? 1u : 0u) << (atTheQuestion ? "at the question" : "on the title");
     }
 }
 
-TEST(RecoverySession, ADamagedCopyIsSetAsideSaidAndNotOffered) {
+TEST(UnsavedWork, ADamagedCopyIsSetAsideSaidAndNotOffered) {
     TempDir dir;
     std::filesystem::create_directories(dir.path() / "state");
     testing::put(dir.path() / "state", shapeFolderKey(dir.path()) + ".100-classroom.copy", "not a copy");
     EditorRun run(dir, 200, "Space");
-    RecoveryStore store(dir.path() / "state", dir.path(), run.fs);
-    RecoverySession session(store, [] { return std::int64_t{1}; });
+    RecoveryFolder copies(dir.path() / "state", dir.path(), run.fs);
+    UnsavedWork unsaved(copies, [] { return std::int64_t{1}; });
     StartOptions options;
     options.noTitle = true;
     bool said = false;
@@ -201,15 +201,15 @@ TEST(RecoverySession, ADamagedCopyIsSetAsideSaidAndNotOffered) {
         // The error form of the message box: red inside a light red frame.
         said = said || (run.editor.frontend.keysHanded() == 0 && fb.at(115, 220) == 4);
     };
-    ScriptedEditor::untilTheScriptEnds([&] { runEditor(run.editor.ed, options, &session); });
+    ScriptedEditor::untilTheScriptEnds([&] { runEditor(run.editor.ed, options, &unsaved); });
     EXPECT_TRUE(said);
-    ASSERT_EQ(session.setAside().size(), 1u);
-    EXPECT_NE(session.setAside()[0].find("it is not a recovery copy"), std::string::npos);
+    ASSERT_EQ(unsaved.setAside().size(), 1u);
+    EXPECT_NE(unsaved.setAside()[0].find("it is not a recovery copy"), std::string::npos);
     EXPECT_EQ(testing::listing(dir.path() / "state").count(shapeFolderKey(dir.path()) + ".100-classroom.copy.refused"),
               1u);
 }
 
-TEST(RecoverySession, WorkThatCannotBeKeptIsSaidOnceAndAgainAtTheQuit) {
+TEST(UnsavedWork, WorkThatCannotBeKeptIsSaidOnceAndAgainAtTheQuit) {
     // Each change after the first waits out the interval, so that each is
     // written; the Space after Enter and after Esc takes a box away, or does
     // nothing (the question waits for Enter).

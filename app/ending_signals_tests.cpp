@@ -1,4 +1,4 @@
-#include "app/recovery_for_run.h"
+#include "app/ending_signals.h"
 
 #include <gtest/gtest.h>
 
