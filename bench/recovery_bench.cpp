@@ -35,9 +35,9 @@ BENCHMARK(encodeRecoveryBench)->Unit(benchmark::kMicrosecond);
 void keepRecoveryBench(benchmark::State& state) {
     testing::TempDir dir;
     PosixFileSystem fs;
-    RecoveryFolder store(dir.path(), dir.path(), fs);
+    RecoveryFolder copies(dir.path(), dir.path(), fs);
     const RecoveryCopy work = fullWork();
-    for (auto _ : state) benchmark::DoNotOptimize(store.keep(work));
+    for (auto _ : state) benchmark::DoNotOptimize(copies.keep(work));
 }
 BENCHMARK(keepRecoveryBench)->Unit(benchmark::kMicrosecond);
 

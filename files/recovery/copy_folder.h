@@ -15,7 +15,7 @@ class FileSystem;
 // Where recovery copies live unless told: the user's state folder,
 // $XDG_STATE_HOME/tessaro, else $HOME/.local/state/tessaro. An empty path
 // when neither names an absolute folder: a copy is wanted, and there is
-// nowhere to keep it, which a store of that folder says at every write.
+// nowhere to keep it, which a RecoveryFolder of that path says at every write.
 std::filesystem::path defaultRecoveryFolder(const char* xdgStateHome, const char* home);
 
 // The part of a copy's name that says which shape folder its work belongs
@@ -41,7 +41,7 @@ public:
 
     // Writes this editor's copy whole, replacing its last one (the folder is
     // made when missing); 0 or the errno of the step that failed, the last
-    // copy then standing as it was. A store of the empty folder keeps
+    // copy then standing as it was. A RecoveryFolder of the empty path keeps
     // nothing and finds nothing (ENOENT).
     int keep(const RecoveryCopy& copy);
     // Removes this editor's copy: nothing of its work is left unsaved.

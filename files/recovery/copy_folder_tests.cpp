@@ -6,10 +6,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "disk/temp_names.h"
@@ -230,9 +232,42 @@ TEST(RecoveryFolder, CopiesThatCannotBeUsedAreSetAsideNeverReadThrough) {
     }
     EXPECT_TRUE(std::filesystem::is_symlink(linkPath.string() + ".refused"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "outside.copy")) << "what the link names is left alone";
-    bool saysDamaged = false;
-    for (const std::string& line : aside) saysDamaged = saysDamaged || line.find("it is damaged") != std::string::npos;
-    EXPECT_TRUE(saysDamaged);
+    // Each line names the copy, why it was refused and where it went.
+    const std::pair<std::filesystem::path, std::string> reasons[] = {
+        {damagedPath, "was not used: it is damaged"},
+        {longPath, "is too long"},
+        {folderPath, "is not a file"},
+        {linkPath, "is a link, which is never followed"},
+    };
+    for (const auto& [path, why] : reasons) {
+        const std::string line = "The recovery copy " + path.string() + " " + why + "; it was set aside as " +
+                                 path.filename().string() + ".refused.";
+        EXPECT_EQ(std::count(aside.begin(), aside.end(), line), 1) << line;
+    }
+}
+
+// The disk as an editor sees it when a copy is replaced by a link between
+// the listing and the read: the open, which never follows a link, refuses it.
+struct LinkAtTheRead : EndedEditors {
+    std::filesystem::path copy;
+    int open(const std::filesystem::path& p, OpenIntent intent, int& fd) override {
+        if (p == copy) return ELOOP;
+        return EndedEditors::open(p, intent, fd);
+    }
+};
+
+TEST(RecoveryFolder, ACopyThatTurnsIntoALinkAtTheReadIsSetAsideAsALink) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "state";
+    std::filesystem::create_directory(folder);
+    LinkAtTheRead fs;
+    fs.copy = leftBy(fs, folder, dir.path(), 11, copyWritten(1, 1));
+    std::vector<std::string> aside;
+    EXPECT_FALSE(RecoveryFolder(folder, dir.path(), fs).newestLeft(aside));
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0],
+              "The recovery copy " + fs.copy.string() + " is a link, which is never followed; it was set aside as " +
+                  fs.copy.filename().string() + ".refused.");
 }
 
 TEST(RecoveryFolder, AFailingDiskLeavesTheLastCopyWhole) {

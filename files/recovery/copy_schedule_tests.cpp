@@ -85,6 +85,21 @@ TEST(CopySchedule, SavedWorkNeedsNoCopyAndAQuitKeepsWhatWaits) {
     EXPECT_FALSE(k.copy());
 }
 
+TEST(CopySchedule, WorkUndoneBackToTheCopyWithinTheIntervalLeavesTheCopyAsItIs) {
+    Kept k;
+    k.schedule.savedOrLoaded(RecoveryCopy{});
+    k.schedule.afterCommand(painted(1), 0.0);
+    k.schedule.afterCommand(painted(2), 0.5);
+    // Undone within the interval: the work is the copy again, and the change
+    // that waited must not come back at the next write.
+    k.schedule.afterCommand(painted(1), 1.0);
+    k.schedule.idle(5.0);
+    k.schedule.flush();
+    EXPECT_EQ(k.writes(), 1);
+    ASSERT_TRUE(k.copy());
+    EXPECT_EQ(k.copy()->buffers.cell(2, 3, 4), 1);
+}
+
 TEST(CopySchedule, AWriteThatFailsIsTriedAgainAndTheLastCopyStands) {
     Kept k;
     k.schedule.savedOrLoaded(RecoveryCopy{});

@@ -148,6 +148,32 @@ TEST(UnsavedWork, IdleEditingWritesNothingAndChangesAreKeptAsTheyGoOn) {
     EXPECT_EQ(run.fs.count(Call::Rename), 3);
 }
 
+TEST(UnsavedWork, AChangeUndoneBeforeItWasKeptDoesNotComeBackAtARestore) {
+    TempDir dir;
+    // One cell painted and kept at once, a second painted and undone within
+    // the interval; the interval passes and the run is cut off, as a crash
+    // cuts it off.
+    const RecoveryCopy left = EditorRun(dir, 100, "Enter Enter Right Enter Enter Ctrl+Z wait:3 idle:3").go(dir);
+    ASSERT_NE(left.buffers.cell(1, 1, 1), 0);
+    ASSERT_EQ(left.buffers.cell(1, 2, 1), 0) << "the second cell was undone";
+    EXPECT_TRUE(EditorRun(dir, 200, "Enter").go(dir) == left);
+}
+
+TEST(UnsavedWork, CopiesAreStillWrittenAfterTheClockPassesMidnight) {
+    // The editor's clock starts at 10:00:00 and counts from midnight: the
+    // second change comes a second before midnight, the third two seconds
+    // later, past it, each after an interval.
+    TempDir dir;
+    EditorRun run(dir, 100, "Enter Enter wait:50399 Right Enter Enter wait:2 Right Enter Enter Esc Enter");
+    int beforeTheQuit = -1;
+    run.editor.frontend.onPoll = [&](const Framebuffer&) {
+        if (run.editor.frontend.keysHanded() == 8 && beforeTheQuit < 0) beforeTheQuit = run.fs.count(Call::Rename);
+    };
+    const RecoveryCopy left = run.go(dir);
+    ASSERT_NE(left.buffers.cell(1, 3, 1), 0);
+    EXPECT_EQ(beforeTheQuit, 3) << "each change after an interval is written, midnight or not";
+}
+
 TEST(UnsavedWork, ATerminationKeepsTheWorkAsItStands) {
     TempDir dir;
     EditorRun run(dir, 100, "Enter Right Right Right Right");
