@@ -8,8 +8,8 @@ struct EditorContext;
 class UnsavedWork;
 
 // The editor's one event loop: paint step, wait for a key or a pointer event
-// with the blinking cursor box, dispatch. Returns once the exit screen has been shown. With a
-// recovery session the work is kept after every command, at idle polls
+// with the blinking cursor box, dispatch. Returns once the exit screen has been shown. With the
+// UnsavedWork of the run, the work is kept after every command, at idle polls
 // and before the exit screen.
 void mainLoop(EditorContext& ed, UnsavedWork* recovery = nullptr);
 
