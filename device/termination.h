@@ -4,9 +4,10 @@
 
 namespace tessaro {
 
-// A request from outside to end the program (SIGTERM, SIGHUP): a signal
-// handler records it, and the next key poll throws TerminationRequested, so
-// that the program ends through its own ways out and keeps what it must.
+// A request from outside to end the program (SIGTERM, SIGHUP, SIGINT or
+// SIGQUIT): a signal handler records it, and the next key poll throws
+// TerminationRequested, so that the program ends through its own ways out
+// and keeps what it must.
 void requestTermination(int signal) noexcept;  // safe in a signal handler
 // The signal asked for, 0 while none was.
 int terminationSignal() noexcept;
