@@ -3,8 +3,10 @@
 against it. The rule is written once, in the tessaro_layer calls of
 CMakeLists.txt: a folder's library USES the libraries below it, and its
 sources include only the folders of the libraries it uses, directly or
-through another. A folder's tests include besides what its test support
-and TEST_USES bring (CMakeLists.txt links them so). The tests under tests/
+through another. A folder's tests include besides the headers of their test
+support, the front ends it drives and the folders of their TEST_USES
+(CMakeLists.txt links them so); what the support links beyond that, such as
+the whole editor under the scripted editor, they reach only through it. The tests under tests/
 outside a layer's folder run the built program with the whole test support.
 The "May include" column of the README's table names, for each folder, the
 folders its sources may include besides its own. Prints every wrong include and every row
@@ -95,7 +97,16 @@ def include_problems(root, layers):
     for layer in layers.values():
         own = allowed_folders(layers, [layer.target])
         support = test_support_of(layers, layer.target)
-        for_tests = own | allowed_folders(layers, layer.test_uses + ([support] if support else []))
+        # A test includes what its layer may, the layers of its TEST_USES, the
+        # headers of its test support and the front ends (device/'s own
+        # folders) that support drives; the rest of what the support links
+        # (the whole editor, for the scripted editor) it reaches only through
+        # the support's own headers.
+        supports_seen = [support] if support else []
+        supports_seen += [t for t in closure(layers, supports_seen) if layers[t].support_for]
+        front_ends = {f for f in allowed_folders(layers, supports_seen) if f.startswith("device/")}
+        for_tests = (own | allowed_folders(layers, layer.test_uses) | front_ends
+                     | {layers[t].folder for t in supports_seen})
         for source in sorted((root / layer.folder).glob("*")):
             if source.suffix in (".h", ".cpp"):
                 check(source, for_tests if source.name.endswith("_tests.cpp") else own)

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/run_editor.h"
 #include "tests/support/scripted_editor.h"
+#include "ui/editing_reset.h"
+#include "ui/editing_view.h"
+#include "ui/status_panel.h"
 
 namespace tessaro {
 namespace {
@@ -15,7 +17,10 @@ using testing::ScriptedEditor;
 RecoveryCopy paintedWork(ScriptedEditor& a) {
     a.open(13);
     a.loop();
-    restartEditing(a.ed);
+    // The view as editing starts afresh, as the error trap redraws it.
+    resetEditingState(a.ed);
+    drawStatusPanel(a.ed);
+    drawEditingView(a.ed);
     return workOf(a.ed);
 }
 

@@ -1,5 +1,5 @@
-#include "files/recovery/unsaved_work.h"
-
+// The unsaved work through whole runs of the editor, one after another on
+// the same folders: what a run leaves, the next is offered.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,6 +11,7 @@
 #include "editor/run_editor.h"
 #include "files/recovery/copy_folder.h"
 #include "files/recovery/editor_work.h"
+#include "files/recovery/unsaved_work.h"
 #include "tests/support/device/faulty_file_system.h"
 #include "tests/support/device/file_fixtures.h"
 #include "tests/support/scripted_editor.h"
