@@ -88,8 +88,8 @@ DisplayLossWatch::~DisplayLossWatch() {
 }
 
 void keepRefusedRequestsFromEndingTheProcess() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    const char* drivers = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (drivers && !std::strstr(drivers, "x11")) return;
     // Loaded once and kept: the handler stays until the process ends, past
     // the window's own end, where SDL still talks to the server.
     static void* const library = SDL_LoadObject("libX11.so.6");

@@ -29,10 +29,12 @@ private:
     struct sigaction pipeBefore_ {};
 };
 
-// From the start of SDL's video on X11 to the end of the process, a request
-// the server refuses (an X error, such as SDL's wake-up message to a window
-// the server has already let go) is said once on standard error and does
-// not end the process, as Xlib's own handler would.
+// To the end of the process, a request the X server refuses (an X error,
+// such as SDL's wake-up message to a window the server has already let go)
+// is said once on standard error and does not end the process, as Xlib's
+// own handler would. Called before SDL's video starts: SDL hands the errors
+// on to the handler it found there, and puts that handler back as its video
+// ends, while its connections are closed and their last errors come in.
 void keepRefusedRequestsFromEndingTheProcess();
 
 }  // namespace tessaro

@@ -145,8 +145,8 @@ WindowFrontend::~WindowFrontend() {
     // No event is taken from here on. SDL wakes a wait it believes still
     // running with a message to the window that an event names, and a
     // message to the window being destroyed comes back refused from the
-    // server only as SDL closes its connections, where Xlib's own handler
-    // is back and ends the process.
+    // server as SDL closes its connections (said on standard error, see
+    // keepRefusedRequestsFromEndingTheProcess).
     SDL_SetEventFilter([](void*, SDL_Event*) { return 0; }, nullptr);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -506,8 +506,8 @@ std::unique_ptr<Frontend> openWindowFrontend(const WindowOptions& options, int f
         if (drivers.empty()) throw unavailable("no display: DISPLAY and WAYLAND_DISPLAY are not set");
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw unavailable(SDL_GetError());
     keepRefusedRequestsFromEndingTheProcess();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw unavailable(SDL_GetError());
 
     const PixelSize size = firstWindowSize(options, firstMode);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(),
