@@ -9,10 +9,11 @@ class UnsavedWork;
 
 // The program's start-up and editing session; returns when the exit screen
 // has been shown, or when the window was closed before editing began (on the
-// title or at the restore question). A failure before the screen left the text mode is thrown
-// on to the caller; every later one goes to the error trap. With the run's
-// unsaved work (UnsavedWork) a copy left unsaved by an ended editor is offered when editing
-// starts, and the work is kept as it changes.
+// title or at the restore question). A failure before the screen left the
+// text mode is thrown on to the caller; every later one goes to the error
+// trap. With the run's unsaved work (UnsavedWork) a copy left unsaved by an
+// ended editor is offered when editing starts, and the work is kept as it
+// changes.
 void runEditor(EditorContext& ed, const StartOptions& options, UnsavedWork* recovery = nullptr);
 
 // Editing from the view on the screen until the exit screen, under the
