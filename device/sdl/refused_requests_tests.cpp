@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,9 +14,19 @@ namespace tessaro {
 namespace {
 
 // A virtual display of its own for the test, on the display number it picks.
+// Another server starting or killed at the same moment (the window tests run
+// beside this one) can take the number it chose: it is started again then.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
+        for (int attempt = 0; attempt < 3 && name_.empty(); ++attempt) start();
+    }
+    ~VirtualDisplay() { stop(); }
+    const std::string& name() const { return name_; }
+
+private:
+    void start() {
+        stop();
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -35,20 +46,23 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+        // The number comes as one line once the server takes connections; an
+        // end of the pipe without it is a server that gave up.
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid_ > 0 && poll(&wait, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        if (got > 0) name_ = ":" + std::string(number, static_cast<std::size_t>(got - 1));
+        if (c == '\n' && !number.empty()) name_ = ":" + number;
     }
-    ~VirtualDisplay() {
+    void stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
     }
-    const std::string& name() const { return name_; }
 
-private:
     pid_t pid_ = -1;
     std::string name_;
 };
