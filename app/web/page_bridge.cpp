@@ -64,6 +64,11 @@ public:
     }
 };
 
+// The least time between two recovery copies while changes go on. A still
+// page's clock stands at 10:00:00, where no interval would ever pass: it
+// keeps every change at once instead.
+constexpr double kSecondsBetweenCopies = 2.0;
+
 std::int64_t secondsSince1970() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -75,7 +80,7 @@ struct Session {
           device(frontend),
           ed(device),
           store(kRecoveryFolder, kFolder, fs),
-          recovery(store, secondsSince1970) {}
+          recovery(store, secondsSince1970, still ? 0.0 : kSecondsBetweenCopies) {}
     WebFrontend frontend;
     ScreenDevice device;
     EditorContext ed;
@@ -106,7 +111,7 @@ std::string loadWhenIdle(const std::string& base) {
 }
 
 // The page's requests, taken one at a time at the editor's polls.
-enum class Request { None = 0, StoreFile = 1, StorePicture = 2, ShapePicture = 3 };
+enum class Request { None = 0, StoreFile = 1, StorePicture = 2, ShapePicture = 3, KeepWork = 4 };
 
 // clang-format off
 EM_JS(int, pageNextRequest, (), { return Module.page.nextRequest(); });
@@ -188,10 +193,26 @@ void answerShapePicture() {
     pageRequestDone("", picture.data(), image.width, image.height);
 }
 
+// The page is hidden or left: the work on screen goes to the recovery copy
+// and the browser's storage now, not when the interval between copies is
+// over, so that a reload or a closed tab finds all of it. Once the editor
+// has ended its work was kept at the quit.
+void keepWorkNow() {
+    if (!session->ended) {
+        session->recovery.flush(session->ed);
+        keepChanges();
+    }
+    pageRequestDone("", nullptr, 0, 0);
+}
+
 void serveRequests() {
     for (;;) {
         const auto request = static_cast<Request>(pageNextRequest());
         if (request == Request::None) return;
+        if (request == Request::KeepWork) {
+            keepWorkNow();
+            continue;
+        }
         if (request == Request::ShapePicture) {
             answerShapePicture();
             continue;

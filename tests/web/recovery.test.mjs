@@ -1,8 +1,11 @@
 // Unsaved work in the page: kept in the browser's storage as the desktop
 // editor keeps it in its recovery copy, and offered after a reload.
 
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { shapeL } from './cases.mjs';
+import { repeat, shapeL } from './cases.mjs';
 import { EditorPage } from './lib/browser.mjs';
 import { assertSameCanvas } from './lib/compare.mjs';
 import { freshDir, headlessRun } from './lib/headless.mjs';
@@ -38,3 +41,72 @@ for (const mode of [12, 13]) {
     }
   });
 }
+
+// Eleven cells painted well within the two seconds between recovery copies,
+// then the page reloaded at once (its leave question answered Leave), or
+// hidden, as a tab switched away from is, and then ended without a word, as
+// a browser ends a tab it discards: the copy put back holds every cell. The
+// page runs on the browser's clock here, as a pupil's does (a still page
+// keeps every change at once).
+const elevenCells = ['Enter', ...repeat(10, 'Right')];
+const save = ['F2', 'Enter', '"eleven"', 'Enter'];
+for (const leave of ['reload', 'hide and discard']) {
+  test(`eleven cells painted, then ${leave} at once: all eleven are put back`, async () => {
+    const dir = freshDir('eleven');
+    await headlessRun([...elevenCells, ...save], { dir });
+    const painted = readFileSync(join(dir, 'ELEVEN.VGA'));
+
+    const context = await suite.browser.newContext();
+    try {
+      let editor = await EditorPage.open(context, suite.base, { still: false });
+      editor.page.on('dialog', (d) => d.accept());
+      await editor.play(elevenCells);
+      if (leave === 'reload') {
+        await editor.reload();
+      } else {
+        await editor.page.evaluate(() => {
+          Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+          document.dispatchEvent(new Event('visibilitychange'));
+        });
+        await editor.idle();
+        await editor.page.close({ runBeforeUnload: false });
+        editor = await EditorPage.open(context, suite.base, { still: false });
+      }
+      await editor.play(['Enter', ...save]);
+      const stored = await editor.readStored('ELEVEN.VGA');
+      assert.ok(stored, 'ELEVEN.VGA is stored');
+      assert.ok(painted.equals(stored), 'the restored shape saved is the one painted before the page was left');
+      assertNoPageErrors(editor);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// A still page keeps every change in its copy as it goes (its clock stands,
+// so no interval between copies passes): after a crash, which leaves no
+// moment to keep anything, the copy holds all eleven cells.
+test('a still page keeps each change: after a crash all eleven cells are put back', async () => {
+  const dir = freshDir('still');
+  await headlessRun([...elevenCells, ...save], { dir });
+  const painted = readFileSync(join(dir, 'ELEVEN.VGA'));
+
+  const context = await suite.browser.newContext();
+  try {
+    const crashed = await EditorPage.open(context, suite.base);
+    await crashed.play(elevenCells);
+    const closed = crashed.page.waitForEvent('crash');
+    const cdp = await context.newCDPSession(crashed.page);
+    cdp.send('Page.crash').catch(() => {});
+    await closed;
+    await crashed.page.close();
+    const editor = await EditorPage.open(context, suite.base);
+    await editor.play(['Enter', ...save]);
+    const stored = await editor.readStored('ELEVEN.VGA');
+    assert.ok(stored, 'ELEVEN.VGA is stored');
+    assert.ok(painted.equals(stored), 'the restored shape saved is the one painted before the crash');
+    assertNoPageErrors(editor);
+  } finally {
+    await context.close();
+  }
+});

@@ -55,7 +55,7 @@
     if (wakeEditor) wakeEditor();
   }
   // A request to the editor: resolves with its answer once a poll took it.
-  const requestKinds = { storeFile: 1, storePicture: 2, shapePicture: 3 };
+  const requestKinds = { storeFile: 1, storePicture: 2, shapePicture: 3, keepWork: 4 };
   function ask(kind, fields) {
     return new Promise((resolve) => {
       pendingRequests.push({ kind: requestKinds[kind], resolve, ...fields });
@@ -343,6 +343,7 @@
     wake();
   });
   window.addEventListener('beforeunload', (e) => {
+    keepWorkNow();
     // Closing the tab (Ctrl+W) or leaving the page asks first, as the
     // editor's own quit does: what is not saved would be lost.
     if (keysTaken && !ended && !restarting) {
@@ -350,6 +351,20 @@
       e.returnValue = '';
     }
   });
+  // ---- keeping the work when the page is hidden or left ----
+  // The editor keeps its recovery copy at most every two seconds while
+  // changes go on; a page hidden, reloaded or closed has it kept at once.
+  // Hidden comes first when a tab is switched or closed, and leaves time
+  // for the browser's storage to take the copy before the page goes.
+  function keepWorkNow() {
+    if (ended || pendingRequests.some((r) => r.kind === requestKinds.keepWork)) return;
+    ask('keepWork', {});
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') keepWorkNow();
+  });
+  window.addEventListener('pagehide', keepWorkNow);
+
   // ---- the pointer ----
   // Mouse, pen and touch on the canvas, in the picture's own pixels, into
   // the queue the keys go to. The canvas keeps a pointer that pressed on it
