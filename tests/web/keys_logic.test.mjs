@@ -44,6 +44,20 @@ test('each key goes where the table says: the browser, the full screen switch or
   }
 });
 
+// The page leaves to the browser every Ctrl+letter the editor binds
+// nothing to: its list is the key table's Ctrl rows, letter for letter.
+test('the page takes exactly the Ctrl+letter keys of the editor\'s key table', () => {
+  const table = readFileSync(resolve(repoDir, 'editor/key_tables.cpp'), 'utf8');
+  const bound = [...table.matchAll(/\{\s*controlKey\('([A-Z])'\)/g)].map((m) => m[1]).sort();
+  assert.ok(bound.length > 0, 'no controlKey rows found in editor/key_tables.cpp');
+  assert.deepEqual([...K.editorCtrlLetters].sort(), bound);
+  for (const letter of 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') {
+    const expected = bound.includes(letter) ? 'editor' : 'browser';
+    const key = K.domKey(keydown(`Key${letter}`, letter.toLowerCase(), 'ctrl'));
+    assert.equal(K.keyGoesTo(key), expected, `Ctrl+${letter}`);
+  }
+});
+
 test('the editor reads a queued key by the names the page gives its fields', () => {
   const frontend = readFileSync(resolve(repoDir, 'device/web/web_frontend.cpp'), 'utf8');
   const glue = /EM_JS\(int, pageNextInput,[\s\S]*?\n\}\);/.exec(frontend);

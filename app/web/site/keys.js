@@ -6,13 +6,29 @@
 // keyboard's key and ignores the rest; tests/cases/page_keys.txt holds both
 // to the same keys.
 (function (root) {
+  // The Ctrl+letter keys the editor binds (the Ctrl rows of its key table,
+  // editor/key_tables.cpp): every other Ctrl+letter stays the browser's
+  // (reload, find, the address bar, save page, bookmarks, history,
+  // downloads).
+  const editorCtrlLetters = ['C', 'P', 'V', 'X', 'Z', 'Y'];
+
+  // The letter of a Ctrl+letter as the editor reads it: the letter the
+  // layout types, or its place on layouts without Latin letters; '' for keys
+  // off the letter rows.
+  function ctrlLetter(k) {
+    if (/^[A-Za-z]$/.test(k.key)) return k.key.toUpperCase();
+    const place = /^Key([A-Z])$/.exec(k.code);
+    return place ? place[1] : '';
+  }
+
   // The browser's: the system's own combinations, F5 and up (reload, full
-  // screen, the browser's tools) and Ctrl with anything but a letter (zoom,
-  // tabs).
+  // screen, the browser's tools) and Ctrl with anything but a letter the
+  // editor binds (zoom, tabs). Ctrl with Alt is AltGr on some systems, which
+  // types a character.
   function browserKeeps(k) {
     if (k.meta) return true;
     if (/^F([5-9]|[1-9][0-9])$/.test(k.key)) return true;
-    return k.ctrl && !k.alt && !/^Key[A-Z]$/.test(k.code);
+    return k.ctrl && !k.alt && !editorCtrlLetters.includes(ctrlLetter(k));
   }
 
   // Alt+Enter switches the page's full screen; it never reaches the editor.
@@ -41,5 +57,5 @@
     };
   }
 
-  root.TessaroKeys = { keyGoesTo, domKey };
+  root.TessaroKeys = { keyGoesTo, domKey, editorCtrlLetters };
 })(globalThis);
