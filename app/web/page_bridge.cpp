@@ -218,8 +218,10 @@ void serveRequests() {
             continue;
         }
         std::string message;
+        std::string renamed;
         try {
             const ChosenFile file = chosenFile(requestName());
+            renamed = renamedNote(file);
             if (request == Request::StorePicture && file.kind == ChosenKind::Picture) {
                 message = storePicture(file);
             } else if (request == Request::StoreFile && file.kind != ChosenKind::Picture) {
@@ -234,6 +236,7 @@ void serveRequests() {
         } catch (const DeviceError& e) {
             message = "The stored shapes cannot be looked through: " + errorMessage(e.number());
         }
+        if (!renamed.empty()) message = message.empty() ? renamed : renamed + " " + message;
         pageRequestDone(message.c_str(), nullptr, 0, 0);
     }
 }

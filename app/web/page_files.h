@@ -22,15 +22,21 @@ enum class ChosenKind { DataFile, ProgramFile, Picture };
 struct ChosenFile {
     ChosenKind kind;
     std::string base;                // the shape's name: 1 to 8 letters and digits, in capitals
+    std::string renamedFrom;         // the file's name, quoted, when base is not that name in capitals
     std::string storedName() const;  // BASE.VGA, BASE.BAS; the picture's shape file BASE.VGA
 };
 
 // The shape a chosen file's name stands for: the letters and digits of its
 // name before the extension, the first eight of them in capitals, so that
-// "ship (1).vga", as browsers name a second download, is SHIP1. Throws
+// "ship (1).vga", as browsers name a second download, is SHIP1; accented
+// Latin letters are spelt plain ("élève.vga" is ELEVE). Throws
 // ExchangeRefused, with a one-line message, for an extension other than
 // .VGA, .BAS or .PNG (any case) or a name without letters or digits.
 ChosenFile chosenFile(const std::string& fileName);
+
+// The line that tells the pupil the shape's name is not the chosen file's
+// own; "" when it is (in capitals).
+std::string renamedNote(const ChosenFile& file);
 
 // Whether the folder of files holds the chosen file's stored name already,
 // in any case of its letters, with something in it. Throws DeviceError as

@@ -39,10 +39,79 @@ TEST(PageFiles, AChosenFilesNameGivesTheShapesName) {
         EXPECT_EQ(f.kind, c.kind) << c.fileName;
         EXPECT_EQ(f.storedName(), c.stored) << c.fileName;
     }
-    for (const char* refused : {"ship.txt", "ship", "(-).vga", ".vga", "\xc3\xa9\xc3\xa9.png"})
+    for (const char* refused : {"ship.txt", "ship", "(-).vga", ".vga", "\xce\xb1\xce\xb2.png"})
         EXPECT_THROW(chosenFile(refused), ExchangeRefused) << refused;
-    // Letters outside ASCII are left out of the name.
-    EXPECT_EQ(chosenFile("\xc3\xa9t\xc3\xa9s.png").base, "TS");
+}
+
+// Accented Latin letters are spelt plain, letters of other scripts left
+// out, and a name that is not the file's own in capitals is said.
+TEST(PageFiles, AChosenFilesNameIsSpeltPlainAndSaidWhenChanged) {
+    struct Case {
+        const char* fileName;
+        const char* base;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"ship.vga", "SHIP", ""},
+        {"SHIP.VGA", "SHIP", ""},
+        {"\xc3\xa9l\xc3\xa8ve.vga",
+         "ELEVE",
+         "'\xc3\xa9l\xc3\xa8ve.vga' is named ELEVE here: a shape's name is up to 8 letters A to Z and digits."},
+        {"Stra\xc3\x9f"
+         "e.bas",
+         "STRASSE",
+         "'Stra\xc3\x9f"
+         "e.bas' is named STRASSE here: a shape's name is up to 8 letters A to Z and digits."},
+        {"\xc3\x86sop \xc5\x81\xc3\xb3"
+         "d\xc5\xba.png",
+         "AESOPLOD",
+         "'\xc3\x86sop \xc5\x81\xc3\xb3"
+         "d\xc5\xba.png' is named AESOPLOD here: a shape's name is up to 8 letters A to Z "
+         "and digits."},
+        {"ship (1).vga",
+         "SHIP1",
+         "'ship (1).vga' is named SHIP1 here: a shape's name is up to 8 letters A to Z and digits."},
+        {"\xd0\xba\xd0\xbe\xd1\x82 cat.vga",
+         "CAT",
+         "'\xd0\xba\xd0\xbe\xd1\x82 cat.vga' is named CAT here: a shape's name is up to 8 letters A to Z and digits."},
+    };
+    for (const Case& c : cases) {
+        const ChosenFile f = chosenFile(c.fileName);
+        EXPECT_EQ(f.base, c.base) << c.fileName;
+        EXPECT_EQ(renamedNote(f), c.note) << c.fileName;
+    }
+}
+
+// The page's messages quote a name with its letters as typed, whatever the
+// script, and escape what could break the line or the quotes.
+TEST(PageFiles, RefusedNamesAreQuotedWithTheirLetters) {
+    struct Case {
+        const char* fileName;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\xc3\xa9l\xc3\xa8ve.txt", "'\xc3\xa9l\xc3\xa8ve.txt' is not a shape file (.VGA, .BAS) or a picture (.PNG)"},
+        {"\xce\xb1\xce\xb2.vga", "'\xce\xb1\xce\xb2.vga' has no letters or digits to name the shape by"},
+        {"it's\\\x01.txt", "'it\\'s\\\\\\x01.txt' is not a shape file (.VGA, .BAS) or a picture (.PNG)"},
+        {"\xff.txt", "'\xef\xbf\xbd.txt' is not a shape file (.VGA, .BAS) or a picture (.PNG)"},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9.txt",
+         "'\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "...' is not a shape file (.VGA, .BAS) or a picture (.PNG)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            chosenFile(c.fileName);
+            ADD_FAILURE() << c.fileName << " was taken";
+        } catch (const ExchangeRefused& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.fileName;
+        }
+    }
 }
 
 TEST(PageFiles, LoadKeysAreTheLoadCommandAsTyped) {
