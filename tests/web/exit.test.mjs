@@ -57,3 +57,38 @@ for (const mode of [12, 13]) {
     }
   });
 }
+
+// The exit screen's lines are cut nowhere, from a small window to a laptop's,
+// and stay readable.
+for (const [width, height] of [[800, 600], [1024, 768], [1024, 600], [1366, 657], [1920, 1080]]) {
+  test(`the exit screen's text fits the picture at ${width} × ${height}`, async () => {
+    const context = await suite.browser.newContext({ viewport: { width, height } });
+    try {
+      const editor = await EditorPage.open(context, suite.base);
+      await editor.play(['Esc']);
+      await editor.page.keyboard.press('Enter');
+      const screen = editor.page.locator('#text-screen');
+      await within(10000, '#text-screen to be shown', screen.waitFor({ state: 'visible', timeout: 0 }));
+      const fit = await screen.evaluate((el) => {
+        const style = getComputedStyle(el);
+        const box = el.getBoundingClientRect();
+        const range = document.createRange();
+        range.selectNodeContents(el);
+        const text = range.getBoundingClientRect();
+        return {
+          right: box.right - parseFloat(style.paddingRight) - text.right,
+          bottom: box.bottom - parseFloat(style.paddingBottom) - text.bottom,
+          longest: Math.max(...el.textContent.split('\n').map((l) => l.replace(/\s+$/, '').length)),
+          fontSize: parseFloat(style.fontSize),
+        };
+      });
+      assert.ok(fit.longest >= 78, `the exit screen's longest line has ${fit.longest} characters`);
+      assert.ok(fit.right >= 0, `the text passes the right edge by ${-fit.right} px`);
+      assert.ok(fit.bottom >= 0, `the text passes the bottom edge by ${-fit.bottom} px`);
+      assert.ok(fit.fontSize >= 9, `the text is ${fit.fontSize} px high`);
+      assertNoPageErrors(editor);
+    } finally {
+      await context.close();
+    }
+  });
+}

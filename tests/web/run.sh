@@ -25,7 +25,7 @@ fi
 rm -rf out
 status=0
 node --test --test-concurrency=4 snapshots.test.mjs live.test.mjs files.test.mjs upload.test.mjs exit.test.mjs recovery.test.mjs \
-  names.test.mjs keys_logic.test.mjs pointer_logic.test.mjs pointer.test.mjs program_form_logic.test.mjs line_numbers.test.mjs || status=1
+  beside.test.mjs keys_logic.test.mjs pointer_logic.test.mjs pointer.test.mjs program_form_logic.test.mjs line_numbers.test.mjs || status=1
 # Alone, so that the other tests do not disturb the figures.
 node --test measure.test.mjs || status=1
 echo "Measurements of the page:"

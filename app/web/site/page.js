@@ -79,6 +79,7 @@
       const text = mode === 0;
       textScreen.hidden = !text;
       canvas.hidden = text;
+      if (text) fitTextScreen();
       if (!text && (canvas.width !== width || canvas.height !== height)) {
         canvas.width = width;
         canvas.height = height;
@@ -86,6 +87,7 @@
     },
     showText(lines) {
       textScreen.textContent = lines;
+      fitTextScreen();
       shown = true;
       resolveReady();
     },
@@ -156,6 +158,7 @@
     say,
     ended(status) {
       ended = true;
+      titleHint.hidden = true;
       document.getElementById('ended').hidden = false;
       if (status !== 0 && !messages.textContent) say('The editor stopped.');
       settleIdle();
@@ -339,6 +342,7 @@
       return;
     }
     pendingInput.push(key);
+    keyForTitle(key);
     keysTaken = true;
     wake();
   });
@@ -351,6 +355,36 @@
       e.returnValue = '';
     }
   });
+  // ---- the text screen's size ----
+  // The text screens are 80 columns and 25 rows: the font is the largest
+  // that fits them in the picture, so that no line of the exit screen is
+  // cut, whatever the window's width.
+  const measuring = document.createElement('canvas').getContext('2d');
+  function fitTextScreen() {
+    if (textScreen.hidden) return;
+    const style = getComputedStyle(textScreen);
+    const width = textScreen.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = textScreen.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    if (width <= 0 || height <= 0) return;
+    measuring.font = '100px ' + style.fontFamily;
+    const columnWidth = measuring.measureText('M'.repeat(80)).width / 80 / 100;
+    const lineHeight = parseFloat(style.lineHeight) / parseFloat(style.fontSize) || 1.25;
+    // A little room, as the browser rounds the glyphs' advance.
+    const size = Math.min(width / (80 * columnWidth), height / (25 * lineHeight)) * 0.98;
+    textScreen.style.fontSize = Math.floor(size * 10) / 10 + 'px';
+  }
+  new ResizeObserver(fitTextScreen).observe(picture);
+
+  // ---- the title's hint ----
+  // The title screen is left with Enter alone, and its own hint is the
+  // desktop's command line: the page says which key, beside it, until
+  // Enter goes to the editor.
+  const titleHint = document.getElementById('title-hint');
+  titleHint.hidden = location.hash.replace(/^#/, '').split('&').includes('no-title');
+  function keyForTitle(key) {
+    if (key.key === 'Enter' && !key.ctrl && !key.alt) titleHint.hidden = true;
+  }
+
   // ---- keeping the work when the page is hidden or left ----
   // The editor keeps its recovery copy at most every two seconds while
   // changes go on; a page hidden, reloaded or closed has it kept at once.

@@ -33,3 +33,23 @@ test('élève.vga is stored and loaded as ELEVE, and the message says so in its 
     await context.close();
   }
 });
+
+test('the title has a line beside it that says to press Enter, until Enter leaves it', async () => {
+  const context = await suite.browser.newContext();
+  try {
+    const titled = await EditorPage.open(context, suite.base, { title: true });
+    const hint = titled.page.locator('#title-hint');
+    assert.equal(await hint.isVisible(), true, 'no hint beside the title');
+    assert.equal(await hint.textContent(), 'Press Enter to begin.');
+    await titled.play(['Right', 'Space']);
+    assert.equal(await hint.isVisible(), true, 'the hint went with a key that does not leave the title');
+    await titled.play(['Enter']);
+    assert.equal(await hint.isVisible(), false, 'the hint stayed after Enter left the title');
+    assertNoPageErrors(titled);
+    await titled.close();
+    const untitled = await EditorPage.open(context, suite.base);
+    assert.equal(await untitled.page.locator('#title-hint').isVisible(), false, 'a hint without the title');
+  } finally {
+    await context.close();
+  }
+});
