@@ -14,6 +14,7 @@
 #include "disk/file_layer.h"
 #include "disk/file_system.h"
 #include "files/error_messages.h"
+#include "files/exchange/picture_enlargement.h"
 #include "files/exchange/png_exchange.h"
 #include "model/grid_limits.h"
 #include "model/screen_profile.h"
@@ -43,10 +44,12 @@ void importPicture(const ExchangeRequest& x, const StartOptions& start, FileLaye
     const std::string shown = quotedForMessage(x.picture, kShownPathChars);
     DecodedPicture picture;
     try {
-        // No picture larger than the largest grid is decoded at all.
-        picture = readPngFile(x.picture, kMaxGridCols, kMaxGridCols);
+        // No picture larger than the largest grid at the most pixels a cell
+        // is decoded at all.
+        constexpr int kMostSide = kMaxGridCols * kMostPixelsPerCell;
+        picture = readPngFile(x.picture, kMostSide, kMostSide);
     } catch (const PngTooLarge& e) {
-        requireGridFits(e.width, e.height, *mode, shown);
+        requireShapePicture(e.width, e.height, *mode, shown);
         throw;
     }
     writeShapeFiles(files, base, pictureCells(picture, *mode, shown), start.programForm);

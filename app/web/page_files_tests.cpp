@@ -173,5 +173,96 @@ TEST(PageFiles, APictureBecomesAStoredShapeAndComesBackAsOne) {
     EXPECT_THROW(storedShapePicture(files, "NONE", 1), ExchangeRefused);
 }
 
+// A shape whose neighbouring cells all differ: no picture of it is made of
+// larger squares than its cells.
+ShapeCells patternCells(int requestedMode, int cols, int rows) {
+    const int colours = requestedMode == 13 ? 256 : requestedMode == 1 ? 4 : 16;
+    ShapeCells s{requestedMode == 1 ? 7 : requestedMode, cols, rows, {}};
+    for (int y = 1; y <= rows; ++y)
+        for (int x = 1; x <= cols; ++x) s.cells.push_back(static_cast<uint8_t>((x * 5 + y * 11 + x * y * 3) % colours));
+    return s;
+}
+
+// The picture as the browser's decoder hands it to the page: colours only.
+DecodedPicture asTheBrowserDecodesIt(const IndexedImage& image) {
+    DecodedPicture picture;
+    picture.width = image.width;
+    picture.height = image.height;
+    for (const uint8_t n : image.pixels) {
+        const Rgb c = image.palette[n];
+        picture.rgba.insert(picture.rgba.end(), {c.r, c.g, c.b, 255});
+    }
+    return picture;
+}
+
+// The page's own download (8 pixels a cell) and --export's pictures at any
+// scale, uploaded, come back as the shape's colours, in the narrow and wide
+// modes and odd sizes; the picture of the stored shape is the one uploaded.
+TEST(PageFiles, AnEnlargedPictureUploadedIsTheShapeItShows) {
+    struct Case {
+        int mode, cols, rows, scale;
+    };
+    const Case cases[] = {
+        {12, 25, 25, 8},
+        {12, 10, 10, 8},
+        {12, 80, 80, 16},
+        {12, 40, 40, 2},
+        {12, 27, 13, 1},
+        {13, 80, 50, 16},
+        {13, 11, 13, 8},
+        {13, 33, 21, 2},
+        {7, 17, 11, 8},
+        {7, 80, 50, 1},
+        {1, 11, 17, 16},
+        {1, 25, 25, 2},
+        {1, 10, 50, 8},
+        {9, 79, 10, 16},
+        {8, 13, 80, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.cols) + " x " + std::to_string(c.rows) +
+                     " at " + std::to_string(c.scale) + " pixels a cell");
+        TempDir dir;
+        PosixFileSystem fs;
+        FileLayer files(dir.path(), fs);
+        const ShapeCells cells = patternCells(c.mode, c.cols, c.rows);
+        const IndexedImage picture = shapePicture(cells, c.scale);
+        ASSERT_EQ(importPicture(files, "UP", asTheBrowserDecodesIt(picture), c.mode), "");
+        const IndexedImage back = storedShapePicture(files, "UP", c.scale);
+        EXPECT_EQ(back.width, picture.width);
+        EXPECT_EQ(back.height, picture.height);
+        // Mode 13 holds some colours twice: a picture of colours takes the
+        // lowest number of each, so the colours are what comes back.
+        EXPECT_EQ(asTheBrowserDecodesIt(back).rgba, asTheBrowserDecodesIt(picture).rgba);
+    }
+}
+
+// A picture that is almost an enlargement (one pixel of one square
+// differs) is no enlargement: one that fits is read one pixel a cell, a
+// larger one refused, as before; so is a picture of one pixel.
+TEST(PageFiles, APictureAlmostAnEnlargementIsReadAsItIs) {
+    TempDir dir;
+    PosixFileSystem fs;
+    FileLayer files(dir.path(), fs);
+    DecodedPicture fits = asTheBrowserDecodesIt(shapePicture(patternCells(12, 20, 20), 2));
+    fits.rgba[(39 * 40 + 39) * 4] ^= 0xFF;  // the last pixel's red
+    ASSERT_EQ(importPicture(files, "FITS", fits, 12), "");
+    EXPECT_EQ(storedShapePicture(files, "FITS", 1).width, 40);
+
+    DecodedPicture large = asTheBrowserDecodesIt(shapePicture(patternCells(12, 25, 25), 8));
+    // A line through one square, of its colour but transparent.
+    for (int y = 8; y < 16; ++y) large.rgba[(y * 200 + 101) * 4 + 3] = 0;
+    EXPECT_EQ(importPicture(files, "LARGE", large, 12),
+              "the picture is 200 x 200 pixels; a shape in mode 12 has 10 to 80 columns and 10 to 80 rows, and it is "
+              "no shape enlarged to 2 to 16 pixels a cell, each cell a square of one colour");
+    EXPECT_THROW(storedShapePicture(files, "LARGE", 1), ExchangeRefused);
+
+    DecodedPicture dot;
+    dot.width = dot.height = 1;
+    dot.rgba = {255, 255, 255, 255};
+    EXPECT_NE(importPicture(files, "DOT", dot, 12), "");
+    EXPECT_THROW(storedShapePicture(files, "DOT", 1), ExchangeRefused);
+}
+
 }  // namespace
 }  // namespace tessaro

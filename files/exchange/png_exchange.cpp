@@ -13,6 +13,7 @@
 #include "device/screen_device.h"
 #include "disk/file_layer.h"
 #include "files/error_messages.h"
+#include "files/exchange/picture_enlargement.h"
 #include "files/line_numbers.h"
 #include "files/name_prompt.h"
 #include "files/shape_data.h"
@@ -86,6 +87,30 @@ private:
     uint8_t answer_ = 0;
 };
 
+GridBounds gridBounds(const ScreenProfile& p) {
+    return {kMinGridSize, kMaxGridCols, kMinGridSize, maxGridRows(p)};
+}
+
+// The cells of a picture of one pixel a cell that fits the grid.
+ShapeCells cellsOfPixels(const DecodedPicture& picture, const ScreenProfile& profile) {
+    const int screenMode = profile.screenMode;
+    ShapeCells shape{screenMode, picture.width, picture.height, {}};
+    const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
+    shape.cells.resize(count);
+    const std::vector<uint8_t> colours = shapeColours(profile);
+    std::array<bool, 256> holdable{};
+    for (const uint8_t c : colours) holdable[c] = true;
+    const bool modeNumbers = hasModePalette(picture, screenMode);
+    NearestColour nearestColour(screenMode, colours);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint8_t* p = &picture.rgba[i * 4];
+        if (p[3] == 0) shape.cells[i] = 0;
+        else if (modeNumbers && holdable[picture.indices[i]]) shape.cells[i] = picture.indices[i];
+        else shape.cells[i] = nearestColour(Rgb{p[0], p[1], p[2]});
+    }
+    return shape;
+}
+
 }  // namespace
 
 std::string shapeFileBase(const std::string& typed) {
@@ -136,25 +161,23 @@ IndexedImage shapePicture(const ShapeCells& shape, int scale) {
     return image;
 }
 
-ShapeCells pictureCells(const DecodedPicture& picture, int requestedMode, const std::string& what) {
-    requireGridFits(picture.width, picture.height, requestedMode, what);
-    const ScreenProfile profile = profileOf(requestedMode);
-    const int screenMode = profile.screenMode;
-    ShapeCells shape{screenMode, picture.width, picture.height, {}};
-    const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
-    shape.cells.resize(count);
-    const std::vector<uint8_t> colours = shapeColours(profile);
-    std::array<bool, 256> holdable{};
-    for (const uint8_t c : colours) holdable[c] = true;
-    const bool modeNumbers = hasModePalette(picture, screenMode);
-    NearestColour nearestColour(screenMode, colours);
-    for (std::size_t i = 0; i < count; ++i) {
-        const uint8_t* p = &picture.rgba[i * 4];
-        if (p[3] == 0) shape.cells[i] = 0;
-        else if (modeNumbers && holdable[picture.indices[i]]) shape.cells[i] = picture.indices[i];
-        else shape.cells[i] = nearestColour(Rgb{p[0], p[1], p[2]});
+void requireShapePicture(long width, long height, int requestedMode, const std::string& what) {
+    try {
+        requireGridFits(width, height, requestedMode, what);
+    } catch (const ExchangeRefused& e) {
+        const GridBounds bounds = gridBounds(profileOf(requestedMode));
+        if (width <= bounds.mostCols && height <= bounds.mostRows) throw;
+        throw ExchangeRefused(std::string(e.what()) + ", and it is no shape enlarged to 2 to " +
+                              std::to_string(kMostPixelsPerCell) + " pixels a cell, each cell a square of one colour");
     }
-    return shape;
+}
+
+ShapeCells pictureCells(const DecodedPicture& picture, int requestedMode, const std::string& what) {
+    const ScreenProfile profile = profileOf(requestedMode);
+    const int pixels = pixelsPerCell(picture, gridBounds(profile));
+    if (pixels > 1) return cellsOfPixels(reducedPicture(picture, pixels), profile);
+    requireShapePicture(picture.width, picture.height, requestedMode, what);
+    return cellsOfPixels(picture, profile);
 }
 
 void writeShapeFiles(FileLayer& files, const std::string& base, const ShapeCells& shape, ProgramForm form) {

@@ -45,11 +45,21 @@ ShapeCells readShapeCells(FileLayer& files, const std::string& base);
 // 13), each cell scale x scale pixels.
 IndexedImage shapePicture(const ShapeCells& shape, int scale);
 
-// The cells a picture gives in the requested mode, one pixel a cell. An
-// indexed picture whose palette is the mode's (each entry the mode's colour
-// of that number) keeps its colour numbers; any other pixel takes the mode's
-// colour nearest to it, by the sum of the squared differences of red, green
-// and blue, the lowest number on a tie. A pixel of alpha 0 is colour 0.
+// Refuses a picture of width x height pixels that is no shape of the
+// requested mode at one pixel a cell; for one larger than the grid the
+// message adds that it is no enlargement of one either.
+void requireShapePicture(long width, long height, int requestedMode, const std::string& what);
+
+// The cells a picture gives in the requested mode. A picture made of k x k
+// squares of one colour each, k from 2 to 16, whose width/k x height/k fits
+// the grid, is read at k pixels a cell, the largest such k (see
+// pixelsPerCell): so the pictures --export and the page draw of a shape,
+// at any scale, come back as that shape. Any other is read one pixel a cell,
+// and refused when it does not fit the grid. An indexed picture whose
+// palette is the mode's (each entry the mode's colour of that number) keeps
+// its colour numbers; any other pixel takes the mode's colour nearest to it,
+// by the sum of the squared differences of red, green and blue, the lowest
+// number on a tie. A pixel of alpha 0 is colour 0.
 ShapeCells pictureCells(const DecodedPicture& picture, int requestedMode, const std::string& what);
 
 // Writes base + ".BAS" and base + ".VGA" as the save writes a shape to a new

@@ -113,6 +113,38 @@ TEST_F(ExchangeBinary, ScaleGivesABlockForEachCell) {
     EXPECT_GT(painted, 20) << "the rocket is there";
 }
 
+// A shape exported at any scale comes back from --import as the same two
+// files: each cell's square is read as the cell, in the narrow and wide
+// modes, odd sizes and the largest grids included.
+TEST_F(ExchangeBinary, ExportAtAnyScaleThenImportGivesTheSavedFiles) {
+    struct Case {
+        int mode, cols, rows;
+    };
+    const std::string rocket = testing::contentsOf(fs::path(TESSARO_SOURCE_DIR) / "docs" / "readme_picture.keys");
+    for (const Case c : {Case{12, 27, 31}, Case{13, 80, 50}, Case{7, 11, 17}, Case{1, 25, 25}, Case{12, 80, 80}}) {
+        fs::remove_all(path("shapes"));
+        fs::create_directory(path("shapes"));
+        script("G Enter \"" + std::to_string(c.cols) + "\" Enter \"" + std::to_string(c.rows) + "\" Enter\n" + rocket +
+               "\nS Enter \"rocket\" Enter\n");
+        ASSERT_EQ(run("--headless --no-title --keys keys.txt " + std::to_string(c.mode)).status, 0);
+        const Listing saved = shapes();
+        ASSERT_EQ(saved.size(), 2u);
+        for (const int scale : {1, 2, 8, 16}) {
+            SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.cols) + " x " +
+                         std::to_string(c.rows) + ", --scale " + std::to_string(scale));
+            ASSERT_EQ(run("--export rocket r.png --scale " + std::to_string(scale)).status, 0);
+            const RunResult in = run("--import r.png copy " + std::to_string(c.mode));
+            ASSERT_EQ(in.status, 0) << in.err;
+            const Listing both = shapes();
+            ASSERT_EQ(both.size(), 4u);
+            EXPECT_EQ(both.at("COPY.VGA"), saved.at("ROCKET.VGA"));
+            EXPECT_EQ(both.at("COPY.BAS"), saved.at("ROCKET.BAS"));
+            fs::remove(path("shapes") / "COPY.VGA");
+            fs::remove(path("shapes") / "COPY.BAS");
+        }
+    }
+}
+
 // Pictures that are not shapes: one line on standard error, status 2, and
 // nothing written.
 TEST_F(ExchangeBinary, RefusedPicturesWriteNothing) {
