@@ -159,4 +159,17 @@ ProgramFileFacts scanProgramFile(FileLayer& files, const std::string& name) {
     return facts;
 }
 
+ProgramFileFacts scanProgramText(std::span<const std::uint8_t> bytes) {
+    ProgramFileFacts facts;
+    if (bytes.size() > kLargestProgram) {
+        facts.tooLarge = true;
+        facts.text = false;
+        return facts;
+    }
+    LineReader reader(facts);
+    reader.take(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    reader.finish();
+    return facts;
+}
+
 }  // namespace tessaro

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "files/gw_basic_memory.h"
@@ -44,5 +45,8 @@ struct ProgramFileFacts {
 // nothing open and is closed afterwards. Read in blocks, so that a large file
 // takes little memory; letters in either case.
 ProgramFileFacts scanProgramFile(FileLayer& files, const std::string& name);
+
+// The same for the bytes of a program file.
+ProgramFileFacts scanProgramText(std::span<const std::uint8_t> bytes);
 
 }  // namespace tessaro

@@ -37,6 +37,9 @@ struct ShapeData {
 // the file's size.
 std::optional<ShapeData> readShapeData(FileLayer& files);
 
+// The same for the bytes of a data file.
+std::optional<ShapeData> shapeDataOf(std::span<const std::uint8_t> bytes);
+
 // The same for the data file of that name, opened and closed again on the
 // channel; nothing also when the file is missing.
 std::optional<ShapeData> readShapeDataFile(FileLayer& files, const std::string& name);

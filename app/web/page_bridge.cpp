@@ -111,7 +111,7 @@ std::string loadWhenIdle(const std::string& base) {
 }
 
 // The page's requests, taken one at a time at the editor's polls.
-enum class Request { None = 0, StoreFile = 1, StorePicture = 2, ShapePicture = 3, KeepWork = 4 };
+enum class Request { None = 0, StoreFile = 1, StorePicture = 2, ShapePicture = 3, KeepWork = 4, DeleteFile = 5 };
 
 // clang-format off
 EM_JS(int, pageNextRequest, (), { return Module.page.nextRequest(); });
@@ -148,11 +148,14 @@ std::vector<std::uint8_t> requestBytes() {
 
 // Empty when the request was answered already (the file exists).
 std::optional<std::string> storeFile(const ChosenFile& file) {
+    // A file that would be refused is refused before it is offered to
+    // replace the stored one.
+    const std::vector<std::uint8_t> bytes = requestBytes();
+    if (std::string refused = uploadRefusal(file, bytes); !refused.empty()) return refused;
     if (!pageRequestReplaces() && isStored(*session->ed.files, file)) {
         pageRequestExists(file.storedName().c_str());
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> bytes = requestBytes();
     const std::string refused = storeChosenFile(*session->ed.files, session->fs, kFolder, file, bytes);
     if (!refused.empty()) return refused;
     if (file.kind == ChosenKind::ProgramFile) return file.storedName() + " is stored.";
@@ -205,12 +208,25 @@ void keepWorkNow() {
     pageRequestDone("", nullptr, 0, 0);
 }
 
+// A file is deleted only while the editor waits for a command (or has
+// ended): no question of a save or load is open then, nor any file.
+std::string deleteFile() {
+    const std::string name = requestName();
+    if (!session->ended && !session->frontend.atCommand())
+        return name + " was not deleted: the editor is busy. Delete it again once it is back to editing.";
+    return deleteStoredFile(*session->ed.files, session->fs, kFolder, name);
+}
+
 void serveRequests() {
     for (;;) {
         const auto request = static_cast<Request>(pageNextRequest());
         if (request == Request::None) return;
         if (request == Request::KeepWork) {
             keepWorkNow();
+            continue;
+        }
+        if (request == Request::DeleteFile) {
+            pageRequestDone(deleteFile().c_str(), nullptr, 0, 0);
             continue;
         }
         if (request == Request::ShapePicture) {

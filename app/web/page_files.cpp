@@ -14,6 +14,8 @@
 #include "disk/replacing_file.h"
 #include "files/error_messages.h"
 #include "files/exchange/png_exchange.h"
+#include "files/program_file_scan.h"
+#include "files/shape_data.h"
 
 namespace tessaro {
 
@@ -78,6 +80,13 @@ std::string quotedName(const std::string& name, std::size_t maxChars) {
     return out + "'";
 }
 
+// The editor's own words where a load or a save would refuse the file, and
+// what the page adds.
+constexpr const char* kInvalidDataFile = "Invalid data file !";
+constexpr const char* kNotText = "is not text";
+constexpr const char* kTooLarge = "is too large";
+constexpr const char* kNotStored = "it was not stored.";
+
 }  // namespace
 
 std::string ChosenFile::storedName() const {
@@ -115,9 +124,24 @@ bool isStored(FileLayer& files, const ChosenFile& file) {
     return files.holdsSomething(files.listNames(), file.storedName());
 }
 
+std::string uploadRefusal(const ChosenFile& file, std::span<const std::uint8_t> bytes) {
+    const std::string stored = file.storedName();
+    if (file.kind == ChosenKind::DataFile) {
+        if (bytes.empty()) return std::string(kInvalidDataFile) + " " + stored + " is empty: " + kNotStored;
+        if (!shapeDataOf(bytes)) return std::string(kInvalidDataFile) + " " + stored + " was not stored.";
+        return {};
+    }
+    if (bytes.empty()) return stored + " is empty: " + kNotStored;
+    const ProgramFileFacts facts = scanProgramText(bytes);
+    if (facts.tooLarge) return "File " + stored + " " + kTooLarge + ": " + kNotStored;
+    if (!facts.text) return "File " + stored + " " + kNotText + ": " + kNotStored;
+    return {};
+}
+
 std::string storeChosenFile(FileLayer& files, FileSystem& fs, const std::filesystem::path& folder,
                             const ChosenFile& file, std::span<const std::uint8_t> bytes) {
     const std::string stored = file.storedName();
+    if (std::string refused = uploadRefusal(file, bytes); !refused.empty()) return refused;
     std::string spelling;
     try {
         spelling = files.listNames().spellingOf(stored).value_or(stored);
@@ -127,6 +151,24 @@ std::string storeChosenFile(FileLayer& files, FileSystem& fs, const std::filesys
     const int err = replaceFile(fs, folder / spelling, bytes);
     if (err == 0) return {};
     return stored + " was not stored: " + errorMessage(deviceErrorFor(err, FileStep::Writing));
+}
+
+std::string deleteStoredFile(FileLayer& files, FileSystem& fs, const std::filesystem::path& folder,
+                             const std::string& name) {
+    if (files.isOpen()) return name + " was not deleted: the editor is using the files.";
+    std::optional<std::string> spelling;
+    try {
+        spelling = files.listNames().spellingOf(name);
+    } catch (const DeviceError& e) {
+        return name + " was not deleted: " + errorMessage(e.number());
+    }
+    if (!spelling || *spelling != name) return name + " is not stored.";
+    if (const int err = fs.unlink(folder / name); err != 0)
+        return name + " was not deleted: " + errorMessage(deviceErrorFor(err, FileStep::Writing));
+    // Gone from the folder once the removal is synced; a failing sync
+    // leaves nothing to undo.
+    fs.syncDirectory(folder);
+    return {};
 }
 
 std::vector<std::string> loadKeys(const std::string& base) {

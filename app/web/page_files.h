@@ -43,11 +43,23 @@ std::string renamedNote(const ChosenFile& file);
 // the lookup does.
 bool isStored(FileLayer& files, const ChosenFile& file);
 
+// Why a chosen shape file is not stored, in words, or "" when it may be: a
+// data file is checked whole as the load checks it (refused with the load's
+// "Invalid data file !"), a program file as a save that adds to it reads it
+// (text, not too large); an empty file is refused.
+std::string uploadRefusal(const ChosenFile& file, std::span<const std::uint8_t> bytes);
+
 // Stores a chosen shape file's bytes whole under its stored name in folder
 // (the folder of files), replacing the file of that name as it is spelt
-// there; "" when stored, else why not, in words.
+// there, when uploadRefusal lets it; "" when stored, else why not, in words.
 std::string storeChosenFile(FileLayer& files, FileSystem& fs, const std::filesystem::path& folder,
                             const ChosenFile& file, std::span<const std::uint8_t> bytes);
+
+// Removes the stored file of exactly that name (as the folder spells it)
+// from folder, the folder of files; refused while the file channel has a
+// file open. "" when deleted, else why not, in words.
+std::string deleteStoredFile(FileLayer& files, FileSystem& fs, const std::filesystem::path& folder,
+                             const std::string& name);
 
 // The keys that load the shape base as the pupil would: L, Ok, the name,
 // Enter.

@@ -123,29 +123,29 @@ TEST(PageFiles, AStoredFileIsWholeOrTheOldOneStays) {
     TempDir dir;
     PosixFileSystem fs;
     FileLayer files(dir.path(), fs);
-    const std::vector<std::uint8_t> bytes{1, 2, 3};
-    EXPECT_FALSE(isStored(files, chosenFile("ship.vga")));
-    EXPECT_EQ(storeChosenFile(files, fs, dir.path(), chosenFile("ship.vga"), bytes), "");
-    const Listing stored{{"SHIP.VGA", "\x01\x02\x03"}};
+    const std::vector<std::uint8_t> bytes{'r', 'e', 'm'};
+    EXPECT_FALSE(isStored(files, chosenFile("ship.bas")));
+    EXPECT_EQ(storeChosenFile(files, fs, dir.path(), chosenFile("ship.bas"), bytes), "");
+    const Listing stored{{"SHIP.BAS", "rem"}};
     EXPECT_EQ(listing(dir.path()), stored);
-    EXPECT_TRUE(isStored(files, chosenFile("Ship.VGA")));
+    EXPECT_TRUE(isStored(files, chosenFile("Ship.BAS")));
 
     FaultyFileSystem full;
     full.failAt(Call::Write, 1, ENOSPC);
     const std::string refused =
-        storeChosenFile(files, full, dir.path(), chosenFile("ship.vga"), std::vector<std::uint8_t>{9});
-    EXPECT_EQ(refused, "SHIP.VGA was not stored: Disk full");
+        storeChosenFile(files, full, dir.path(), chosenFile("ship.bas"), std::vector<std::uint8_t>{'9'});
+    EXPECT_EQ(refused, "SHIP.BAS was not stored: Disk full");
     EXPECT_EQ(listing(dir.path()), stored);
 }
 
 TEST(PageFiles, AFileStoredAgainReplacesTheOneOfItsNameInAnyCase) {
     TempDir dir;
-    testing::put(dir.path(), "rocket.vga", "old");
+    testing::put(dir.path(), "rocket.bas", "old");
     PosixFileSystem fs;
     FileLayer files(dir.path(), fs);
-    EXPECT_TRUE(isStored(files, chosenFile("ROCKET.VGA")));
-    EXPECT_EQ(storeChosenFile(files, fs, dir.path(), chosenFile("ROCKET.VGA"), std::vector<std::uint8_t>{'n'}), "");
-    const Listing replaced{{"rocket.vga", "n"}};
+    EXPECT_TRUE(isStored(files, chosenFile("ROCKET.BAS")));
+    EXPECT_EQ(storeChosenFile(files, fs, dir.path(), chosenFile("ROCKET.BAS"), std::vector<std::uint8_t>{'n'}), "");
+    const Listing replaced{{"rocket.bas", "n"}};
     EXPECT_EQ(listing(dir.path()), replaced);
 }
 
@@ -171,6 +171,100 @@ TEST(PageFiles, APictureBecomesAStoredShapeAndComesBackAsOne) {
     picture.width = 90;
     EXPECT_NE(importPicture(files, "WIDE", picture, 12), "");
     EXPECT_THROW(storedShapePicture(files, "NONE", 1), ExchangeRefused);
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// The data file the save writes for a small shape.
+std::string savedDataFile() {
+    TempDir dir;
+    PosixFileSystem fs;
+    FileLayer files(dir.path(), fs);
+    ShapeCells cells{12, 12, 10, std::vector<uint8_t>(120, 0)};
+    cells.cells[13] = 14;
+    writeShapeFiles(files, "S", cells);
+    return testing::contentsOf(dir.path() / "S.VGA");
+}
+
+// Each chosen file is checked before it is stored: one the load or a save
+// would refuse is not stored, a stored one of its name stays as it was, and
+// the message says why, in the editor's words where it has them.
+TEST(PageFiles, AChosenFileTheEditorWouldRefuseIsNotStored) {
+    const std::string good = savedDataFile();
+    std::string noMode = good;
+    noMode[0] = 0;
+    noMode[1] = 0x43;  // 17152 and mode 0
+    std::string random(20 << 20, '\0');
+    std::uint32_t state = 27;
+    for (char& c : random) c = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"SHIP.VGA", "", "Invalid data file ! SHIP.VGA is empty: it was not stored."},
+        {"SHIP.VGA", good.substr(0, 14), "Invalid data file ! SHIP.VGA was not stored."},
+        {"SHIP.VGA", noMode, "Invalid data file ! SHIP.VGA was not stored."},
+        {"SHIP.VGA", "Rem The Tessaro Version 2.0\r\n", "Invalid data file ! SHIP.VGA was not stored."},
+        {"SHIP.VGA", random, "Invalid data file ! SHIP.VGA was not stored."},
+        {"SHIP.BAS", "", "SHIP.BAS is empty: it was not stored."},
+        {"SHIP.BAS", std::string("\xFF\x1A\x80\x00\x0A rem", 8), "File SHIP.BAS is not text: it was not stored."},
+        {"SHIP.BAS",
+         "10 REM\r\n\x1A"
+         "20 REM\r\n",
+         "File SHIP.BAS is not text: it was not stored."},
+        {"SHIP.BAS", random, "File SHIP.BAS is too large: it was not stored."},
+        {"SHIP.BAS", std::string(5 << 20, ' '), "File SHIP.BAS is too large: it was not stored."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.bytes.size()) + " bytes");
+        TempDir dir;
+        PosixFileSystem fs;
+        FileLayer files(dir.path(), fs);
+        EXPECT_EQ(storeChosenFile(files, fs, dir.path(), chosenFile(c.name), bytesOf(c.bytes)), c.message);
+        EXPECT_EQ(listing(dir.path()), Listing{});
+        testing::put(dir.path(), "ship.vga", good);
+        testing::put(dir.path(), "Ship.bas", "10 REM\r\n");
+        const Listing before = listing(dir.path());
+        EXPECT_EQ(storeChosenFile(files, fs, dir.path(), chosenFile(c.name), bytesOf(c.bytes)), c.message);
+        EXPECT_EQ(listing(dir.path()), before) << "the stored file of its name stays";
+    }
+    TempDir dir;
+    PosixFileSystem fs;
+    FileLayer files(dir.path(), fs);
+    EXPECT_EQ(storeChosenFile(files, fs, dir.path(), chosenFile("ship.vga"), bytesOf(good)), "");
+    EXPECT_EQ(storeChosenFile(files, fs, dir.path(), chosenFile("ship.bas"), bytesOf("defint a-z\r\n\x1A")), "");
+    const Listing stored{{"SHIP.VGA", good}, {"SHIP.BAS", "defint a-z\r\n\x1A"}};
+    EXPECT_EQ(listing(dir.path()), stored);
+}
+
+// A stored file is removed by its name as listed; nothing else is, and a
+// name not stored is refused.
+TEST(PageFiles, AStoredFileIsDeletedByItsName) {
+    TempDir dir;
+    testing::put(dir.path(), "Ship.VGA", "a");
+    testing::put(dir.path(), "SHIP.BAS", "b");
+    PosixFileSystem fs;
+    FileLayer files(dir.path(), fs);
+    EXPECT_EQ(deleteStoredFile(files, fs, dir.path(), "SHIP.VGA"), "SHIP.VGA is not stored.");
+    EXPECT_EQ(deleteStoredFile(files, fs, dir.path(), "../SHIP.BAS"), "../SHIP.BAS is not stored.");
+    EXPECT_EQ(deleteStoredFile(files, fs, dir.path(), "Ship.VGA"), "");
+    const Listing left{{"SHIP.BAS", "b"}};
+    EXPECT_EQ(listing(dir.path()), left);
+
+    files.openFile("SHIP.BAS", FileMode::Random, 1);
+    EXPECT_EQ(deleteStoredFile(files, fs, dir.path(), "SHIP.BAS"),
+              "SHIP.BAS was not deleted: the editor is using the files.");
+    files.closeFile();
+    FaultyFileSystem refusing;
+    refusing.failAt(Call::Unlink, 1, EACCES);
+    EXPECT_NE(deleteStoredFile(files, refusing, dir.path(), "SHIP.BAS"), "");
+    EXPECT_EQ(listing(dir.path()), left);
+    EXPECT_EQ(deleteStoredFile(files, fs, dir.path(), "SHIP.BAS"), "");
+    EXPECT_EQ(listing(dir.path()), Listing{});
 }
 
 // A shape whose neighbouring cells all differ: no picture of it is made of

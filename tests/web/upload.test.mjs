@@ -30,54 +30,95 @@ function records(...values) {
 // A whole 25 x 25 shape of mode 12 cut after its header and a few elements.
 const shortFile = Buffer.concat([records(0x4300 + 12, 25, 25), records(27, 27), Buffer.alloc(40)]);
 
+// 20 MB of bytes that are no shape, the same on every run.
+function randomBytes(size) {
+  const b = Buffer.alloc(size);
+  let state = 27;
+  for (let i = 0; i < size; i++) {
+    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+    b[i] = state >>> 24;
+  }
+  return b;
+}
+
 const badFiles = [
-  { name: 'EMPTY.VGA', bytes: Buffer.alloc(0), why: 'an empty file' },
+  { name: 'EMPTY.VGA', bytes: Buffer.alloc(0), why: 'an empty file', says: 'Invalid data file ! EMPTY.VGA is empty: it was not stored.' },
   { name: 'NOTES.VGA', bytes: Buffer.from('Rem The Tessaro Version 2.0\r\n'), why: 'a text file' },
   { name: 'NOMODE.VGA', bytes: Buffer.concat([records(0x4300, 25, 25), Buffer.alloc(664)]), why: 'record 1 = 17152' },
   { name: 'HUGE.VGA', bytes: records(0x4300 + 12, 200, 200), why: 'a grid larger than the cell store' },
   { name: 'SHORT.VGA', bytes: shortFile, why: 'a file cut short' },
+  { name: 'NOISE.VGA', bytes: randomBytes(20 << 20), why: '20 MB of random bytes' },
+  { name: 'EMPTY.BAS', bytes: Buffer.alloc(0), why: 'an empty program file', says: 'EMPTY.BAS is empty: it was not stored.' },
+  { name: 'TOKENS.BAS', bytes: Buffer.from([0xff, 0x1a, 0x80, 0, 10, 0x8f]), why: 'a tokenised program', says: 'File TOKENS.BAS is not text: it was not stored.' },
+  { name: 'NOISE.BAS', bytes: randomBytes(20 << 20), why: '20 MB of random bytes as a program', says: 'File NOISE.BAS is too large: it was not stored.' },
 ];
 
 const same = assertSameCanvas;
 
 const choose = (editor, name, bytes) => editor.upload(name, bytes, 'application/octet-stream', [name]);
+const message = (editor) => editor.page.locator('#messages').textContent();
 
 const loadKeys = (base) => ['L', 'Enter', `"${base}"`, 'Enter'];
 // After the message: the box closed with a key, then a painted cell.
 const goOn = ['Space', 'Enter', 'Right'];
 
-for (const bad of badFiles) {
-  test(`upload of ${bad.why} (${bad.name}): "Invalid data file !"`, async () => {
-    const dir = freshDir('bad');
-    writeFileSync(join(dir, bad.name), bad.bytes);
-    const base = bad.name.replace(/\.VGA$/, '');
-    const refused = await headlessRun(loadKeys(base), { dir });
-    // The reference itself must show the red box (fill colour 4 in mode 12).
-    // The reference itself must show the message of an empty file: the
-    // red box of mode 12, (110,216)-(530,264), with the same text.
-    const emptyDir = freshDir('empty');
-    writeFileSync(join(emptyDir, 'EMPTY.VGA'), Buffer.alloc(0));
-    const message = (await headlessRun(loadKeys('EMPTY'), { dir: emptyDir })).picture;
-    assert.equal(message.pixels[220 * 640 + 120], 4, 'the headless editor shows no red box for an empty file');
-    for (let y = 216; y <= 264; y++) {
-      const row = (p) => p.pixels.subarray(y * 640 + 110, y * 640 + 531).join();
-      assert.equal(row(refused.picture), row(message), `the headless editor shows another message for ${bad.name}`);
-    }
-    const continued = await headlessRun([...loadKeys(base), ...goOn], { dir });
+// The headless editor refuses each of these data files with "Invalid data
+// file !"; the page refuses them before storing anything, says why, and
+// leaves the editor as it was; a stored file of the name is kept, with no
+// question whether to replace it, and nothing comes back with a reload.
+test('uploads the editor would refuse are not stored, and say why', async () => {
+  const emptyDir = freshDir('empty');
+  writeFileSync(join(emptyDir, 'EMPTY.VGA'), Buffer.alloc(0));
+  const invalid = (await headlessRun(loadKeys('EMPTY'), { dir: emptyDir })).picture;
+  assert.equal(invalid.pixels[220 * 640 + 120], 4, 'the headless editor shows no red box for an empty file');
+  const continued = (await headlessRun(goOn)).picture;
 
-    const context = await suite.browser.newContext();
-    try {
-      const editor = await EditorPage.open(context, suite.base, { mode: 12 });
-      await choose(editor, bad.name, bad.bytes);
-      same(await editor.canvas(), refused.picture, `upload ${bad.name}`);
-      await editor.play(goOn);
-      same(await editor.canvas(), continued.picture, `editing after the upload of ${bad.name}`);
-      assertNoPageErrors(editor);
-    } finally {
-      await context.close();
+  const made = freshDir('made');
+  await headlessRun([...shapeL, 'S', 'Enter', '"ship"', 'Enter'], { dir: made });
+  const good = filesOf(made).get('SHIP.VGA');
+
+  const context = await suite.browser.newContext();
+  try {
+    const editor = await EditorPage.open(context, suite.base, { mode: 12 });
+    const asked = [];
+    editor.page.on('dialog', (d) => {
+      if (d.type() === 'beforeunload') return d.accept();
+      asked.push(d.message());
+      return d.dismiss();
+    });
+    for (const bad of badFiles) {
+      if (bad.name.endsWith('.VGA')) {
+        // The load of the same bytes shows the box: the check is the load's.
+        const dir = freshDir('bad');
+        writeFileSync(join(dir, bad.name), bad.bytes);
+        const refused = await headlessRun(loadKeys(bad.name.slice(0, -4)), { dir });
+        for (let y = 216; y <= 264; y++) {
+          const row = (p) => p.pixels.subarray(y * 640 + 110, y * 640 + 531).join();
+          assert.equal(row(refused.picture), row(invalid), `the headless editor shows another message for ${bad.name}`);
+        }
+      }
+      await editor.upload(bad.name, bad.bytes, 'application/octet-stream', []);
+      const says = bad.says ?? `Invalid data file ! ${bad.name} was not stored.`;
+      assert.equal(await message(editor), says, `the message after choosing ${bad.why} (${bad.name})`);
+      assert.deepEqual(await editor.storedFiles(), [], `${bad.name} is not stored`);
     }
-  });
-}
+    // No box to close and no shape loaded: the keys edit the empty grid.
+    await editor.play(goOn);
+    same(await editor.canvas(), continued, 'editing after the refused uploads');
+    await choose(editor, 'SHIP.VGA', good);
+    await editor.upload('SHIP.VGA', shortFile, 'application/octet-stream', []);
+    assert.equal(await message(editor), 'Invalid data file ! SHIP.VGA was not stored.');
+    assert.ok((await editor.readStored('SHIP.VGA'))?.equals(good), 'the stored SHIP.VGA stays as it was');
+    assert.deepEqual(asked, [], 'a file refused asks nothing');
+    await editor.reload();
+    assert.deepEqual(await editor.storedFiles(), ['SHIP.VGA'], 'after a reload');
+    assert.ok((await editor.readStored('SHIP.VGA'))?.equals(good), 'SHIP.VGA after a reload');
+    assert.deepEqual(await editor.listedFiles(), ['SHIP.VGA'], 'listed after a reload');
+    assertNoPageErrors(editor);
+  } finally {
+    await context.close();
+  }
+});
 
 test('upload of a data file of mode 13 into mode 12: stored and loaded', async () => {
   const made = freshDir('made');
