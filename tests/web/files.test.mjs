@@ -154,3 +154,85 @@ test('a load of a missing name and a save to a drive store nothing', async () =>
     await context.close();
   }
 });
+
+// The page's own PNG of a stored shape (8 pixels a cell), chosen in the
+// upload field, is the shape again: the same data and program files as the
+// headless editor's save, whatever the grid and mode.
+for (const mode of [12, 13]) {
+  test(`the page's PNG of a shape in mode ${mode}, uploaded, is that shape`, async () => {
+    const keys = ['G', 'Enter', '"27"', 'Enter', '"13"', 'Enter', ...shapeL, 'S', 'Enter', '"ship"', 'Enter'];
+    const dir = freshDir(`png${mode}`);
+    await headlessRun(keys, { dir, mode });
+    const saved = filesOf(dir);
+    const context = await suite.browser.newContext({ acceptDownloads: true });
+    try {
+      const editor = await EditorPage.open(context, suite.base, { mode });
+      await editor.play(keys);
+      await editor.waitListed(['SHIP.BAS', 'SHIP.VGA']);
+      const link = editor.page.locator('#files a[data-picture="SHIP"]');
+      const [dl] = await Promise.all([editor.page.waitForEvent('download', { timeout: 5000 }), link.click()]);
+      const png = readFileSync(await dl.path());
+      assert.equal(pngjs.PNG.sync.read(png).width, 27 * 8, 'the picture is 8 pixels a cell');
+      await editor.upload('copy.png', png, 'image/png', ['COPY.BAS', 'COPY.VGA']);
+      assert.ok((await editor.readStored('COPY.VGA'))?.equals(saved.get('SHIP.VGA')), 'COPY.VGA is the saved SHIP.VGA');
+      assert.ok((await editor.readStored('COPY.BAS'))?.equals(saved.get('SHIP.BAS')), 'COPY.BAS is the saved SHIP.BAS');
+      assertNoPageErrors(editor);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// Each stored file has a delete button: the page asks first; Cancel keeps
+// the file, OK removes it from the storage, and a reload does not bring it
+// back. While a question of the editor is open nothing is deleted.
+test('a stored file is deleted after the question, and stays deleted', async () => {
+  const keys = [...shapeL, 'S', 'Enter', '"ship"', 'Enter'];
+  const dir = freshDir('delete');
+  await headlessRun(keys, { dir });
+  const saved = filesOf(dir);
+  const context = await suite.browser.newContext();
+  try {
+    const editor = await EditorPage.open(context, suite.base, { mode: 12 });
+    const asked = [];
+    let answer = 'dismiss';
+    editor.page.on('dialog', (d) => {
+      if (d.type() === 'beforeunload') return d.accept();
+      asked.push(d.message());
+      return answer === 'accept' ? d.accept() : d.dismiss();
+    });
+    await editor.play(keys);
+    await editor.waitListed(['SHIP.BAS', 'SHIP.VGA']);
+    const button = (name) => editor.page.locator(`#files button[data-delete="${name}"]`);
+    const message = () => editor.page.locator('#messages').textContent();
+
+    await button('SHIP.VGA').click();
+    await editor.idle();
+    assert.deepEqual(asked, ['Delete SHIP.VGA?'], 'the question');
+    assert.deepEqual(await editor.storedFiles(), ['SHIP.BAS', 'SHIP.VGA'], 'Cancel keeps the file');
+
+    // The save's name question is open: the editor refuses.
+    answer = 'accept';
+    await editor.play(['S', 'Enter']);
+    await button('SHIP.VGA').click();
+    await editor.idle();
+    assert.equal(await message(), 'SHIP.VGA was not deleted: the editor is busy. Delete it again once it is back to editing.');
+    assert.deepEqual(await editor.storedFiles(), ['SHIP.BAS', 'SHIP.VGA'], 'nothing deleted during a question');
+    await editor.play(['Esc']);
+
+    await button('SHIP.VGA').click();
+    await editor.idle();
+    assert.equal(await message(), 'SHIP.VGA is deleted.');
+    assert.deepEqual(await editor.storedFiles(), ['SHIP.BAS'], 'after the delete');
+    assert.deepEqual(await editor.listedFiles(), ['SHIP.BAS'], 'listed after the delete');
+    await editor.reload();
+    await editor.waitListed(['SHIP.BAS']);
+    assert.deepEqual(await editor.storedFiles(), ['SHIP.BAS'], 'after a reload');
+    assert.deepEqual(await editor.listedFiles(), ['SHIP.BAS'], 'listed after a reload');
+    assert.ok((await editor.readStored('SHIP.BAS'))?.equals(saved.get('SHIP.BAS')), 'SHIP.BAS stays as saved');
+    assert.equal(asked.length, 3, 'each delete asked first');
+    assertNoPageErrors(editor);
+  } finally {
+    await context.close();
+  }
+});

@@ -55,7 +55,7 @@
     if (wakeEditor) wakeEditor();
   }
   // A request to the editor: resolves with its answer once a poll took it.
-  const requestKinds = { storeFile: 1, storePicture: 2, shapePicture: 3, keepWork: 4 };
+  const requestKinds = { storeFile: 1, storePicture: 2, shapePicture: 3, keepWork: 4, deleteFile: 5 };
   function ask(kind, fields) {
     return new Promise((resolve) => {
       pendingRequests.push({ kind: requestKinds[kind], resolve, ...fields });
@@ -253,8 +253,34 @@
         });
         item.append(' ', png);
       }
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.className = 'delete';
+      remove.textContent = 'Delete';
+      remove.title = 'Delete ' + name + ' from this browser';
+      remove.dataset.delete = name;
+      remove.addEventListener('click', () => deleteStored(name));
+      item.append(' ', remove);
       fileList.appendChild(item);
     }
+  }
+  // The editor removes the file, at its next poll, when it is back to
+  // editing (it refuses while a question of a save or load is open).
+  async function deleteStored(name) {
+    if (!confirm('Delete ' + name + '?')) {
+      canvas.focus();
+      return;
+    }
+    choosing++;
+    try {
+      const answer = await ask('deleteFile', { name });
+      say(answer.message || name + ' is deleted.');
+      await keepStorage();
+    } finally {
+      choosing--;
+      settleIdle();
+    }
+    canvas.focus();
   }
 
   // ---- files chosen or dropped ----
