@@ -46,10 +46,26 @@ EM_JS(void, pageEnded, (int status), { Module.page.ended(status); });
 // clang-format on
 
 // The real file system, noting whenever the editor changes what the folder
-// holds, so that the page keeps it in the browser's storage.
+// holds, so that the page keeps it in the browser's storage. The editor's
+// syncs of a file or a folder keep it through the page too, not through the
+// file system's own sync: that writes the whole folder over the stored one
+// (deleting what this tab lacks) outside the page's order of writes, and
+// from a tab that another has taken over from.
 class KeptFileSystem : public PosixFileSystem {
 public:
     bool changed = false;
+    void keep() {
+        changed = false;
+        pageKeepStorage();
+    }
+    int sync(int) override {
+        keep();
+        return 0;
+    }
+    int syncDirectory(const std::filesystem::path&) override {
+        keep();
+        return 0;
+    }
     int write(int fd, std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
         changed = true;
         return PosixFileSystem::write(fd, offset, bytes);
@@ -96,9 +112,7 @@ Session* session = nullptr;
 // A save, or any other change of the folder, is kept before the next command
 // is taken: a reload then finds it.
 void keepChanges() {
-    if (!session->fs.changed) return;
-    session->fs.changed = false;
-    pageKeepStorage();
+    if (session->fs.changed) session->fs.keep();
 }
 
 // The shape just stored is loaded as the pupil would load it, when the

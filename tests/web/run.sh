@@ -2,7 +2,8 @@
 # Drives the editor's browser page in Debian's chromium and holds it to the
 # headless editor: the pictures after the same keys in every mode, the saved
 # files, uploads, the exit screen, painting with the mouse and a finger, the
-# choice of line numbers in NAME.BAS; then prints the page's measurements.
+# choice of line numbers in NAME.BAS, two tabs by 127.0.0.1 and by a host
+# name over plain http; then prints the page's measurements.
 # Builds nothing: expects build/tesro2 (scripts/build.sh) and
 # build-web/site/ (scripts/build.sh --web). TESSARO_WEB_PICTURE=1 also
 # writes docs/web.png. Pictures of any difference go to tests/web/out/.
@@ -25,7 +26,8 @@ fi
 rm -rf out
 status=0
 node --test --test-concurrency=4 snapshots.test.mjs live.test.mjs files.test.mjs upload.test.mjs exit.test.mjs recovery.test.mjs \
-  beside.test.mjs keys_logic.test.mjs pointer_logic.test.mjs pointer.test.mjs program_form_logic.test.mjs line_numbers.test.mjs || status=1
+  beside.test.mjs keys_logic.test.mjs pointer_logic.test.mjs pointer.test.mjs program_form_logic.test.mjs line_numbers.test.mjs \
+  tabs.test.mjs one_tab_logic.test.mjs || status=1
 # Alone, so that the other tests do not disturb the figures.
 node --test measure.test.mjs || status=1
 echo "Measurements of the page:"

@@ -34,6 +34,10 @@
   let wakeEditor = null;
   let idleWaiters = [];
   let storageFolder = null;
+  // Whether the folder is kept in the browser's database: where it is not,
+  // its files last only while the page is open, and are offered for download.
+  let storageKept = false;
+  let storageAllowed = true;
   let storageQueue = Promise.resolve();
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
@@ -138,19 +142,8 @@
         if (!untilKey) requestAnimationFrame(finish);
       });
     },
-    async openStorage(folder) {
-      const FS = Module.FS;
-      FS.mkdir(folder);
-      try {
-        FS.mount(FS.filesystems.IDBFS, {}, folder);
-        await syncStorage(true);
-        storageFolder = folder;
-        showFiles();
-        return 1;
-      } catch (e) {
-        say('The browser\'s storage cannot be used here (' + e + ').');
-        return 0;
-      }
+    openStorage(folder) {
+      return openStorage(folder);
     },
     keepStorage() {
       return keepStorage();
@@ -165,10 +158,40 @@
     },
   };
 
+  // ---- the browser's storage ----
+  // The folder is always there, so that saves can be listed and downloaded;
+  // it is kept in the browser's database only where this tab may keep it
+  // (one_tab.js) and the database opened.
+  async function openStorage(folder) {
+    const FS = Module.FS;
+    FS.mkdir(folder);
+    storageFolder = folder;
+    let opened = 0;
+    // Without IndexedDB the editor's storage would stop the editor at its first use.
+    if (storageAllowed && window.indexedDB) {
+      try {
+        FS.mount(FS.filesystems.IDBFS, {}, folder);
+        await syncStorage(true);
+        storageKept = true;
+        opened = 1;
+      } catch (e) {
+        // The editor says so, once, in words; the reason is for the console.
+        console.warn('The browser\'s storage cannot be used here: ' + e);
+      }
+    }
+    showFiles();
+    return opened;
+  }
   function syncStorage(populate) {
     return new Promise((resolve, reject) => {
       Module.FS.syncfs(populate, (error) => (error ? reject(error) : resolve()));
     });
+  }
+  // Writes the whole folder over the stored one, which deletes what this tab
+  // lacks: only while this tab is the one that runs.
+  async function storeFolder() {
+    if (!(await tabs.mayWrite())) throw lostTab;
+    await syncStorage(false);
   }
   // One sync after another: each takes the whole folder as it is then, in
   // one transaction of the browser's database, so a reload finds the last
@@ -176,8 +199,14 @@
   function keepStorage() {
     if (storageFolder === null) return Promise.resolve();
     storageQueue = storageQueue
-      .then(() => syncStorage(false))
-      .catch((e) => say('The shapes could not be kept in the browser\'s storage (' + e + '). Download them.'))
+      .then(() => (storageKept ? storeFolder() : undefined))
+      .catch((e) => {
+        if (e === lostTab) {
+          sayLost();
+        } else {
+          say('The shapes could not be kept in the browser\'s storage (' + e + '). Download them.');
+        }
+      })
       .then(showFiles);
     return storageQueue;
   }
@@ -558,17 +587,24 @@
     canvas.focus();
   }
   // Two tabs of the editor would each keep their own copy of the stored
-  // shapes and overwrite the other's: only one runs.
-  if (navigator.locks) {
-    navigator.locks.request('tessaro-editor', { ifAvailable: true }, (lock) => {
-      if (!lock) {
-        say('Tessaro is open in another tab of this browser. Close that tab, then reload this one.');
-        return undefined;
-      }
-      start();
-      return new Promise(() => {});  // held as long as the page is open
-    });
-  } else {
-    start();
+  // shapes and write it over the other's: only one runs (one_tab.js), and
+  // one that has lost that place stores nothing more.
+  let lostSaid = false;
+  function sayLost() {
+    if (lostSaid) return;
+    lostSaid = true;
+    say('Tessaro has started in another tab of this browser while this one was asleep: that tab now keeps ' +
+      'the saved shapes, and this one stores nothing more. Download here what you want to keep.');
   }
+  const lostTab = new Error('another tab keeps the stored shapes');
+  const tabs = window.TessaroOneTab.forPage(window, sayLost);
+  let refused = false;
+  tabs.begin(() => {
+    refused = true;
+    say('Tessaro is open in another tab of this browser. Close that tab, then reload this one.');
+  }).then(({ storage }) => {
+    storageAllowed = storage;
+    if (refused) say('');
+    start();
+  });
 })();

@@ -1,5 +1,8 @@
 // A static server of the site on 127.0.0.1 and a free port, for the tests
 // alone: only regular files inside the site are served, GET and HEAD only.
+// Its address names the host `hostName` (127.0.0.1 unless told), which the
+// browser must then be made to find at 127.0.0.1: a school's server by its
+// name, where the page is not a secure context.
 
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
@@ -18,7 +21,7 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-export async function serveSite(root) {
+export async function serveSite(root, { hostName = '127.0.0.1' } = {}) {
   const base = resolve(root);
   const requests = [];
   const server = createServer(async (req, res) => {
@@ -64,7 +67,7 @@ export async function serveSite(root) {
   });
   const { port } = server.address();
   return {
-    url: `http://127.0.0.1:${port}/`,
+    url: `http://${hostName}:${port}/`,
     requests,
     close: () => new Promise((ok) => server.close(ok)),
   };
