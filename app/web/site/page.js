@@ -39,6 +39,8 @@
   let storageKept = false;
   let storageAllowed = true;
   let storageQueue = Promise.resolve();
+  // Hidden, or being left: what is kept now may be the last chance.
+  let leaving = false;
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
 
@@ -196,10 +198,12 @@
   // One sync after another: each takes the whole folder as it is then, in
   // one transaction of the browser's database, so a reload finds the last
   // save whole or the one before it whole.
+  // A page being left cannot wait for the syncs before it: its sync starts at
+  // once, and the database still takes the writes in the order they began.
   function keepStorage() {
     if (storageFolder === null) return Promise.resolve();
-    storageQueue = storageQueue
-      .then(() => (storageKept ? storeFolder() : undefined))
+    const store = () => (storageKept ? storeFolder() : undefined);
+    storageQueue = (leaving ? Promise.resolve().then(store) : storageQueue.then(store))
       .catch((e) => {
         if (e === lostTab) {
           sayLost();
@@ -446,11 +450,13 @@
   // Hidden comes first when a tab is switched or closed, and leaves time
   // for the browser's storage to take the copy before the page goes.
   function keepWorkNow() {
+    leaving = true;
     if (ended || pendingRequests.some((r) => r.kind === requestKinds.keepWork)) return;
     ask('keepWork', {});
   }
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') keepWorkNow();
+    else leaving = false;
   });
   window.addEventListener('pagehide', keepWorkNow);
 
