@@ -573,11 +573,22 @@
   };
 
   // ---- start ----
-  async function start() {
-    if (navigator.storage && navigator.storage.persist) {
-      const kept = await navigator.storage.persist().catch(() => false);
-      if (!kept) say('The browser may clear its storage when the disk runs low: download the shapes you want to keep.');
-    }
+  // Asked, never awaited: Firefox asks the pupil, who may never answer, and
+  // the editor starts meanwhile. What the answer means is said once it comes,
+  // on a line of its own so that it hides none of the editor's messages.
+  function askToKeepStorage() {
+    if (!navigator.storage || !navigator.storage.persist) return;
+    const line = document.createElement('p');
+    line.id = 'storage-kept';
+    line.setAttribute('role', 'status');
+    messages.after(line);
+    navigator.storage.persist().catch(() => false).then((kept) => {
+      line.textContent = kept ? 'Your browser keeps the shapes stored here until you remove them.' :
+        'Your browser may remove the shapes stored here when the disk runs low: download the ones you want to keep.';
+    });
+  }
+  function start() {
+    askToKeepStorage();
     window.Module = {
       page,
       arguments: [form.options],
