@@ -26,16 +26,16 @@ tests/window_size.sh build/tesro2
 # page, installed with apt, started from the menu, purged without a trace.
 tests/package/run.sh
 # The page: built with Debian's emscripten, held to the headless editor in
-# Debian's chromium. Where those packages cannot be had the run says so at
-# the end instead of passing as if the page had been tested.
-if scripts/ensure_packages.sh emscripten chromium nodejs && command -v npm >/dev/null; then
+# Debian's chromium and Firefox ESR. Where those packages cannot be had the
+# run says so at the end instead of passing as if the page had been tested.
+if scripts/ensure_packages.sh emscripten chromium firefox-esr nodejs && command -v npm >/dev/null; then
   scripts/build.sh --web
   tests/web/run.sh
 else
   cat >&2 <<'MISSING'
 ************************************************************************
   The browser page was NOT built or tested: emscripten, chromium,
-  nodejs or npm could not be had. Everything else passed.
+  firefox-esr, nodejs or npm could not be had. Everything else passed.
 ************************************************************************
 MISSING
   exit 0

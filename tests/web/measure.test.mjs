@@ -10,7 +10,7 @@ import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 import { EditorPage, launchBrowser, within } from './lib/browser.mjs';
 import { readKeyScript } from './lib/keys.mjs';
-import { outPath, repoDir, siteDir } from './lib/paths.mjs';
+import { browserName, outPath, repoDir, siteDir } from './lib/paths.mjs';
 import { assertNoPageErrors, startSuite } from './lib/suite.mjs';
 
 const report = [];
@@ -135,27 +135,77 @@ function pssKb(pid) {
   }
 }
 
-// CPU of every chromium process and the page's main-thread work over some
-// seconds, after a second and a half to settle; open(page) loads what is measured.
+// Every process below pid, by /proc: { pid: { name, cpu seconds } }.
+function processesBelow(pid) {
+  const all = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      // The name is in brackets and may hold spaces; the fields follow it.
+      const close = stat.lastIndexOf(')');
+      const fields = stat.slice(close + 2).split(' ');
+      all.set(Number(entry), {
+        name: stat.slice(stat.indexOf('(') + 1, close),
+        parent: Number(fields[1]),
+        cpu: (Number(fields[11]) + Number(fields[12])) / 100,
+      });
+    } catch {
+      // Ended while it was read.
+    }
+  }
+  const below = new Map();
+  const visit = (parent) => {
+    for (const [id, p] of all) {
+      if (p.parent === parent && !below.has(id)) {
+        below.set(id, p);
+        visit(id);
+      }
+    }
+  };
+  visit(pid);
+  return below;
+}
+
+// Chromium's own account of its processes and the page's main-thread work.
+async function chromiumSampler(browser, page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const system = await browser.newBrowserCDPSession();
+  return async () => ({
+    processes: (await system.send('SystemInfo.getProcessInfo')).processInfo,
+    task: (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value,
+  });
+}
+
+// Firefox has no such account: its processes are those this run started
+// with the browser, read from /proc, named as the system names them.
+function processSampler(before) {
+  return async () => ({
+    processes: [...processesBelow(process.pid)].filter(([id]) => !before.has(id)).map(([id, p]) => ({ id, type: p.name, cpuTime: p.cpu })),
+    task: null,
+  });
+}
+
+// CPU of every process of the browser (and, in chromium, the page's
+// main-thread work) over some seconds, after a second and a half to settle;
+// open(page) loads what is measured.
 async function idleCost(seconds, open) {
   // A browser of its own, so that only this page's processes are counted.
+  const before = processesBelow(process.pid);
   const browser = await launchBrowser();
   try {
     const page = await browser.newPage();
     const editor = await open(page);
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const system = await browser.newBrowserCDPSession();
-    const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-    const processes = async () => (await system.send('SystemInfo.getProcessInfo')).processInfo;
+    const sample = browserName === 'chromium' ? await chromiumSampler(browser, page) : processSampler(before);
     await page.waitForTimeout(1500);
-    const [p0, t0, w0] = [await processes(), await taskSeconds(), Date.now()];
+    const [s0, w0] = [await sample(), Date.now()];
     await page.waitForTimeout(seconds * 1000);
-    const [p1, t1, w1] = [await processes(), await taskSeconds(), Date.now()];
+    const [s1, w1] = [await sample(), Date.now()];
     const wall = (w1 - w0) / 1000;
     const byType = new Map();
-    for (const p of p1) {
-      const start = p0.find((q) => q.id === p.id)?.cpuTime ?? 0;
+    for (const p of s1.processes) {
+      const start = s0.processes.find((q) => q.id === p.id)?.cpuTime ?? 0;
       const entry = byType.get(p.type) ?? { cpu: 0, pss: 0 };
       entry.cpu += p.cpuTime - start;
       entry.pss += pssKb(p.id) ?? 0;
@@ -163,10 +213,11 @@ async function idleCost(seconds, open) {
     }
     const total = [...byType.values()].reduce((sum, e) => sum + e.cpu, 0);
     if (editor) assertNoPageErrors(editor);
+    const mainThread = s1.task === null ? '' : `, the page's main thread busy ${((100 * (s1.task - s0.task)) / wall).toFixed(1)} %`;
     return {
       wall,
       summary:
-        `all of chromium ${((100 * total) / wall).toFixed(1)} % of a core, the page's main thread busy ${((100 * (t1 - t0)) / wall).toFixed(1)} %; ` +
+        `all of ${browserName} ${((100 * total) / wall).toFixed(1)} % of a core${mainThread}; ` +
         [...byType].map(([type, e]) => `${type} ${((100 * e.cpu) / wall).toFixed(1)} %${e.pss ? ` (${(e.pss / 1024).toFixed(0)} MB)` : ''}`).join(', '),
     };
   } finally {

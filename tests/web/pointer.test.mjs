@@ -9,6 +9,7 @@ import { after, before, test } from 'node:test';
 import { EditorPage } from './lib/browser.mjs';
 import { canvasDifference } from './lib/compare.mjs';
 import { filesOf, freshDir, headlessRun } from './lib/headless.mjs';
+import { browserName } from './lib/paths.mjs';
 import { Fingers, GRID, Mouse, canvasLayout, gridMismatch, lastPixelOf, lastScreenPoint, middleOf } from './lib/pointer.mjs';
 import { assertNoPageErrors, startSuite } from './lib/suite.mjs';
 
@@ -62,8 +63,14 @@ const layouts = [
   },
 ];
 
+// Firefox places the pointer of its input, and reports it in the pointer's
+// events, at whole CSS pixels, so it cannot be put on the half CSS pixel
+// that is one screen pixel at 2 screen pixels a CSS pixel.
+const halfPixelSkip = (dpr) => browserName === 'firefox' && dpr !== 1 &&
+  'Firefox places its pointer at whole CSS pixels, so a step of one screen pixel at 2 screen pixels a CSS pixel cannot be made';
+
 for (const { mode, dpr } of [{ mode: 12, dpr: 1 }, { mode: 13, dpr: 2 }]) {
-  test(`mode ${mode} at ${dpr} screen pixels a CSS pixel: the last screen pixel of a cell hits it, the next the next cell`, async () => {
+  test(`mode ${mode} at ${dpr} screen pixels a CSS pixel: the last screen pixel of a cell hits it, the next the next cell`, { skip: halfPixelSkip(dpr) }, async () => {
     const context = await suite.browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: dpr });
     try {
       const editor = await EditorPage.open(context, suite.base, { mode });
@@ -143,7 +150,10 @@ test('a drag paints, past the canvas\'s edge too; the right button erases; the s
   }
 });
 
-test('a finger: a tap paints a cell, a stroke paints, a long press erases, a second finger is ignored', async () => {
+// The fingers are the DevTools protocol's touches, which only Chromium has.
+const touchSkip = browserName === 'firefox' && 'touches are sent through the DevTools protocol, which Firefox does not speak';
+
+test('a finger: a tap paints a cell, a stroke paints, a long press erases, a second finger is ignored', { skip: touchSkip }, async () => {
   const mode = 12;
   // A short window: the page below the canvas is longer than it.
   const context = await suite.browser.newContext({ viewport: { width: 900, height: 500 }, hasTouch: true });

@@ -1,10 +1,13 @@
-// Debian's chromium, driven through the DevTools protocol, on the editor's page.
+// Debian's chromium, driven through the DevTools protocol, or Debian's
+// Firefox ESR, driven over WebDriver BiDi (TESSARO_BROWSER), on the editor's page.
 
 import { chromium } from 'playwright-core';
+import { launchFirefox } from './firefox_bidi.mjs';
 import { presses } from './keys.mjs';
-import { chromiumPath } from './paths.mjs';
+import { browserName, chromiumPath, firefoxPath } from './paths.mjs';
 
 export async function launchBrowser() {
+  if (browserName === 'firefox') return launchFirefox(firefoxPath);
   return chromium.launch({
     executablePath: chromiumPath,
     headless: true,

@@ -9,6 +9,12 @@ export const repoDir = resolve(webTestDir, '..', '..');
 export const tesro2 = resolve(repoDir, process.env.TESSARO_TESRO2 || 'build/tesro2');
 export const siteDir = resolve(repoDir, process.env.TESSARO_SITE || 'build-web/site');
 export const chromiumPath = process.env.TESSARO_CHROMIUM || '/usr/bin/chromium';
+export const firefoxPath = process.env.TESSARO_FIREFOX || '/usr/bin/firefox-esr';
+// The browser the tests drive: chromium or firefox.
+export const browserName = process.env.TESSARO_BROWSER || 'chromium';
+if (browserName !== 'chromium' && browserName !== 'firefox') {
+  throw new Error(`TESSARO_BROWSER is ${JSON.stringify(browserName)}: it names chromium or firefox`);
+}
 export const outDir = resolve(repoDir, process.env.TESSARO_WEB_OUT || 'tests/web/out');
 
 export function outPath(...parts) {
