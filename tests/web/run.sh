@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Drives the editor's browser page in Debian's chromium, then in Debian's
 # Firefox ESR (over WebDriver BiDi), and holds it to the headless editor:
-# the pictures after the same keys in every mode, the saved files, uploads, the exit screen, painting with the mouse and a finger, the
-# choice of line numbers in NAME.BAS, two tabs by 127.0.0.1 and by a host
-# name over plain http; then prints the page's measurements.
+# the pictures after the same keys in every mode, the saved files, uploads,
+# the exit screen, painting with the mouse and a finger, the choice of line
+# numbers in NAME.BAS, two tabs by 127.0.0.1 and by a host name over plain
+# http; then prints the page's measurements.
 # Builds nothing: expects build/tesro2 (scripts/build.sh) and
 # build-web/site/ (scripts/build.sh --web). TESSARO_WEB_PICTURE=1 also
 # writes docs/web.png. Pictures of any difference go to tests/web/out/BROWSER/.
