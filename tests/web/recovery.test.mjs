@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { repeat, shapeL } from './cases.mjs';
 import { EditorPage } from './lib/browser.mjs';
+import { browserName } from './lib/paths.mjs';
 import { assertSameCanvas } from './lib/compare.mjs';
 import { freshDir, headlessRun } from './lib/headless.mjs';
 import { assertNoPageErrors, startSuite } from './lib/suite.mjs';
@@ -86,7 +87,8 @@ for (const leave of ['reload', 'hide and discard']) {
 // A still page keeps every change in its copy as it goes (its clock stands,
 // so no interval between copies passes): after a crash, which leaves no
 // moment to keep anything, the copy holds all eleven cells.
-test('a still page keeps each change: after a crash all eleven cells are put back', async () => {
+const crashSkip = browserName === 'firefox' && 'a crash is made through the DevTools protocol, which Firefox does not speak';
+test('a still page keeps each change: after a crash all eleven cells are put back', { skip: crashSkip }, async () => {
   const dir = freshDir('still');
   await headlessRun([...elevenCells, ...save], { dir });
   const painted = readFileSync(join(dir, 'ELEVEN.VGA'));

@@ -11,7 +11,7 @@ import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { EditorPage, pageAddress, within } from './lib/browser.mjs';
 import { filesOf, freshDir, headlessRun } from './lib/headless.mjs';
-import { chromiumPath, siteDir } from './lib/paths.mjs';
+import { browserName, chromiumPath, siteDir } from './lib/paths.mjs';
 import { serveSite } from './lib/server.mjs';
 import { assertNoPageErrors } from './lib/suite.mjs';
 
@@ -23,8 +23,14 @@ const LOST = 'Tessaro has started in another tab of this browser while this one 
   'the saved shapes, and this one stores nothing more. Download here what you want to keep.';
 const NO_STORAGE = 'The browser\'s storage cannot be opened: shapes last only until the page is closed. Download them.';
 
+// The host name's mapping, the crash and the pause are chromium's own
+// switch and DevTools commands; in Firefox's run these cases are left out.
+const chromiumOnly = browserName === 'firefox' &&
+  'the host name, the crash and the pause are made through chromium\'s switch and DevTools protocol';
+
 let browser, secure, school;
 before(async () => {
+  if (chromiumOnly) return;
   secure = await serveSite(siteDir);
   school = await serveSite(siteDir, { hostName: HOST });
   browser = await chromium.launch({
@@ -90,7 +96,7 @@ async function storedNames(editor) {
 }
 
 for (const origin of origins) {
-  test(`${origin.name}: a second tab is refused, the first's saves are kept, and the tabs after find them all`, async () => {
+  test(`${origin.name}: a second tab is refused, the first's saves are kept, and the tabs after find them all`, { skip: chromiumOnly }, async () => {
     const base = origin.server().url;
     const context = await browser.newContext();
     try {
@@ -118,7 +124,7 @@ for (const origin of origins) {
   });
 }
 
-test(`${HOST}: the running tab crashed, the waiting tab starts by itself with what was saved`, async () => {
+test(`${HOST}: the running tab crashed, the waiting tab starts by itself with what was saved`, { skip: chromiumOnly }, async () => {
   const context = await browser.newContext();
   try {
     const first = await openRunning(context, school.url);
@@ -134,7 +140,7 @@ test(`${HOST}: the running tab crashed, the waiting tab starts by itself with wh
   }
 });
 
-test(`${HOST}: a reload of the running tab takes its place back at once, and closed, the waiting tab starts`, async () => {
+test(`${HOST}: a reload of the running tab takes its place back at once, and closed, the waiting tab starts`, { skip: chromiumOnly }, async () => {
   const context = await browser.newContext();
   try {
     const first = await openRunning(context, school.url);
@@ -153,7 +159,7 @@ test(`${HOST}: a reload of the running tab takes its place back at once, and clo
   }
 });
 
-test(`${HOST}: a tab asleep while another took over says so and deletes none of the other's files`, async () => {
+test(`${HOST}: a tab asleep while another took over says so and deletes none of the other's files`, { skip: chromiumOnly }, async () => {
   const context = await browser.newContext();
   try {
     const first = await openRunning(context, school.url);
@@ -182,7 +188,7 @@ test(`${HOST}: a tab asleep while another took over says so and deletes none of 
 });
 
 for (const origin of origins) {
-  test(`${origin.name}: without the browser's storage the page says so once, and a save downloads`, async () => {
+  test(`${origin.name}: without the browser's storage the page says so once, and a save downloads`, { skip: chromiumOnly }, async () => {
     const dir = freshDir('nostorage');
     await headlessRun(['Enter', ...save('one')], { dir });
     const context = await browser.newContext({ acceptDownloads: true });
