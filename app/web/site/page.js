@@ -174,6 +174,7 @@
       try {
         FS.mount(FS.filesystems.IDBFS, {}, folder);
         await syncStorage(true);
+        takeBackCopiesKeptAtLeave();
         storageKept = true;
         opened = 1;
       } catch (e) {
@@ -183,6 +184,54 @@
     }
     showFiles();
     return opened;
+  }
+  // A page that is left (a reload, a closed tab) gets no time to finish a
+  // write to the browser's database: the recovery copies, which the editor
+  // has just written, are kept in localStorage at once as well, which is
+  // written before the page goes, and put back at the next start when the
+  // database missed them.
+  const copiesKeptAtLeave = 'tessaro-recovery-copies';
+  function recoveryCopyNames() {
+    const folder = storageFolder + '/.recovery';
+    try {
+      return Module.FS.readdir(folder).filter((name) => name.endsWith('.copy')).map((name) => folder + '/' + name);
+    } catch (e) {
+      return [];
+    }
+  }
+  function keepCopiesAtLeave() {
+    if (!storageKept || lostSaid) return;
+    try {
+      const copies = {};
+      for (const path of recoveryCopyNames()) {
+        let text = '';
+        Module.FS.readFile(path).forEach((byte) => { text += String.fromCharCode(byte); });
+        copies[path] = btoa(text);
+      }
+      localStorage.setItem(copiesKeptAtLeave, JSON.stringify(copies));
+    } catch (e) {
+      // No localStorage here, or it is full: the database's copy stands.
+      console.warn('The recovery copies could not be kept at leaving: ' + e);
+    }
+  }
+  function takeBackCopiesKeptAtLeave() {
+    let copies = null;
+    try {
+      copies = JSON.parse(localStorage.getItem(copiesKeptAtLeave) || 'null');
+      localStorage.removeItem(copiesKeptAtLeave);
+    } catch (e) {
+      return;
+    }
+    if (!copies) return;
+    const folder = storageFolder + '/.recovery';
+    for (const [path, base64] of Object.entries(copies)) {
+      if (!path.startsWith(folder + '/') || path.includes('/', folder.length + 1)) continue;
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      try {
+        Module.FS.mkdir(folder);
+      } catch (e) { /* there already */ }
+      Module.FS.writeFile(path, bytes);
+    }
   }
   function syncStorage(populate) {
     return new Promise((resolve, reject) => {
@@ -458,7 +507,10 @@
     if (document.visibilityState === 'hidden') keepWorkNow();
     else leaving = false;
   });
-  window.addEventListener('pagehide', keepWorkNow);
+  window.addEventListener('pagehide', () => {
+    keepWorkNow();
+    keepCopiesAtLeave();
+  });
 
   // ---- the pointer ----
   // Mouse, pen and touch on the canvas, in the picture's own pixels, into
