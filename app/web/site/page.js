@@ -639,19 +639,36 @@
         'Your browser may remove the shapes stored here when the disk runs low: download the ones you want to keep.';
     });
   }
+  // Opened from the disk, a browser may refuse the page its own wasm file
+  // (chromium does): the editor cannot start, and only a server mends that.
+  function fromDisk() {
+    return location.protocol === 'file:';
+  }
+  const howToServe = 'This page must be opened through a web server, not from the disk: in its folder run ' +
+    'python3 -m http.server and open http://localhost:8000/';
+  // After one visit the site's files are kept by service_worker.js, and the
+  // page opens with no network. Browsers offer it only in a secure context
+  // (https, or this machine by 127.0.0.1 or localhost); elsewhere the page
+  // needs its server at every visit. Registered once the editor runs, so that
+  // its copies do not slow the first start.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || fromDisk()) return;
+    navigator.serviceWorker.register('service_worker.js').catch((e) => console.warn('no offline copy: ' + e));
+  }
   function start() {
     askToKeepStorage();
+    ready.then(keepForOffline);
     window.Module = {
       page,
       arguments: [form.options],
       canvas,
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
-      onAbort: (what) => say('The editor stopped: ' + what),
+      onAbort: (what) => say(fromDisk() ? howToServe : 'The editor stopped: ' + what),
     };
     const script = document.createElement('script');
     script.src = 'tessaro.js';
-    script.onerror = () => say('tessaro.js could not be loaded.');
+    script.onerror = () => say(fromDisk() ? howToServe : 'tessaro.js could not be loaded.');
     document.body.appendChild(script);
     canvas.focus();
   }
