@@ -655,6 +655,13 @@
     if (!('serviceWorker' in navigator) || fromDisk()) return;
     navigator.serviceWorker.register('service_worker.js').catch((e) => console.warn('no offline copy: ' + e));
   }
+  // From the disk chromium refuses the page every fetch, the wasm's too,
+  // which then fails inside tessaro.js where no abort reports it: a fetch of
+  // it is tried first, and where it fails the page says so instead.
+  function loadableHere() {
+    if (!fromDisk()) return Promise.resolve(true);
+    return fetch('tessaro.wasm', { method: 'HEAD' }).then(() => true, () => false);
+  }
   function start() {
     askToKeepStorage();
     ready.then(keepForOffline);
@@ -669,7 +676,7 @@
     const script = document.createElement('script');
     script.src = 'tessaro.js';
     script.onerror = () => say(fromDisk() ? howToServe : 'tessaro.js could not be loaded.');
-    document.body.appendChild(script);
+    loadableHere().then((loadable) => (loadable ? document.body.appendChild(script) : say(howToServe)));
     canvas.focus();
   }
   // Two tabs of the editor would each keep their own copy of the stored
