@@ -13,7 +13,9 @@ const cacheName = cachePrefix + version;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName)
-    .then((cache) => cache.addAll(siteFiles.map((file) => new Request(file, { cache: 'reload' }))))
+    // The browser's own copies are good enough here: the page has just
+    // fetched them, and every later visit asks the server anew.
+    .then((cache) => cache.addAll(siteFiles))
     .then(() => self.skipWaiting()));
 });
 
