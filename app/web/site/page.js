@@ -89,6 +89,7 @@
       if (!text && (canvas.width !== width || canvas.height !== height)) {
         canvas.width = width;
         canvas.height = height;
+        layOutPicture();
       }
     },
     showText(lines) {
@@ -482,6 +483,83 @@
     textScreen.style.fontSize = Math.floor(size * 10) / 10 + 'px';
   }
   new ResizeObserver(fitTextScreen).observe(picture);
+
+  // ---- the picture's size ----
+  // A whole number of screen pixels for each pixel of the mode's 4:3
+  // picture (640 x 480, or 320 x 240 for the modes 320 wide), the largest
+  // that fits, centred in full screen as the desktop's window letterboxes it,
+  // so that every grid line is as wide as the next. Where not even one
+  // screen pixel a picture pixel fits, the largest 4:3 box that does, but
+  // never under half of 640 x 480 (the page scrolls then), and smoothed, so
+  // that thin lines dim instead of dropping out. Beside the picture, where
+  // the window leaves SIDE CSS pixels, the shapes and the upload (page.css).
+  const stage = document.getElementById('stage');
+  const PAD = 8;
+  const GAP = 24;
+  const SIDE = 280;
+  // Below the picture: the title's hint, the messages and the storage line.
+  const BELOW = 96;
+  const SMALLEST = 320;
+  function pictureSize(areaWidth, areaHeight, dpr, pictureWidth) {
+    const width = pictureWidth;
+    const height = (pictureWidth * 3) / 4;
+    const deviceWidth = Math.floor(areaWidth * dpr + 1e-6);
+    const deviceHeight = Math.floor(areaHeight * dpr + 1e-6);
+    const scale = Math.floor(Math.min(deviceWidth / width, deviceHeight / height));
+    if (scale >= 1) return { width: scale * width, height: scale * height, whole: true };
+    const fits = Math.min(deviceWidth, Math.floor((deviceHeight * 4) / 3));
+    const shrunk = Math.floor(Math.max(fits, Math.ceil(SMALLEST * dpr)) / 4) * 4;
+    return { width: shrunk, height: (shrunk * 3) / 4, whole: false };
+  }
+  // The CSS length that starts at a whole screen pixel from `start`.
+  const toScreenPixel = (start, dpr) => (Math.ceil(start * dpr - 0.01) - start * dpr) / dpr;
+  function layOutPicture() {
+    const dpr = window.devicePixelRatio || 1;
+    const full = document.fullscreenElement === picture;
+    const view = full ? { width: picture.clientWidth, height: picture.clientHeight } :
+      { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
+    let areaWidth = view.width;
+    let areaHeight = view.height;
+    if (!full) {
+      const beside = view.width - 2 * PAD - GAP - SIDE;
+      areaWidth = beside >= SMALLEST ? beside : view.width - 2 * PAD;
+      areaHeight = view.height - 2 * PAD - BELOW;
+    }
+    const size = pictureSize(areaWidth, areaHeight, dpr, canvas.width);
+    const cssWidth = size.width / dpr;
+    const cssHeight = size.height / dpr;
+    canvas.classList.toggle('shrunk', !size.whole);
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    if (full) {
+      stage.style.width = picture.style.width = picture.style.height = picture.style.left = picture.style.top = '';
+      canvas.style.left = Math.floor((view.width * dpr - size.width) / 2) / dpr + 'px';
+      canvas.style.top = Math.floor((view.height * dpr - size.height) / 2) / dpr + 'px';
+      return;
+    }
+    canvas.style.left = canvas.style.top = '0px';
+    stage.style.width = picture.style.width = cssWidth + 'px';
+    picture.style.height = cssHeight + 'px';
+    // Centred in its column, the picture may start between two screen
+    // pixels: it is moved to the next one, which shifts nothing else.
+    picture.style.left = picture.style.top = '0px';
+    const at = picture.getBoundingClientRect();
+    picture.style.left = toScreenPixel(at.left + window.scrollX, dpr) + 'px';
+    picture.style.top = toScreenPixel(at.top + window.scrollY, dpr) + 'px';
+  }
+  function watchScreenDensity() {
+    const density = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    density.addEventListener('change', () => {
+      layOutPicture();
+      watchScreenDensity();
+    }, { once: true });
+  }
+  watchScreenDensity();
+  window.addEventListener('resize', layOutPicture);
+  document.addEventListener('fullscreenchange', layOutPicture);
+  // A scroll bar that comes or goes narrows the page without a resize.
+  new ResizeObserver(layOutPicture).observe(document.documentElement);
+  layOutPicture();
 
   // ---- the title's hint ----
   // The title screen is left with Enter alone, and its own hint is the
