@@ -44,7 +44,7 @@ function cellMiddle(mode, x, y) {
 const layouts = [
   { name: 'the page as opened', set: () => {} },
   { name: 'a small window', set: (page) => page.setViewportSize({ width: 520, height: 400 }) },
-  { name: 'a big window', set: (page) => page.setViewportSize({ width: 1900, height: 1400 }) },
+  { name: 'a big window', set: (page) => page.setViewportSize({ width: 2100, height: 1700 }) },
   {
     name: 'full screen',
     fullScreen: true,
@@ -71,7 +71,7 @@ const halfPixelSkip = (dpr) => browserName === 'firefox' && dpr !== 1 &&
 
 for (const { mode, dpr } of [{ mode: 12, dpr: 1 }, { mode: 13, dpr: 2 }]) {
   test(`mode ${mode} at ${dpr} screen pixels a CSS pixel: the last screen pixel of a cell hits it, the next the next cell`, { skip: halfPixelSkip(dpr) }, async () => {
-    const context = await suite.browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: dpr });
+    const context = await suite.browser.newContext({ viewport: { width: 900, height: 560 }, deviceScaleFactor: dpr });
     try {
       const editor = await EditorPage.open(context, suite.base, { mode });
       const tokens = [];
@@ -82,7 +82,9 @@ for (const { mode, dpr } of [{ mode: 12, dpr: 1 }, { mode: 13, dpr: 2 }]) {
         await layout.set(editor.page);
         const shown = await canvasLayout(editor.page);
         assert.equal(shown.fullScreen, !!layout.fullScreen, `${layout.name}: in full screen`);
-        widths.add(shown.width);
+        // Full screen may take the size of the window before it (Firefox's
+        // headless screen is the window): the windows' sizes differ.
+        if (!layout.fullScreen) widths.add(shown.width);
         // A cell of its own for each layout: its bottom right corner, then
         // one screen pixel to the right and down, the next cell's first pixel.
         const corner = lastPixelOf(mode, 2 + 3 * i, 3 + 3 * i);
@@ -92,7 +94,8 @@ for (const { mode, dpr } of [{ mode: 12, dpr: 1 }, { mode: 13, dpr: 2 }]) {
         ({ picture: expected } = await sameAsHeadless(editor, tokens, mode,
           `mode ${mode}, ${layout.name}, the canvas at ${shown.width} x ${shown.height} CSS pixels`));
       }
-      assert.equal(widths.size, layouts.length, `each layout draws the picture at its own size: ${[...widths].join(', ')}`);
+      assert.equal(widths.size, layouts.filter((l) => !l.fullScreen).length,
+        `each window draws the picture at its own size: ${[...widths].join(', ')}`);
       assert.ok(!Buffer.from(expected.pixels).equals(Buffer.from(startScreens.get(mode).pixels)),
         'the clicks painted nothing in the headless editor either');
       assertNoPageErrors(editor);
@@ -110,14 +113,14 @@ test('a drag paints, past the canvas\'s edge too; the right button erases; the s
     const tokens = [];
     const mouse = new Mouse(editor.page, tokens);
     const layout = await canvasLayout(editor.page);
-    assert.ok(layout.left > 60, 'room beside the canvas for a drag past its edge');
+    assert.ok(layout.left + layout.width + 60 < 1280, 'room beside the canvas for a drag past its edge');
     const cell = (x, y) => cellMiddle(mode, x, y);
 
     // Cell to cell, then far jumps: no cell crossed is left out.
     await mouse.press(layout, cell(3, 4).x, cell(3, 4).y);
     for (const [x, y] of [[4, 4], [9, 6], [9, 20]]) await mouse.moveTo(layout, cell(x, y).x, cell(x, y).y);
-    // Out of the canvas on the left (the picture's x is negative there), then back.
-    await mouse.moveTo(layout, -40, cell(9, 21).y);
+    // Out of the canvas on the right (past the picture's last x there), then back.
+    await mouse.moveTo(layout, 640 + 40, cell(9, 21).y);
     await mouse.moveTo(layout, cell(15, 22).x, cell(15, 22).y);
     await mouse.release();
     await sameAsHeadless(editor, tokens, mode, 'after the drag');
@@ -156,7 +159,7 @@ const touchSkip = browserName === 'firefox' && 'touches are sent through the Dev
 test('a finger: a tap paints a cell, a stroke paints, a long press erases, a second finger is ignored', { skip: touchSkip }, async () => {
   const mode = 12;
   // A short window: the page below the canvas is longer than it.
-  const context = await suite.browser.newContext({ viewport: { width: 900, height: 500 }, hasTouch: true });
+  const context = await suite.browser.newContext({ viewport: { width: 500, height: 360 }, hasTouch: true });
   try {
     const editor = await EditorPage.open(context, suite.base, { mode });
     const layout = await canvasLayout(editor.page);

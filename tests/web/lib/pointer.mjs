@@ -30,8 +30,11 @@ export function lastPixelOf(mode, x, y) {
 
 // The canvas as laid out now: its rectangle in CSS pixels, its picture's
 // size and the screen's pixels per CSS pixel.
+// Measured two frames after the call: the page lays the picture out again
+// at the frame after a resize, not at once.
 export function canvasLayout(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
     const c = document.getElementById('screen');
     const r = c.getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height, pictureWidth: c.width,
