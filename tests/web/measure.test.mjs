@@ -1,10 +1,16 @@
 // Measurements of the page, printed and not held to a figure: the time to
 // the first editing frame, key-to-frame latency, the idle cost with the
-// cursor blinking, the site's sizes. With TESSARO_WEB_PICTURE=1 it also
+// cursor blinking, the site's sizes (plain, gzipped, and as the build's
+// NAME.br where brotli was there), the first editing frame again over a
+// school's slow line (chromium only: Firefox has no such throttle over
+// BiDi, so its figure is on loopback alone). With TESSARO_WEB_PICTURE=1 it also
 // writes docs/web.png, the page with a painted shape.
 
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
@@ -32,20 +38,43 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ms = (v) => `${v.toFixed(1)} ms`;
 
 test('sizes of the site', () => {
-  const names = readdirSync(siteDir).filter((n) => statSync(join(siteDir, n)).isFile()).sort();
+  // NAME.gz and NAME.br are other forms of NAME, never loaded beside it.
+  const names = readdirSync(siteDir).filter((n) => statSync(join(siteDir, n)).isFile() && !/\.(gz|br)$/.test(n)).sort();
   for (const required of ['index.html', 'tessaro.js', 'tessaro.wasm']) {
     assert.ok(names.includes(required), `the site has no ${required} (it has ${names.join(', ')})`);
   }
-  let total = 0, totalGz = 0;
+  let total = 0, totalGz = 0, totalBr = 0;
   for (const name of names) {
     const bytes = readFileSync(join(siteDir, name));
     const gz = gzipSync(bytes, { level: 9 }).length;
+    const brPath = join(siteDir, `${name}.br`);
+    const br = existsSync(brPath) ? statSync(brPath).size : null;
     total += bytes.length;
     totalGz += gz;
-    note(`size ${name}: ${bytes.length} bytes, ${gz} gzipped`);
+    totalBr = br === null || totalBr === null ? null : totalBr + br;
+    note(`size ${name}: ${bytes.length} bytes, ${gz} gzipped${br === null ? '' : `, ${br} brotli`}`);
   }
-  note(`size of the whole site: ${total} bytes, ${totalGz} gzipped`);
+  // Every file of the site is fetched on the first load.
+  note(`size of the whole site (the first load): ${total} bytes, ${totalGz} gzipped${totalBr === null ? '' : `, ${totalBr} brotli`}`);
 });
+
+// Catches the moment ready resolves, not the moment it is asked.
+async function catchReady(page) {
+  await page.addInitScript(() => {
+    const seen = setInterval(() => {
+      if (window.tessaro && window.tessaro.ready) {
+        clearInterval(seen);
+        window.tessaro.ready.then(() => { window.__readyAt = performance.now(); });
+      }
+    }, 1);
+  });
+}
+
+// Milliseconds from navigation to that moment.
+async function readyAt(page) {
+  await within(5000, 'the moment of ready', page.waitForFunction(() => window.__readyAt !== undefined, null, { timeout: 0 }));
+  return page.evaluate(() => window.__readyAt);
+}
 
 test('time from navigation to the first editing frame', async () => {
   const times = [];
@@ -53,25 +82,64 @@ test('time from navigation to the first editing frame', async () => {
     const context = await suite.browser.newContext();
     try {
       const page = await context.newPage();
-      // Catches the moment ready resolves, not the moment it is asked.
-      await page.addInitScript(() => {
-        const seen = setInterval(() => {
-          if (window.tessaro && window.tessaro.ready) {
-            clearInterval(seen);
-            window.tessaro.ready.then(() => { window.__readyAt = performance.now(); });
-          }
-        }, 1);
-      });
+      await catchReady(page);
       const editor = new EditorPage(page);
       await editor.goto(suite.base, { mode: 12, still: false });
-      await within(5000, 'the moment of ready', page.waitForFunction(() => window.__readyAt !== undefined, null, { timeout: 0 }));
-      times.push(await page.evaluate(() => window.__readyAt));
+      times.push(await readyAt(page));
       assertNoPageErrors(editor);
     } finally {
       await context.close();
     }
   }
   note(`first editing frame after navigation (mode 12, no title): median ${ms(median(times))} of ${times.map(ms).join(', ')}`);
+});
+
+async function freePort() {
+  const probe = createServer();
+  await new Promise((ok) => probe.listen(0, '127.0.0.1', ok));
+  const { port } = probe.address();
+  await new Promise((ok) => probe.close(ok));
+  return port;
+}
+
+// Through ./run.sh --web's server, which sends the precompressed files, at
+// 1.5 Mbit/s each way and 40 ms round trip, with nothing in the cache.
+test('first editing frame over a 1.5 Mbit/s line with 40 ms round trip', { skip: browserName !== 'chromium' && 'Firefox has no network throttle over WebDriver BiDi' }, async () => {
+  const port = await freePort();
+  const server = spawn('python3', [join(repoDir, 'scripts/serve_web.py'), siteDir, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    await new Promise((ok, fail) => {
+      server.stdout.on('data', (d) => { if (String(d).includes('Tessaro is at')) ok(); });
+      server.on('exit', (code) => fail(new Error(`serve_web.py ended (${code})`)));
+    });
+    const times = [];
+    let received = 0;
+    for (let run = 0; run < 3; run++) {
+      const context = await suite.browser.newContext();
+      try {
+        const page = await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+        const rate = 1.5e6 / 8;
+        await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: rate, uploadThroughput: rate });
+        let bytes = 0;
+        cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+        await catchReady(page);
+        const editor = new EditorPage(page);
+        await editor.goto(`http://127.0.0.1:${port}/`, { mode: 12, still: false });
+        times.push(await readyAt(page));
+        received = bytes;
+        assertNoPageErrors(editor);
+      } finally {
+        await context.close();
+      }
+    }
+    note(`first editing frame at 1.5 Mbit/s and 40 ms round trip, served by serve_web.py (${received} bytes received): ` +
+      `median ${ms(median(times))} of ${times.map(ms).join(', ')}`);
+  } finally {
+    server.kill();
+  }
 });
 
 test('key-to-frame latency', async () => {
