@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 configure=(cmake)
 if [[ ${1:-} == --web ]]; then
-  "scripts/ensure_packages.sh" cmake ninja-build emscripten
+  # brotli: the precompressed NAME.br beside each file of the site.
+  "scripts/ensure_packages.sh" cmake ninja-build emscripten brotli gzip
   configure=(emcmake cmake)
   # emscripten's tools run on node and need Debian's node modules (acorn),
   # which a node from elsewhere does not look for.
