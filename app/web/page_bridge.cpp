@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ constexpr const char* kRecoveryFolder = "/shapes/.recovery";
 // clang-format off
 EM_ASYNC_JS(int, pageOpenStorage, (const char* folder), { return await Module.page.openStorage(UTF8ToString(folder)); });
 EM_ASYNC_JS(void, pageKeepStorage, (), { await Module.page.keepStorage(); });
+EM_JS(void, pageKeepStorageSoon, (), { Module.page.keepStorageSoon(); });
 EM_JS(void, pageSay, (const char* text), { Module.page.say(UTF8ToString(text)); });
 EM_JS(void, pageEnded, (int status), { Module.page.ended(status); });
 // clang-format on
@@ -51,39 +53,61 @@ EM_JS(void, pageEnded, (int status), { Module.page.ended(status); });
 // file system's own sync: that writes the whole folder over the stored one
 // (deleting what this tab lacks) outside the page's order of writes, and
 // from a tab that another has taken over from.
+//
+// The recovery copies are written at every change, and their syncs do not
+// hold the editor: the page keeps them in its storage soon after, and at
+// once as it is hidden or left, when it also takes them as they stand. A
+// still page, whose runs are to be the same every time, waits for each.
 class KeptFileSystem : public PosixFileSystem {
 public:
+    KeptFileSystem(std::filesystem::path recoveryFolder, bool waitForCopies)
+        : recoveryFolder_(std::move(recoveryFolder)), waitForCopies_(waitForCopies) {}
     bool changed = false;
     void keep() {
         changed = false;
         pageKeepStorage();
     }
-    int sync(int) override {
-        keep();
+    int open(const std::filesystem::path& path, OpenIntent intent, int& fd) override {
+        const int error = PosixFileSystem::open(path, intent, fd);
+        if (error == 0 && ofRecovery(path)) recoveryFiles_.insert(fd);
+        return error;
+    }
+    int close(int fd) override {
+        recoveryFiles_.erase(fd);
+        return PosixFileSystem::close(fd);
+    }
+    int sync(int fd) override {
+        keepAfter(recoveryFiles_.contains(fd));
         return 0;
     }
-    int syncDirectory(const std::filesystem::path&) override {
-        keep();
+    int syncDirectory(const std::filesystem::path& directory) override {
+        keepAfter(ofRecovery(directory / "copy"));
         return 0;
     }
     int write(int fd, std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
-        changed = true;
+        if (!recoveryFiles_.contains(fd)) changed = true;
         return PosixFileSystem::write(fd, offset, bytes);
     }
     int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        changed = true;
+        if (!ofRecovery(to)) changed = true;
         return PosixFileSystem::rename(from, to);
     }
     int unlink(const std::filesystem::path& path) override {
-        changed = true;
+        if (!ofRecovery(path)) changed = true;
         return PosixFileSystem::unlink(path);
     }
-};
 
-// The least time between two recovery copies while changes go on. A still
-// page's clock stands at 10:00:00, where no interval would ever pass: it
-// keeps every change at once instead.
-constexpr double kSecondsBetweenCopies = 2.0;
+private:
+    bool ofRecovery(const std::filesystem::path& path) const { return path.parent_path() == recoveryFolder_; }
+    void keepAfter(bool aCopy) {
+        if (aCopy && !waitForCopies_) pageKeepStorageSoon();
+        else keep();
+    }
+
+    std::filesystem::path recoveryFolder_;
+    bool waitForCopies_;
+    std::set<int> recoveryFiles_;
+};
 
 std::int64_t secondsSince1970() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -95,8 +119,9 @@ struct Session {
         : frontend(still),
           device(frontend),
           ed(device),
+          fs(kRecoveryFolder, still),
           store(kRecoveryFolder, kFolder, fs),
-          recovery(store, secondsSince1970, still ? 0.0 : kSecondsBetweenCopies) {}
+          recovery(store, secondsSince1970, 0.0) {}
     WebFrontend frontend;
     ScreenDevice device;
     EditorContext ed;
@@ -217,7 +242,7 @@ void answerShapePicture() {
 void keepWorkNow() {
     if (!session->ended) {
         session->recovery.flush(session->ed);
-        keepChanges();
+        session->fs.keep();
     }
     pageRequestDone("", nullptr, 0, 0);
 }

@@ -151,6 +151,7 @@
     keepStorage() {
       return keepStorage();
     },
+    keepStorageSoon,
     say,
     ended(status) {
       ended = true;
@@ -248,6 +249,17 @@
   // One sync after another: each takes the whole folder as it is then, in
   // one transaction of the browser's database, so a reload finds the last
   // save whole or the one before it whole.
+  // The recovery copies, written at every change, go to the database a
+  // second after the first change that is not kept yet, in the order of
+  // the other writes, without holding the editor.
+  let keepSoon = null;
+  function keepStorageSoon() {
+    if (keepSoon !== null) return;
+    keepSoon = setTimeout(() => {
+      keepSoon = null;
+      keepStorage();
+    }, 1000);
+  }
   // A page being left cannot wait for the syncs before it: its sync starts at
   // once, and the database still takes the writes in the order they began.
   function keepStorage() {
