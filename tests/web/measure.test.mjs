@@ -8,8 +8,6 @@
 
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
-import { spawn } from 'node:child_process';
-import { createServer } from 'node:net';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -17,6 +15,7 @@ import { after, before, test } from 'node:test';
 import { EditorPage, launchBrowser, within } from './lib/browser.mjs';
 import { readKeyScript } from './lib/keys.mjs';
 import { browserName, outPath, repoDir, siteDir } from './lib/paths.mjs';
+import { startServeWeb } from './lib/run_server.mjs';
 import { assertNoPageErrors, startSuite } from './lib/suite.mjs';
 
 const report = [];
@@ -94,24 +93,12 @@ test('time from navigation to the first editing frame', async () => {
   note(`first editing frame after navigation (mode 12, no title): median ${ms(median(times))} of ${times.map(ms).join(', ')}`);
 });
 
-async function freePort() {
-  const probe = createServer();
-  await new Promise((ok) => probe.listen(0, '127.0.0.1', ok));
-  const { port } = probe.address();
-  await new Promise((ok) => probe.close(ok));
-  return port;
-}
-
 // Through ./run.sh --web's server, which sends the precompressed files, at
 // 1.5 Mbit/s each way and 40 ms round trip, with nothing in the cache.
 test('first editing frame over a 1.5 Mbit/s line with 40 ms round trip', { skip: browserName !== 'chromium' && 'Firefox has no network throttle over WebDriver BiDi' }, async () => {
-  const port = await freePort();
-  const server = spawn('python3', [join(repoDir, 'scripts/serve_web.py'), siteDir, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = await startServeWeb(siteDir);
+  const { port } = server;
   try {
-    await new Promise((ok, fail) => {
-      server.stdout.on('data', (d) => { if (String(d).includes('Tessaro is at')) ok(); });
-      server.on('exit', (code) => fail(new Error(`serve_web.py ended (${code})`)));
-    });
     const times = [];
     let received = 0;
     for (let run = 0; run < 3; run++) {
@@ -138,7 +125,7 @@ test('first editing frame over a 1.5 Mbit/s line with 40 ms round trip', { skip:
     note(`first editing frame at 1.5 Mbit/s and 40 ms round trip, served by serve_web.py (${received} bytes received): ` +
       `median ${ms(median(times))} of ${times.map(ms).join(', ')}`);
   } finally {
-    server.kill();
+    await server.close();
   }
 });
 

@@ -3,38 +3,14 @@
 // plain file otherwise; and the build leaves those files beside the site's.
 
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
-import { repoDir, siteDir } from './lib/paths.mjs';
-
-async function freePort() {
-  const probe = createServer();
-  await new Promise((ok) => probe.listen(0, '127.0.0.1', ok));
-  const { port } = probe.address();
-  await new Promise((ok) => probe.close(ok));
-  return port;
-}
-
-async function startServer(dir) {
-  const port = await freePort();
-  const child = spawn('python3', [join(repoDir, 'scripts/serve_web.py'), dir, String(port)], { stdio: ['ignore', 'pipe', 'pipe'] });
-  await new Promise((ok, fail) => {
-    let said = '';
-    child.stdout.on('data', (d) => {
-      said += d;
-      if (said.includes('Tessaro is at')) ok();
-    });
-    child.stderr.on('data', (d) => { said += d; });
-    child.on('exit', (code) => fail(new Error(`serve_web.py ended (${code}): ${said}`)));
-  });
-  return { port, close: () => new Promise((ok) => { child.once('exit', ok); child.kill(); }) };
-}
+import { startServeWeb } from './lib/run_server.mjs';
+import { siteDir } from './lib/paths.mjs';
 
 function get(port, path, acceptEncoding) {
   return new Promise((ok, fail) => {
@@ -72,7 +48,7 @@ describe('a folder with some files precompressed', () => {
     utimesSync(join(dir, 'stale.js.gz'), 1000, 1000);
     writeFileSync(join(dir, 'index.html'), '<!doctype html><title>t</title>');
     writeFileSync(join(dir, 'index.html.gz'), gzipSync(Buffer.from('<!doctype html><title>t</title>')));
-    server = await startServer(dir);
+    server = await startServeWeb(dir);
   });
   after(async () => {
     await server?.close();
@@ -117,7 +93,7 @@ describe('a folder with some files precompressed', () => {
 describe('the built site', () => {
   let server;
   before(async () => {
-    server = await startServer(siteDir);
+    server = await startServeWeb(siteDir);
   });
   after(async () => {
     await server?.close();
