@@ -120,6 +120,14 @@ constexpr const char* kLongOptionsHelp =
     "                    animation, with a play loop at the end of NAME.BAS\n"
     "  P                 while editing: play the painted buffers as frames; PgUp or +\n"
     "                    faster, PgDn or - slower, arrows move, Enter or Esc ends\n"
+    "  F                 while editing: fill the region under the cursor\n"
+    "  K                 while editing: set or take away the mark (Esc also takes it)\n"
+    "  I, B, D, O, Q     while editing: a line, rectangle, filled rectangle, ellipse or\n"
+    "                    filled ellipse from the mark to the cursor\n"
+    "  E                 while editing: take the colour under the cursor\n"
+    "  U                 while editing: replace the colour under the cursor everywhere\n"
+    "  W                 while editing: mirrored drawing on and off\n"
+    "  J                 while editing: the onion skin (the previous buffer) on and off\n"
     "  -h, --help        this text\n"
     "  --version         the version line\n";
 

@@ -17,6 +17,8 @@ struct PointerEvent {
     // The pixel of the screen mode's own picture; outside it (a bar of the
     // window, a drag past the edge) the numbers run past its edges.
     int x = 0, y = 0;
+    // The modifier keys held at the event, which choose the pointer's shapes.
+    bool shift = false, ctrl = false, alt = false;
 
     bool operator==(const PointerEvent&) const = default;
 };

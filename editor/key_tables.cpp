@@ -9,7 +9,9 @@
 #include "image/animate.h"
 #include "image/buffer_view.h"
 #include "image/clipboard_commands.h"
+#include "image/colour_tools.h"
 #include "image/grid_change.h"
+#include "image/paint_tools.h"
 #include "image/play_frames.h"
 #include "image/roll_mirror.h"
 #include "image/undo_commands.h"
@@ -59,7 +61,12 @@ void mirror(EditorContext& ed, void (*command)(EditorContext&)) {
     drawIndicators(ed);
 }
 
+// Esc takes a mark away first; a close of the window always asks.
 void askToQuit(EditorContext& ed) {
+    if (ed.state.hasMark() && !ed.screen.keyWasClose()) {
+        ed.state.clearMark();
+        return;
+    }
     ed.state.quitRequested = confirmBox(ed.target(), "QUIT to DOS ?", CloseAnswer::Ok);
 }
 
@@ -114,7 +121,7 @@ const std::array<KeyBinding, 13> kExtended{{
      [](EditorContext& ed, int) { toggleStatus(ed, EditStatus::Delete); }},
 }};
 
-const std::array<KeyBinding, 24> kOrdinary{{
+const std::array<KeyBinding, 35> kOrdinary{{
     {controlKey('C'),
      "Ctrl+C",
      "copy the buffer into the clipboard",
@@ -151,6 +158,29 @@ const std::array<KeyBinding, 24> kOrdinary{{
     {'C', "C", "choose the drawing colour", [](EditorContext& ed, int) { pickColour(ed); }},
     {'N', "N", "start a new image", [](EditorContext& ed, int) { newImage(ed); }},
     {'G', "G", "change the grid size", [](EditorContext& ed, int) { changeGridAndView(ed); }},
+    {'F', "F", "fill the region under the cursor", [](EditorContext& ed, int) { fillAtCursor(ed); }},
+    {'K', "K", "set or take away the mark", [](EditorContext& ed, int) { toggleMark(ed); }},
+    {'I', "I", "draw a line from the mark", [](EditorContext& ed, int) { drawShapeFromMark(ed, ShapeKind::Line); }},
+    {'B',
+     "B",
+     "draw a rectangle from the mark",
+     [](EditorContext& ed, int) { drawShapeFromMark(ed, ShapeKind::Rectangle); }},
+    {'D',
+     "D",
+     "draw a filled rectangle from the mark",
+     [](EditorContext& ed, int) { drawShapeFromMark(ed, ShapeKind::FilledRectangle); }},
+    {'O',
+     "O",
+     "draw an ellipse from the mark",
+     [](EditorContext& ed, int) { drawShapeFromMark(ed, ShapeKind::Ellipse); }},
+    {'Q',
+     "Q",
+     "draw a filled ellipse from the mark",
+     [](EditorContext& ed, int) { drawShapeFromMark(ed, ShapeKind::FilledEllipse); }},
+    {'E', "E", "take the colour under the cursor", [](EditorContext& ed, int) { takeColourAtCursor(ed); }},
+    {'U', "U", "replace the colour under the cursor", [](EditorContext& ed, int) { replaceColourAtCursor(ed); }},
+    {'W', "W", "mirrored drawing on and off", [](EditorContext& ed, int) { toggleMirrorDrawing(ed); }},
+    {'J', "J", "the onion skin on and off", [](EditorContext& ed, int) { toggleOnionSkin(ed); }},
 }};
 
 }  // namespace

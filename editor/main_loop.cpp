@@ -8,6 +8,9 @@
 #include "editor/key_tables.h"
 #include "editor/pointer_painting.h"
 #include "files/recovery/unsaved_work.h"
+#include "model/cell_shapes.h"
+#include "ui/drawing_overlay.h"
+#include "ui/onion_skin.h"
 
 namespace tessaro {
 
@@ -29,17 +32,33 @@ void drawCursorBox(EditorContext& ed, int colour) {
     ed.screen.drawBox(r.x1, r.y1, r.x2, r.y2, colour);
 }
 
+namespace {
+
+// One cell of the paint step: the cell, its rectangle with the grid lines
+// put back, and its preview pixel.
+void paintCell(EditorContext& ed, CellPoint at, int colour) {
+    int16_t& cell = ed.buffers->cell(ed.state.currentBuffer, at.x, at.y);
+    if (cell != colour) ed.currentHistory().noteStrokeCell(ed.currentGrid(), at.x, at.y);
+    cell = static_cast<int16_t>(colour);
+    const CellRect r = cellRect(ed.layout, at.x, at.y);
+    ed.screen.fillBox(r.x1, r.y1, r.x2, r.y2, colour);
+    ed.screen.drawBox(r.x1, r.y1, r.x2, r.y2, 7);
+    ed.screen.setPixel(previewX(ed, at.x), previewY(ed, at.y), colour);
+    drawOnionDot(ed, at.x, at.y);
+}
+
+}  // namespace
+
+// With mirrored drawing on, the cell across the grid's vertical middle is
+// painted too, in the same stroke.
 void paintStep(EditorContext& ed) {
     EditorState& st = ed.state;
     if (st.editStatus == EditStatus::Move) return;
     const int colour = st.editStatus == EditStatus::Draw ? st.currentColour : 0;
-    int16_t& cell = ed.buffers->cell(st.currentBuffer, st.cursorX, st.cursorY);
-    if (cell != colour) ed.currentHistory().noteStrokeCell(ed.currentGrid(), st.cursorX, st.cursorY);
-    cell = static_cast<int16_t>(colour);
-    const CellRect r = cursorRect(ed);
-    ed.screen.fillBox(r.x1, r.y1, r.x2, r.y2, colour);
-    ed.screen.drawBox(r.x1, r.y1, r.x2, r.y2, 7);
-    ed.screen.setPixel(previewX(ed, st.cursorX), previewY(ed, st.cursorY), colour);
+    const CellPoint at{st.cursorX, st.cursorY};
+    paintCell(ed, at, colour);
+    const CellPoint across = mirroredCell(at, st.gridCols);
+    if (st.mirrorDrawing && across != at) paintCell(ed, across, colour);
 }
 
 // There is no timer: the box changes colour once per empty poll, and the
@@ -69,6 +88,7 @@ void handleKey(EditorContext& ed) {
 
 void mainLoop(EditorContext& ed, UnsavedWork* recovery) {
     PointerPainter pointer(ed);
+    DrawingOverlay overlay;
     for (;;) {
         if (ed.state.quitRequested) {
             // What is not saved stays in the recovery copy, for the next start.
@@ -77,6 +97,7 @@ void mainLoop(EditorContext& ed, UnsavedWork* recovery) {
             return;
         }
         paintStep(ed);
+        overlay.refresh(ed);
         if (recovery) recovery->afterCommand(ed);
         ed.screen.awaitingCommand();
         const InputEvent input = waitForInput(ed, recovery);

@@ -114,7 +114,7 @@ TEST(MainLoop, KeysWithoutMeaningChangeNothing) {
     // Letters that no command uses, in both cases, the digits other than 1
     // to 3, and keys that no table lists.
     const std::string keys =
-        "b B d D e E f F i I j J k K o O q Q r R u U w W z Z 0 4 5 6 7 8 9 "
+        "r R z Z 0 4 5 6 7 8 9 "
         "Tab Space Backspace Ins F5 F6 F7 F8 F9 F10 Ctrl+A Ctrl+B ! : \"#\"";
     ScriptedEditor e(keys);
     e.run();
@@ -265,10 +265,10 @@ TEST(MainLoop, CursorBoxCyclesThroughTheColoursWhileNoKeyComes) {
     for (int c = 1; c <= 15; ++c) expected.push_back(c);
     for (int c : {0, 1, 2, 3}) expected.push_back(c);
     expected.push_back(7);
-    EXPECT_EQ(cursorEdgeAtEachPoll("idle:20 b"), expected);
+    EXPECT_EQ(cursorEdgeAtEachPoll("idle:20 z"), expected);
 
-    EXPECT_EQ(cursorEdgeAtEachPoll("b"), (std::vector<int>{7, 7})) << "a key waiting skips the box";
-    EXPECT_EQ(cursorEdgeAtEachPoll("idle:3 b idle:2 d"), (std::vector<int>{7, 7, 1, 2, 7, 7, 4, 7}))
+    EXPECT_EQ(cursorEdgeAtEachPoll("z"), (std::vector<int>{7, 7})) << "a key waiting skips the box";
+    EXPECT_EQ(cursorEdgeAtEachPoll("idle:3 z idle:2 9"), (std::vector<int>{7, 7, 1, 2, 7, 7, 4, 7}))
         << "the colour goes on from where the last wait left it";
 }
 

@@ -6,6 +6,7 @@
 #include "context/editor_context.h"
 #include "context/view_geometry.h"
 #include "editor/main_loop.h"
+#include "image/paint_tools.h"
 #include "ui/cursor_readout.h"
 #include "ui/status_panel.h"
 
@@ -29,6 +30,14 @@ int along(int i, int n, int by) {
     return by < 0 ? -magnitude : magnitude;
 }
 
+// The shape a press with these modifiers draws; none without Shift or Ctrl.
+std::optional<ShapeKind> shapeOf(const PointerEvent& e) {
+    if (e.ctrl && e.shift) return e.alt ? ShapeKind::FilledEllipse : ShapeKind::Ellipse;
+    if (e.ctrl) return e.alt ? ShapeKind::FilledRectangle : ShapeKind::Rectangle;
+    if (e.shift) return ShapeKind::Line;
+    return std::nullopt;
+}
+
 }  // namespace
 
 void PointerPainter::handle(const PointerEvent& event) {
@@ -44,28 +53,41 @@ void PointerPainter::handle(const PointerEvent& event) {
     switch (event.action) {
     case PointerAction::Press: press(event, cell); break;
     case PointerAction::Move:
-        if (stroke_) {
+        if (shape_) {
+            shapeTo(cell);
+        } else if (stroke_) {
             dragTo(cell);
         } else if (moved) {
             hover(cell);
         }
         break;
     case PointerAction::Release:
+        if (shape_) {
+            shapeTo(cell);
+            endShape(true);
+        }
         if (stroke_) endStroke();
         break;
     }
 }
 
+// A shape under way is dropped: the key may have moved the cursor it ends at.
 void PointerPainter::beforeKey() {
+    if (shape_) endShape(false);
     if (stroke_) endStroke();
     unhover();
 }
 
 void PointerPainter::press(const PointerEvent& event, CellPoint cell) {
     // A second button while one is held starts over.
+    if (shape_) endShape(false);
     if (stroke_) endStroke();
     unhover();
     if (!onGrid(cell)) return;
+    if (const auto kind = shapeOf(event)) {
+        beginShape(*kind, event, cell);
+        return;
+    }
     EditorState& st = ed_.state;
     st.editStatus = event.button == PointerButton::Right ? EditStatus::Delete : EditStatus::Draw;
     // The stroke is a step of its own, apart from any the keys were painting.
@@ -123,12 +145,45 @@ bool PointerPainter::onGrid(CellPoint cell) const {
 // The cursor moves to the cell, its read-outs follow, and the cell is
 // painted as the keys' paint step does.
 void PointerPainter::paintAt(CellPoint cell) {
+    moveCursorTo(cell);
+    paintStep(ed_);
+}
+
+void PointerPainter::moveCursorTo(CellPoint cell) {
     drawCursorBox(ed_, kGridColour);
     ed_.state.cursorX = static_cast<int16_t>(cell.x);
     ed_.state.cursorY = static_cast<int16_t>(cell.y);
     showCursorY(ed_);
     showCursorX(ed_);
-    paintStep(ed_);
+}
+
+// The press's cell becomes the mark, and the status Move, so that the
+// passes of the drag paint nothing.
+void PointerPainter::beginShape(ShapeKind kind, const PointerEvent& event, CellPoint cell) {
+    EditorState& st = ed_.state;
+    st.editStatus = EditStatus::Move;
+    ed_.currentHistory().endStroke();
+    drawIndicators(ed_);
+    st.markX = static_cast<int16_t>(cell.x);
+    st.markY = static_cast<int16_t>(cell.y);
+    shape_ = ShapeDrag{kind, event.button == PointerButton::Right ? 0 : st.currentColour};
+    moveCursorTo(cell);
+}
+
+// A drag past the grid's edge holds the shape's corner on the edge.
+void PointerPainter::shapeTo(CellPoint cell) {
+    const CellPoint onEdge{std::clamp(cell.x, 1, static_cast<int>(ed_.state.gridCols)),
+                           std::clamp(cell.y, 1, static_cast<int>(ed_.state.gridRows))};
+    if (onEdge != CellPoint{ed_.state.cursorX, ed_.state.cursorY}) moveCursorTo(onEdge);
+}
+
+void PointerPainter::endShape(bool draw) {
+    const ShapeDrag drag = *shape_;
+    shape_.reset();
+    EditorState& st = ed_.state;
+    const CellPoint mark{st.markX, st.markY};
+    st.clearMark();
+    if (draw && onGrid(mark)) paintShape(ed_, drag.kind, mark, {st.cursorX, st.cursorY}, drag.colour);
 }
 
 }  // namespace tessaro

@@ -4,6 +4,7 @@
 
 #include "device/input_event.h"
 #include "model/cell_geometry.h"
+#include "model/cell_shapes.h"
 
 namespace tessaro {
 
@@ -16,6 +17,12 @@ struct EditorContext;
 // move with no button held outlines the cell under the pointer and changes
 // nothing; a key takes the outline away, and it comes back only when the
 // pointer moves again.
+//
+// A press with a modifier held draws a shape instead, from the cell of the
+// press to the cell of the release, in the drawing colour (the right
+// button: in colour 0); the drag shows its outline as a mark does. Shift
+// draws a line, Ctrl a rectangle, Ctrl+Shift an ellipse, and Alt with Ctrl
+// or Ctrl+Shift the filled rectangle or ellipse.
 class PointerPainter {
 public:
     explicit PointerPainter(EditorContext& ed) : ed_(ed) {}
@@ -27,6 +34,7 @@ public:
     void beforeKey();
 
     bool stroking() const { return stroke_.has_value(); }
+    bool shaping() const { return shape_.has_value(); }
 
 private:
     void press(const PointerEvent& event, CellPoint cell);
@@ -36,6 +44,16 @@ private:
     void unhover();
     bool onGrid(CellPoint cell) const;
     void paintAt(CellPoint cell);
+    void moveCursorTo(CellPoint cell);
+    void beginShape(ShapeKind kind, const PointerEvent& event, CellPoint cell);
+    void shapeTo(CellPoint cell);
+    void endShape(bool draw);
+
+    struct ShapeDrag {
+        ShapeKind kind;
+        int colour;
+    };
+    std::optional<ShapeDrag> shape_;
 
     EditorContext& ed_;
     // The cell of the stroke's last position, which may lie off the grid.

@@ -34,6 +34,16 @@ struct EditorState {
     std::string lastKey;
     double startSeconds = 0;
     bool shadowText = false;
+    // The drawing tools: the mark a shape is drawn from (column 0 while none
+    // is set), mirrored drawing across the grid's vertical middle, and the
+    // previous buffer shown faintly in the empty cells.
+    int16_t markX = 0;
+    int16_t markY = 0;
+    bool mirrorDrawing = false;
+    bool onionSkin = false;
+
+    bool hasMark() const { return markX != 0; }
+    void clearMark() { markX = markY = 0; }
 };
 
 }  // namespace tessaro

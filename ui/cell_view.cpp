@@ -7,6 +7,7 @@
 #include "context/editor_context.h"
 #include "context/view_geometry.h"
 #include "device/nearest.h"
+#include "ui/onion_skin.h"
 
 namespace tessaro {
 
@@ -41,6 +42,7 @@ void drawCell(EditorContext& ed, int x, int y) {
     const CellRect r = interiorOf(cellRect(ed.layout, x, y));
     ed.screen.fillPixelBox(r.x1, r.y1, r.x2, r.y2, c);
     ed.screen.setPixelAt(static_cast<int>(previewX(ed, x)), previewRow(ed, y), c);
+    drawOnionDot(ed, x, y);
 }
 
 // Row by row, each row's interiors as one row of boxes and its preview
@@ -59,6 +61,8 @@ void redrawCells(EditorContext& ed) {
         const CellRect r = interiorOf(cellRect(ed.layout, 1, y));
         ed.screen.fillBoxRow(r.x1, r.y1, r.x2, r.y2, ed.layout.cellWidth, row);
         ed.screen.setPixelRow(static_cast<int>(previewX(ed, 1)), previewRow(ed, y), row);
+        if (ed.state.onionSkin)
+            for (int x = 1; x <= cols; ++x) drawOnionDot(ed, x, y);
     }
 }
 

@@ -12,6 +12,7 @@ void resetEditingState(EditorContext& ed) {
     st.currentBuffer = 1;
     st.lastKey.clear();
     st.quitRequested = false;
+    st.clearMark();
 }
 
 void markClipboardEmpty(EditorContext& ed) {

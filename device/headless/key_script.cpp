@@ -163,17 +163,45 @@ constexpr PointerWord kPointerWords[] = {{"press:", PointerAction::Press, Pointe
                                          {"release:", PointerAction::Release, PointerButton::Left},
                                          {"rightrelease:", PointerAction::Release, PointerButton::Right}};
 
-std::optional<ScriptStep> stepOf(std::string_view token, std::string& problem) {
-    for (const PointerWord& word : kPointerWords) {
-        if (!startsWithNoCase(token, word.prefix)) continue;
-        const auto point = pointOf(token.substr(word.prefix.size()));
+// The modifiers a pointer step may be prefixed with, in any order, each
+// once: "Ctrl+Shift+press:X,Y".
+struct Modifiers {
+    bool shift = false, ctrl = false, alt = false;
+};
+
+std::string_view withoutModifiers(std::string_view token, Modifiers& held) {
+    for (bool more = true; more;) {
+        more = false;
+        for (auto [name, flag] : {std::pair{std::string_view("shift+"), &held.shift},
+                                  std::pair{std::string_view("ctrl+"), &held.ctrl},
+                                  std::pair{std::string_view("alt+"), &held.alt}}) {
+            if (*flag || !startsWithNoCase(token, name)) continue;
+            *flag = more = true;
+            token.remove_prefix(name.size());
+        }
+    }
+    return token;
+}
+
+std::optional<ScriptStep> pointerStepOf(std::string_view token, std::string& problem) {
+    Modifiers held;
+    const std::string_view word = withoutModifiers(token, held);
+    for (const PointerWord& w : kPointerWords) {
+        if (!startsWithNoCase(word, w.prefix)) continue;
+        const auto point = pointOf(word.substr(w.prefix.size()));
         if (!point) {
-            problem = std::string(word.prefix) + " needs a place X,Y, each a whole number from -" +
+            problem = std::string(w.prefix) + " needs a place X,Y, each a whole number from -" +
                       std::to_string(kMostPointerCoordinate) + " to " + std::to_string(kMostPointerCoordinate);
             return std::nullopt;
         }
-        return ScriptPointer{{word.action, word.button, point->first, point->second}};
+        return ScriptPointer{{w.action, w.button, point->first, point->second, held.shift, held.ctrl, held.alt}};
     }
+    return std::nullopt;
+}
+
+std::optional<ScriptStep> stepOf(std::string_view token, std::string& problem) {
+    if (auto pointer = pointerStepOf(token, problem)) return pointer;
+    if (!problem.empty()) return std::nullopt;
     if (startsWithNoCase(token, "shot:")) {
         const std::string path(token.substr(5));
         if (path.empty() || !(endsWithNoCase(path, ".png") || endsWithNoCase(path, ".txt"))) {

@@ -83,6 +83,9 @@ TEST(KeyScript, BadScriptsNameLineAndColumn) {
         {"rightpress:a,b", 1, 1},
         {"press:,5", 1, 1},
         {"move:-,1", 1, 1},
+        {"Shift+Shift+press:1,1", 1, 1},
+        {"Ctrl+press:1", 1, 1},
+        {"Alt+a", 1, 1},
     };
     for (const Case& c : cases) {
         try {
@@ -112,6 +115,26 @@ TEST(KeyScript, PointerStepsKeepTheirPlaceAndOrder) {
         EXPECT_EQ(p->event, expected[i]) << i;
     }
     EXPECT_EQ(std::get<ScriptKey>(s[1]).key, "a");
+}
+
+// Shift, Ctrl and Alt before a pointer step, in any order and case, are
+// held at it; the same prefixes keep their meaning before keys.
+TEST(KeyScript, PointerStepsCarryTheModifiersHeld) {
+    const KeyScript s =
+        parseKeyScript("Shift+press:1,2 ctrl+MOVE:3,4 Alt+Ctrl+Shift+release:5,6 shift+ctrl+rightpress:7,8 Shift+a");
+    ASSERT_EQ(s.size(), 5u);
+    PointerEvent e[4] = {{PointerAction::Press, PointerButton::Left, 1, 2},
+                         {PointerAction::Move, PointerButton::Left, 3, 4},
+                         {PointerAction::Release, PointerButton::Left, 5, 6},
+                         {PointerAction::Press, PointerButton::Right, 7, 8}};
+    e[0].shift = true;
+    e[1].ctrl = true;
+    e[2].shift = e[2].ctrl = e[2].alt = true;
+    e[3].shift = e[3].ctrl = true;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(std::get<ScriptPointer>(s[static_cast<std::size_t>(i)]).event, e[i]) << i;
+    const ScriptKey key = std::get<ScriptKey>(s[4]);
+    EXPECT_EQ(key.key, "a");
+    EXPECT_TRUE(key.shift);
 }
 
 TEST(KeyScript, IdleCountsAreBounded) {

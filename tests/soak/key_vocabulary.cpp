@@ -229,6 +229,7 @@ const std::map<std::string, AnswerWriter>& answerTable() {
         {"Ctrl+X", confirmAndNotice},
         {"Ctrl+P", confirmAndNotice},
         {"N", confirm},
+        {"U", confirm},
         {"F1", browse},
         {"F4", browse},
     };
@@ -279,7 +280,7 @@ std::vector<std::string> otherKeys() {
                                   "\\",
                                   "-",
                                   "z",
-                                  "q"};
+                                  "/"};
     for (int f = 5; f <= 10; ++f) keys.push_back(extendedKey(functionKeyScan(f)));
     for (int c = 1; c <= 26; ++c) keys.push_back(ordinaryKey(c));
     return keys;

@@ -17,6 +17,7 @@
 #include "files/sprite_mask.h"
 #include "model/grid_limits.h"
 #include "model/number_text.h"
+#include "ui/onion_skin.h"
 
 namespace tessaro::soak {
 
@@ -158,11 +159,15 @@ void checkBetweenCommands(const EditorContext& ed, Problems& problems) {
             const CellRect r = cellRect(ed.layout, x, y);
             if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2) continue;
             const int cx = (r.x1 + r.x2) / 2, cy = (r.y1 + r.y2) / 2;
-            if (!covered(cx, cy) && ed.screen.getPixel(cx, cy) != want) {
+            // The middle of an empty cell shows the onion skin's dot, and the
+            // mirror axis runs through the middle column of an odd grid.
+            const int shown = onionColourAt(ed, x, y) != 0 ? onionColourAt(ed, x, y) : want;
+            const bool onAxis = ed.state.mirrorDrawing && ed.state.gridCols % 2 == 1 && x == ed.state.gridCols / 2 + 1;
+            if (!covered(cx, cy) && !onAxis && ed.screen.getPixel(cx, cy) != shown) {
                 problems.push_back("grid cell (" + std::to_string(x) + ", " + std::to_string(y) + ") at (" +
                                    std::to_string(cx) + ", " + std::to_string(cy) + ") shows " +
                                    std::to_string(ed.screen.getPixel(cx, cy)) + ", buffer " + std::to_string(b) +
-                                   " holds " + std::to_string(want));
+                                   " holds " + std::to_string(want) + " and shows " + std::to_string(shown));
                 return;
             }
         }
