@@ -154,6 +154,39 @@ const std::vector<Case>& cases() {
              return "C Right Right Enter press:" + v.last(2, 2) + " move:" + v.last(2, 4) + " release:" + v.last(2, 4);
          },
          [](const View&) { return "C Right Right Enter Right Down Enter Down Down Enter"; }},
+        {"a line with Shift held",
+         [](const View& v) {
+             return "Shift+press:" + v.first(2, 2) + " move:" + v.last(5, 4) + " release:" + v.last(5, 4);
+         },
+         [](const View&) { return "Right Down K Right Right Right Down Down I"; }},
+        {"a filled ellipse with Ctrl, Shift and Alt, dragged past the edge and back",
+         [](const View& v) {
+             return "Ctrl+Shift+Alt+press:" + v.last(3, 3) + " move:" + View::at(9000, 9000) + " move:" + v.last(9, 7) +
+                    " release:" + v.last(9, 7);
+         },
+         [](const View&) { return "Right Right Down Down K " + repeat("Right", 6) + repeat("Down", 4) + "Q"; }},
+        {"a rectangle, an outline, a filled one and an ellipse",
+         [](const View& v) {
+             return "Ctrl+press:" + v.last(1, 1) + " Ctrl+release:" + v.last(4, 3) + " Alt+Ctrl+press:" + v.last(6, 6) +
+                    " release:" + v.last(8, 9) + " Ctrl+Shift+press:" + v.last(2, 10) + " release:" + v.last(9, 14);
+         },
+         [](const View&) {
+             return "K Right Right Right Down Down B Right Right Down Down Down K Right Right Down Down Down D " +
+                    repeat("Left", 6) + "Down K " + repeat("Right", 7) + repeat("Down", 4) + "O";
+         }},
+        {"the right button draws a shape in colour 0",
+         [](const View& v) {
+             return "Enter " + repeat("Right", 5) + "Enter Ctrl+rightpress:" + v.last(2, 1) + " move:" + v.last(4, 2) +
+                    " rightrelease:" + v.last(4, 2);
+         },
+         [](const View&) {
+             return "Enter " + repeat("Right", 5) + "Enter " + repeat("Left", 4) + "Del Right Right Down Del";
+         }},
+        {"a key during a shape's drag drops it",
+         [](const View& v) {
+             return "Shift+press:" + v.last(2, 2) + " move:" + v.last(6, 2) + " Right release:" + v.last(9, 2);
+         },
+         [](const View&) { return "Right Down " + repeat("Right", 5); }},
     };
     return all;
 }

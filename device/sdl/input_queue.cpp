@@ -40,6 +40,7 @@ void InputQueue::move(std::optional<PicturePoint> at, bool leftDown, bool rightD
         PointerEvent& waiting = *entries_.back().event.pointer;
         waiting.x = at->x;
         waiting.y = at->y;
+        waiting.shift = modifiers_.shift, waiting.ctrl = modifiers_.ctrl, waiting.alt = modifiers_.alt;
         last_ = at;
         return;
     }
@@ -58,7 +59,9 @@ InputQueue::Entry InputQueue::pop() {
 }
 
 void InputQueue::push(PointerAction action, PointerButton button, PicturePoint at) {
-    entries_.push_back({InputEvent(PointerEvent{action, button, at.x, at.y}), false});
+    entries_.push_back(
+        {InputEvent(PointerEvent{action, button, at.x, at.y, modifiers_.shift, modifiers_.ctrl, modifiers_.alt}),
+         false});
     last_ = at;
 }
 

@@ -41,6 +41,9 @@ public:
     // The window lost the pointer or the keyboard: held buttons are released
     // at the last position.
     void releaseAll();
+    // The modifier keys held from now on, which every pointer event queued
+    // after carries.
+    void holdModifiers(bool shift, bool ctrl, bool alt) { modifiers_ = {shift, ctrl, alt}; }
 
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
@@ -54,6 +57,9 @@ private:
     std::deque<Entry> entries_;
     bool leftHeld_ = false, rightHeld_ = false;
     std::optional<PicturePoint> last_;  // the position of the last pointer event queued
+    struct Modifiers {
+        bool shift = false, ctrl = false, alt = false;
+    } modifiers_;
 };
 
 }  // namespace tessaro

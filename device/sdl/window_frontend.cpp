@@ -79,6 +79,7 @@ private:
     void queueKeys(std::vector<std::string>& keys);
     void queueClose();
     void handleButton(const SDL_MouseButtonEvent& button);
+    void holdModifiers();
     std::optional<PicturePoint> pictureAt(int windowX, int windowY) const;
     void waitForFrame(bool untilKey);
     void present(Framebuffer& screen);
@@ -248,8 +249,12 @@ void WindowFrontend::handleEvent(const SDL_Event& event) {
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: handleButton(event.button); break;
+    case SDL_MOUSEBUTTONUP:
+        holdModifiers();
+        handleButton(event.button);
+        break;
     case SDL_MOUSEMOTION:
+        holdModifiers();
         if (event.motion.which == SDL_TOUCH_MOUSEID) {
             finger_.move(input_, pictureAt(event.motion.x, event.motion.y), {event.motion.x, event.motion.y});
             break;
@@ -260,6 +265,13 @@ void WindowFrontend::handleEvent(const SDL_Event& event) {
         break;
     default: break;
     }
+}
+
+// The modifiers the pointer's shapes are chosen by, as the keyboard holds
+// them at the event.
+void WindowFrontend::holdModifiers() {
+    const SDL_Keymod held = SDL_GetModState();
+    input_.holdModifiers((held & KMOD_SHIFT) != 0, (held & KMOD_CTRL) != 0, (held & KMOD_ALT) != 0);
 }
 
 // The left and right buttons; the middle one and the rest do nothing.

@@ -19,8 +19,8 @@ EM_JS(void, pageWaiting, (), { Module.page.waiting(); });
 // none waits. A keydown gives 0, its code and key into the buffers and its
 // DomKey's shift, ctrl, alt and altGraph into fields[0] to fields[3]; a
 // pointer event gives 1, Shift held, the action (0 press, 1 move, 2 release),
-// the button (0 left, 1 right) and the picture pixel's x and y into fields[0]
-// to fields[4].
+// the button (0 left, 1 right), the picture pixel's x and y, Ctrl held and
+// Alt held into fields[0] to fields[6].
 EM_JS(int, pageNextInput, (char* code, int codeSize, char* key, int keySize, int* fields), {
     const k = Module.page.nextInput();
     if (!k) return -1;
@@ -31,6 +31,8 @@ EM_JS(int, pageNextInput, (char* code, int codeSize, char* key, int keySize, int
         HEAP32[at + 2] = k.button === 'right' ? 1 : 0;
         HEAP32[at + 3] = k.x;
         HEAP32[at + 4] = k.y;
+        HEAP32[at + 5] = k.ctrl ? 1 : 0;
+        HEAP32[at + 6] = k.alt ? 1 : 0;
         return 1;
     }
     HEAP32[at + 1] = k.ctrl ? 1 : 0;
@@ -58,14 +60,16 @@ void WebFrontend::takePageWork() {
     // Longer than any key's code or name; a longer one is cut and matches none.
     char code[64];
     char key[64];
-    int fields[5];
+    int fields[7];
     for (int kind; (kind = pageNextInput(code, sizeof code, key, sizeof key, fields)) >= 0;) {
         const bool shift = fields[0] != 0;
         if (kind == 1) {
             constexpr PointerAction kActions[] = {PointerAction::Press, PointerAction::Move, PointerAction::Release};
             if (fields[1] < 0 || fields[1] > 2) continue;
             const PointerButton button = fields[2] == 1 ? PointerButton::Right : PointerButton::Left;
-            input_.push_back({PointerEvent{kActions[fields[1]], button, fields[3], fields[4]}, shift});
+            const PointerEvent event{
+                kActions[fields[1]], button, fields[3], fields[4], shift, fields[5] != 0, fields[6] != 0};
+            input_.push_back({event, shift});
             continue;
         }
         const DomKey event{code, key, shift, fields[1] != 0, fields[2] != 0, fields[3] != 0};

@@ -103,7 +103,7 @@
       settleIdle();
     },
     // The next key (keys.js's domKey) or pointer event ({pointer: true,
-    // action, button, x, y, shift}) for the editor, or null.
+    // action, button, x, y, shift, ctrl, alt}) for the editor, or null.
     nextInput() {
       return pendingInput.shift() || null;
     },
@@ -608,9 +608,14 @@
   // (a drag past its edge goes on), takes touches for drawing, not
   // scrolling (page.css), and has no context menu: the right button erases.
   const { canvasArea, picturePoint, createStrokes, queuePointer } = window.TessaroPointer;
-  let pointerShift = false;
+  // The modifiers held at the last pointer event: Shift, Ctrl and Alt choose
+  // the pointer's shapes.
+  let pointerModifiers = { shift: false, ctrl: false, alt: false };
+  const holdModifiers = (e) => {
+    pointerModifiers = { shift: e.shiftKey, ctrl: e.ctrlKey, alt: e.altKey };
+  };
   const strokes = createStrokes((event) => {
-    queuePointer(pendingInput, { ...event, shift: pointerShift });
+    queuePointer(pendingInput, { ...event, ...pointerModifiers });
     if (event.action === 'press') keysTaken = true;
     wake();
   }, { set: (fn, ms) => setTimeout(fn, ms), clear: (timer) => clearTimeout(timer) });
@@ -622,7 +627,7 @@
       x: at.x, y: at.y };
   }
   function takesPointer(e) {
-    pointerShift = e.shiftKey;
+    holdModifiers(e);
     return shown && !ended && !canvas.hidden;
   }
   canvas.addEventListener('pointerdown', (e) => {
@@ -645,7 +650,7 @@
     }
   });
   canvas.addEventListener('pointerup', (e) => {
-    pointerShift = e.shiftKey;
+    holdModifiers(e);
     const event = strokeEvent(e, e.pointerId, canvasArea(canvas));
     if (event) {
       strokes.up(event);

@@ -223,7 +223,7 @@
   // over the canvas while the editor is busy does not pile up.
   function queuePointer(queue, event) {
     const item = { pointer: true, action: event.action, button: event.button, x: event.x, y: event.y,
-      plain: !!event.plain, shift: !!event.shift };
+      plain: !!event.plain, shift: !!event.shift, ctrl: !!event.ctrl, alt: !!event.alt };
     const last = queue.length > 0 ? queue[queue.length - 1] : null;
     if (item.plain && last && last.pointer && last.plain) {
       queue[queue.length - 1] = item;
