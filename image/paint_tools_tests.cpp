@@ -10,6 +10,7 @@
 #include "context/editor_context.h"
 #include "model/cell_shapes.h"
 #include "tests/support/command_run.h"
+#include "tests/support/device/file_fixtures.h"
 #include "tests/support/scripted_editor.h"
 #include "ui/drawing_overlay.h"
 
@@ -229,6 +230,26 @@ TEST(PaintTools, TheOnionSkinShowsOnlyInTheGrid) {
     const testing::Picture a = on.e.picture(), b = off.e.picture();
     const Rect grid{ed.layout.gridLeft, ed.layout.gridTop, ed.layout.gridRight, ed.layout.gridBottom};
     EXPECT_TRUE(testing::sameIn(a, b, {0, 0, grid.x0 - 1, a.height - 1})) << "the preview and the panel";
+}
+
+// A save with the onion skin on writes the same files as with it off.
+TEST(PaintTools, TheOnionSkinIsNeverSaved) {
+    std::string saved[2][2];
+    for (const bool onion : {false, true}) {
+        testing::TempDir dir;
+        testing::ScriptedEditor e(std::string("2 ") + (onion ? "J " : "") + "S Enter \"ONION\" Enter");
+        e.ed.keepFilesIn(dir.path());
+        e.open(12);
+        e.ed.buffers->cell(1, 3, 3) = 4;
+        e.ed.buffers->cell(2, 5, 5) = 9;
+        e.loop();
+        EXPECT_EQ(e.ed.state.onionSkin, onion);
+        saved[onion][0] = testing::contentsOf(dir.path() / "ONION.VGA");
+        saved[onion][1] = testing::contentsOf(dir.path() / "ONION.BAS");
+    }
+    EXPECT_FALSE(saved[0][0].empty());
+    EXPECT_EQ(saved[1][0], saved[0][0]);
+    EXPECT_EQ(saved[1][1], saved[0][1]);
 }
 
 }  // namespace

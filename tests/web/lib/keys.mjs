@@ -67,8 +67,9 @@ export function presses(token) {
 
 const TIMED = /^(idle|wait|shot):/i;
 // The pointer steps of a key script; the tests make them in the browser with
-// the mouse or a finger, not as keys (lib/pointer.mjs).
-export const POINTER_STEP = /^(press|rightpress|move|release|rightrelease):-?\d+,-?\d+$/i;
+// the mouse or a finger, not as keys (lib/pointer.mjs), with the modifier
+// keys the step holds before it.
+export const POINTER_STEP = /^((shift|ctrl|alt)\+)*(press|rightpress|move|release|rightrelease):-?\d+,-?\d+$/i;
 
 // The key script of a token list, one token a line so that a refusal names
 // it. Every key must have its browser counterpart; idle:, wait: and shot:
