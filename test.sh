@@ -6,7 +6,7 @@
 # a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure_packages.sh xvfb xauth xdotool x11-apps python3 python3-pcbasic clang libclang-rt-14-dev strace clang-format
+scripts/ensure_packages.sh xvfb xauth xdotool x11-apps python3 python3-pcbasic python3-pil clang libclang-rt-14-dev strace clang-format
 # The tree stays in the layout of .clang-format.
 scripts/check_format.sh
 scripts/build.sh

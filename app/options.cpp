@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "device/ascii.h"
+#include "gif/gif_encoder.h"
 #include "model/product.h"
 
 namespace tessaro {
@@ -58,14 +59,50 @@ void checkExchange(const Options& o) {
         throw OptionsError("--scale goes with --export, not --import");
     if (o.exchange->kind == ExchangeRequest::Kind::Export && !o.start.modeDigits.empty())
         throw OptionsError("--export takes the mode from the data file; give no mode");
+    if (o.exchange->perSecond != 0 && !(o.exchange->kind == ExchangeRequest::Kind::Export && o.exchange->toGif()))
+        throw OptionsError("--fps goes with --export to OUT.gif");
+}
+
+bool endsInPicture(std::string_view arg) {
+    return endsWithNoCase(std::string(arg), ".png") || endsWithNoCase(std::string(arg), ".gif");
+}
+
+// --export NAME OUT, or --export NAME NAME ... OUT when an argument before
+// the next option ends in .png or .gif: that one is OUT.
+ExchangeRequest exportOf(ArgReader& r, std::string_view arg) {
+    ExchangeRequest x{ExchangeRequest::Kind::Export, r.value("--export", arg), {}, {}, 0};
+    int out = r.i + 1;
+    while (out < r.argc && !endsInPicture(r.argv[out]) && std::string_view(r.argv[out]).substr(0, 2) != "--") ++out;
+    if (out < r.argc && endsInPicture(r.argv[out])) {
+        x.further.assign(r.argv + r.i + 1, r.argv + out);
+        r.i = out;
+        x.picture = r.argv[out];
+    } else {
+        x.picture = r.secondValue("--export");
+    }
+    return x;
 }
 
 ExchangeRequest exchangeOf(ArgReader& r, const Options& o, std::string_view name, std::string_view arg) {
     if (o.exchange) throw OptionsError("give one --export or --import at a time");
+    if (name == "--export") return exportOf(r, arg);
     const std::string first = r.value(name, arg);
     const std::string second = r.secondValue(name);
-    if (name == "--export") return {ExchangeRequest::Kind::Export, first, second};
-    return {ExchangeRequest::Kind::Import, second, first};
+    return {ExchangeRequest::Kind::Import, second, {}, first, 0};
+}
+
+int perSecondOf(const std::string& text) {
+    size_t used = 0;
+    int n = 0;
+    try {
+        n = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || n < kFewestGifRate || n > kMostGifRate)
+        throw OptionsError("--fps needs a whole number from " + std::to_string(kFewestGifRate) + " to " +
+                           std::to_string(kMostGifRate));
+    return n;
 }
 
 // The folder of --dir must be there, be a folder, and let its files be
@@ -108,6 +145,13 @@ constexpr const char* kLongOptionsHelp =
     "                          --scale N pixels a cell (1 to 16); OUT.png is a new\n"
     "                          or a regular file, or a link to one, whose file is\n"
     "                          replaced\n"
+    "  --export NAME NAME ... OUT.png\n"
+    "                          the shapes side by side in one PNG, a sprite sheet\n"
+    "  --export NAME ... OUT.gif\n"
+    "                          the shapes as the frames of an animated GIF, in the\n"
+    "                          order given, each at the top left of the largest;\n"
+    "                          all of one mode, --scale N as for a PNG\n"
+    "  --fps N                 with OUT.gif: N frames a second (1 to 30, default 6)\n"
     "  --import PIC.png NAME   write NAME.BAS and NAME.VGA from a picture, one\n"
     "                          pixel a cell, or a square a cell when it is made of\n"
     "                          squares of one colour (as --export --scale N and the\n"
@@ -133,9 +177,14 @@ constexpr const char* kLongOptionsHelp =
 
 }  // namespace
 
+bool ExchangeRequest::toGif() const {
+    return endsWithNoCase(picture, ".gif");
+}
+
 Options parseOptions(int argc, const char* const* argv) {
     Options o;
     std::string tail;
+    int perSecond = 0;
     ArgReader r{argc, argv};
     for (; r.i < argc; ++r.i) {
         const std::string_view arg = argv[r.i];
@@ -164,6 +213,8 @@ Options parseOptions(int argc, const char* const* argv) {
             o.window.scale = scaleOf(r.value("--scale", arg));
         } else if (arg == "--fullscreen") {
             o.window.fullscreen = true;
+        } else if (is(arg, "--fps")) {
+            perSecond = perSecondOf(r.value("--fps", arg));
         } else if (is(arg, "--export") || is(arg, "--import")) {
             o.exchange = exchangeOf(r, o, is(arg, "--export") ? "--export" : "--import", arg);
         } else if (arg == "--help") {
@@ -174,6 +225,8 @@ Options parseOptions(int argc, const char* const* argv) {
             throw OptionsError("unknown option " + std::string(arg) + " (see --help)");
         }
     }
+    if (perSecond != 0 && !o.exchange) throw OptionsError("--fps goes with --export to OUT.gif");
+    if (o.exchange) o.exchange->perSecond = perSecond;
     const CommandTail old = parseCommandTail(tail);
     o.screen = old.screen;
     o.start.modeDigits = old.modeDigits;

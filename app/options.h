@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/command_tail.h"
 #include "device/sdl/window_frontend.h"
@@ -10,13 +11,23 @@
 
 namespace tessaro {
 
-// --export NAME OUT.png or --import PICTURE.png NAME: a shape data file to
-// a picture or a picture to the shape files, without a window.
+// --export NAME [NAME ...] OUT or --import PICTURE.png NAME: shape data
+// files to a picture (a sprite sheet of several, or an animated GIF) or a
+// picture to the shape files, without a window.
 struct ExchangeRequest {
     enum class Kind { Export, Import };
     Kind kind = Kind::Export;
-    std::string name;     // the shape's name as typed
-    std::string picture;  // the PNG file
+    std::string name;                  // the (first) shape's name as typed
+    std::vector<std::string> further;  // --export: the names after the first, in order
+    std::string picture;               // the PNG or GIF file
+    int perSecond = 0;                 // --fps: a GIF's frames a second; 0 for the play command's first rate
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> all{name};
+        all.insert(all.end(), further.begin(), further.end());
+        return all;
+    }
+    bool toGif() const;
 };
 
 // The whole command line, read before any front end is chosen: the long

@@ -153,6 +153,59 @@ TEST(Options, ExportAndImportTakeTwoValues) {
     }
 }
 
+// --export takes every name up to the first argument ending in .png or .gif
+// (before the next option) as a frame, in order; without one it takes two
+// values as before. --fps goes with a GIF only.
+TEST(Options, ExportTakesNamesUpToThePicture) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> names;
+        std::string picture;
+        int perSecond;
+        std::string modeDigits;
+    };
+    const std::vector<Case> cases{
+        {{"--export", "a", "out.png"}, {"a"}, "out.png", 0, ""},
+        {{"--export", "a", "b", "c", "OUT.GIF"}, {"a", "b", "c"}, "OUT.GIF", 0, ""},
+        {{"--export=a", "b", "s.PNG", "--scale", "2"}, {"a", "b"}, "s.PNG", 0, ""},
+        {{"--fps", "30", "--export", "a", "a", "x.gif"}, {"a", "a"}, "x.gif", 30, ""},
+        {{"--export", "a", "x.gif", "--fps=1"}, {"a"}, "x.gif", 1, ""},
+        // No picture's name before the next option: NAME OUT, as it always was.
+        {{"--export", "a", "picture", "--scale", "2"}, {"a"}, "picture", 0, ""},
+        {{"--export", "a", "b", "c.gif", "13", "--fps", "4"}, {"a", "b"}, "c.gif", 4, "13"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        Options o;
+        try {
+            o = parse(c.args);
+        } catch (const OptionsError& e) {
+            // Only the mode digits are refused, after the names are read.
+            EXPECT_FALSE(c.modeDigits.empty()) << e.what();
+            continue;
+        }
+        ASSERT_TRUE(o.exchange.has_value());
+        EXPECT_EQ(o.exchange->names(), c.names);
+        EXPECT_EQ(o.exchange->picture, c.picture);
+        EXPECT_EQ(o.exchange->perSecond, c.perSecond);
+    }
+    const std::vector<std::vector<std::string>> refused{
+        {"--export", "a", "x.gif", "--fps", "0"},
+        {"--export", "a", "x.gif", "--fps", "31"},
+        {"--export", "a", "x.gif", "--fps", "6x"},
+        {"--export", "a", "x.png", "--fps", "6"},
+        {"--import", "x.png", "a", "--fps", "6"},
+        {"--headless", "--keys", "k", "--fps", "6"},
+    };
+    for (const auto& args : refused) {
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_THROW(parse(args), OptionsError) << shown;
+    }
+}
+
 // A folder name the system refuses to look up is refused like a missing
 // folder, not with the system's own exception.
 TEST(Options, DirTheSystemCannotLookUpIsRefused) {

@@ -14,7 +14,7 @@ if [[ ${1:-} == --web ]]; then
   # which a node from elsewhere does not look for.
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 else
-  "scripts/ensure_packages.sh" cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+  "scripts/ensure_packages.sh" cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev
 fi
 dir=build
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)

@@ -135,7 +135,7 @@ ShapeCells readShapeCells(FileLayer& files, const std::string& base) {
     const std::string name = base + ".VGA";
     if (!holdsSomething(files, name)) throw ExchangeRefused(name + " is missing or empty");
     const std::optional<ShapeData> data = readShapeDataFile(files, name);
-    if (!data) throw ExchangeRefused(name + " is not a valid shape data file");
+    if (!data) throw ExchangeRefused("Invalid data file ! " + name + " is not a whole shape data file");
 
     const ScreenProfile profile = *profileFor(data->requestedMode);
     OffScreen off(profile.screenMode);
