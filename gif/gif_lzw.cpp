@@ -1,6 +1,8 @@
 #include "gif/gif_lzw.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <array>
+#include <memory>
 
 namespace tessaro {
 
@@ -34,11 +36,36 @@ private:
     int pendingBits_ = 0;
 };
 
+// The strings the coder has given codes, each a code's string and one pixel
+// more: an open-addressed table twice as large as the codes it holds.
+class Dictionary {
+public:
+    static constexpr int kNone = -1;
+    int find(uint32_t key) const {
+        for (std::size_t at = first(key);; at = (at + 1) % kSlots) {
+            if (codes_[at] == kNone) return kNone;
+            if (keys_[at] == key) return codes_[at];
+        }
+    }
+    void add(uint32_t key, int code) {
+        std::size_t at = first(key);
+        while (codes_[at] != kNone) at = (at + 1) % kSlots;
+        keys_[at] = key;
+        codes_[at] = static_cast<int16_t>(code);
+    }
+    void clear() { codes_.fill(kNone); }
+
+private:
+    static constexpr std::size_t kSlots = 8191;
+    static std::size_t first(uint32_t key) { return (key * 2654435761u) % kSlots; }
+    std::array<uint32_t, kSlots> keys_{};
+    std::array<int16_t, kSlots> codes_{};
+};
+
 class Compressor {
 public:
     explicit Compressor(int minCodeSize)
         : clearCode_(1 << minCodeSize), endCode_(clearCode_ + 1), firstBits_(minCodeSize + 1) {
-        dictionary_.reserve(kLastCode + 1);
         reset();
     }
 
@@ -60,8 +87,8 @@ public:
         for (std::size_t i = 1; i < pixels.size(); ++i) {
             const uint8_t pixel = pixels[i];
             const uint32_t key = (static_cast<uint32_t>(prefix) << 8) | pixel;
-            if (const auto found = dictionary_.find(key); found != dictionary_.end()) {
-                prefix = found->second;
+            if (const int found = dictionary_.find(key); found != Dictionary::kNone) {
+                prefix = found;
                 continue;
             }
             output(prefix);
@@ -69,7 +96,7 @@ public:
                 output(clearCode_);
                 reset();
             } else {
-                dictionary_.emplace(key, next_++);
+                dictionary_.add(key, next_++);
             }
             prefix = pixel;
         }
@@ -88,7 +115,7 @@ private:
     }
 
     const int clearCode_, endCode_, firstBits_;
-    std::unordered_map<uint32_t, int> dictionary_;
+    Dictionary dictionary_;
     int next_ = 0;
     int bits_ = 0;
 };
@@ -96,9 +123,10 @@ private:
 }  // namespace
 
 std::vector<uint8_t> gifImageData(std::span<const uint8_t> pixels, int minCodeSize) {
-    Compressor compressor(minCodeSize);
-    compressor.compress(pixels);
-    const std::vector<uint8_t>& codes = compressor.out.bytes;
+    // On the heap: its table is too large for the page's stack.
+    const auto compressor = std::make_unique<Compressor>(minCodeSize);
+    compressor->compress(pixels);
+    const std::vector<uint8_t>& codes = compressor->out.bytes;
     std::vector<uint8_t> data{static_cast<uint8_t>(minCodeSize)};
     data.reserve(codes.size() + codes.size() / 255 + 3);
     for (std::size_t at = 0; at < codes.size(); at += 255) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/web/page_files.h"
+#include "app/web/page_gif.h"
 #include "app/web/page_options.h"
 #include "context/editor_context.h"
 #include "device/device_error.h"
@@ -26,6 +27,7 @@
 #include "files/recovery/unsaved_work.h"
 #include "model/screen_profile.h"
 #include "model/unsupported_mode.h"
+#include "ui/buffer_shapes.h"
 
 namespace tessaro {
 
@@ -150,7 +152,16 @@ std::string loadWhenIdle(const std::string& base) {
 }
 
 // The page's requests, taken one at a time at the editor's polls.
-enum class Request { None = 0, StoreFile = 1, StorePicture = 2, ShapePicture = 3, KeepWork = 4, DeleteFile = 5 };
+enum class Request {
+    None = 0,
+    StoreFile = 1,
+    StorePicture = 2,
+    ShapePicture = 3,
+    KeepWork = 4,
+    DeleteFile = 5,
+    BuffersGif = 6,
+    AnimationGif = 7
+};
 
 // clang-format off
 EM_JS(int, pageNextRequest, (), { return Module.page.nextRequest(); });
@@ -166,6 +177,11 @@ EM_JS(int, pageRequestReplaces, (), { return Module.page.request.replace ? 1 : 0
 // stored unless the request says so: the answer then names it in `exists`.
 EM_JS(void, pageRequestDone, (const char* message, const std::uint8_t* picture, int width, int height), {
     Module.page.requestDone({message: UTF8ToString(message)}, picture, width, height);
+});
+// The answer with a file's bytes for the page to download: "" and the bytes,
+// or a message for the pupil and none.
+EM_JS(void, pageRequestFileDone, (const char* message, const std::uint8_t* bytes, int length), {
+    Module.page.requestDone({message: UTF8ToString(message), file: length > 0 ? HEAPU8.slice(bytes, bytes + length) : null}, 0, 0, 0);
 });
 EM_JS(void, pageRequestExists, (const char* storedName), {
     Module.page.requestDone({message: "", exists: UTF8ToString(storedName)}, 0, 0, 0);
@@ -235,6 +251,19 @@ void answerShapePicture() {
     pageRequestDone("", picture.data(), image.width, image.height);
 }
 
+// A GIF of the painted buffers, or of a stored animation's data files.
+void answerGif(Request request) {
+    std::vector<std::uint8_t> gif;
+    try {
+        gif = request == Request::BuffersGif ? buffersGif(frameShapes(session->ed))
+                                             : storedAnimationGif(*session->ed.files, requestName());
+    } catch (const ExchangeRefused& e) {
+        pageRequestFileDone(e.what(), nullptr, 0);
+        return;
+    }
+    pageRequestFileDone("", gif.data(), static_cast<int>(gif.size()));
+}
+
 // The page is hidden or left: the work on screen goes to the recovery copy
 // and the browser's storage now, not when the interval between copies is
 // over, so that a reload or a closed tab finds all of it. Once the editor
@@ -270,6 +299,10 @@ void serveRequests() {
         }
         if (request == Request::ShapePicture) {
             answerShapePicture();
+            continue;
+        }
+        if (request == Request::BuffersGif || request == Request::AnimationGif) {
+            answerGif(request);
             continue;
         }
         std::string message;

@@ -10,6 +10,7 @@
   const messages = document.getElementById('messages');
   const fileList = document.getElementById('files');
   const upload = document.getElementById('upload');
+  const buffersGif = document.getElementById('buffers-gif');
   const picture = document.getElementById('picture');
   const lineNumbers = document.getElementById('line-numbers');
   document.getElementById('no-script').remove();
@@ -61,7 +62,15 @@
     if (wakeEditor) wakeEditor();
   }
   // A request to the editor: resolves with its answer once a poll took it.
-  const requestKinds = { storeFile: 1, storePicture: 2, shapePicture: 3, keepWork: 4, deleteFile: 5 };
+  const requestKinds = {
+    storeFile: 1,
+    storePicture: 2,
+    shapePicture: 3,
+    keepWork: 4,
+    deleteFile: 5,
+    buffersGif: 6,
+    animationGif: 7,
+  };
   function ask(kind, fields) {
     return new Promise((resolve) => {
       pendingRequests.push({ kind: requestKinds[kind], resolve, ...fields });
@@ -317,9 +326,26 @@
     drawn.getContext('2d').putImageData(image, 0, 0);
     return new Promise((resolve) => drawn.toBlob(resolve, 'image/png'));
   }
+  // A GIF the editor encodes: of the painted buffers, or of the stored
+  // animation of a name (NAME.VGA, NAME0.VGA, ...), 8 pixels a cell.
+  async function downloadGif(kind, fields, fileName) {
+    const answer = await ask(kind, fields);
+    if (answer.message || !answer.file) {
+      say(answer.message || 'The GIF could not be made.');
+      return;
+    }
+    download(fileName, new Blob([answer.file], { type: 'image/gif' }));
+  }
+  buffersGif.addEventListener('click', () => downloadGif('buffersGif', {}, 'buffers.gif'));
+  // The first numbered data file an M save of base writes after base.VGA.
+  function firstFrameAfter(base) {
+    return (base.length >= 8 ? base.slice(0, 7) : base).toUpperCase() + '0.VGA';
+  }
   function showFiles() {
     fileList.textContent = '';
-    for (const name of storedNames()) {
+    const stored = storedNames();
+    const storedUpper = new Set(stored.map((n) => n.toUpperCase()));
+    for (const name of stored) {
       const item = document.createElement('li');
       const link = document.createElement('a');
       link.href = '#';
@@ -347,6 +373,18 @@
           }
         });
         item.append(' ', png);
+        if (storedUpper.has(firstFrameAfter(base))) {
+          const gif = document.createElement('a');
+          gif.href = '#';
+          gif.textContent = '(GIF)';
+          gif.title = 'The frames ' + name + ', ' + firstFrameAfter(base) + ' ... as an animated GIF';
+          gif.dataset.animation = base;
+          gif.addEventListener('click', (e) => {
+            e.preventDefault();
+            downloadGif('animationGif', { name: base }, base + '.gif');
+          });
+          item.append(' ', gif);
+        }
       }
       const remove = document.createElement('button');
       remove.type = 'button';
