@@ -328,13 +328,15 @@
   }
   // A GIF the editor encodes: of the painted buffers, or of the stored
   // animation of a name (NAME.VGA, NAME0.VGA, ...), 8 pixels a cell.
+  // The keys go back to the editor afterwards, as after a deletion.
   async function downloadGif(kind, fields, fileName) {
     const answer = await ask(kind, fields);
     if (answer.message || !answer.file) {
       say(answer.message || 'The GIF could not be made.');
-      return;
+    } else {
+      download(fileName, new Blob([answer.file], { type: 'image/gif' }));
     }
-    download(fileName, new Blob([answer.file], { type: 'image/gif' }));
+    canvas.focus();
   }
   buffersGif.addEventListener('click', () => downloadGif('buffersGif', {}, 'buffers.gif'));
   // The first numbered data file an M save of base writes after base.VGA.
