@@ -16,9 +16,15 @@ int roundToInteger(const Value& v) {
 
 double truncateToSingle(double v) {
     if (v == 0 || !std::isfinite(v)) return v;
-    int e = 0;
-    const double fraction = std::frexp(v, &e);
-    return std::ldexp(std::trunc(std::ldexp(fraction, 24)), e - 24);
+    // As PC-BASIC converts: the binary exponent taken towards zero, so that
+    // below 2^23 the mantissa keeps 23 bits, above it 24.
+    const double magnitude = std::fabs(v);
+    const int exp = static_cast<int>(std::trunc(std::log2(magnitude) - 23));
+    double mantissa = std::trunc(std::ldexp(magnitude, -exp));
+    int e = exp;
+    while (mantissa <= 0x7FFFFF) mantissa *= 2, --e;
+    while (mantissa > 0xFFFFFF) mantissa = std::floor(mantissa / 2), ++e;
+    return std::copysign(std::ldexp(mantissa, e), v);
 }
 
 double singlePowerInteger(double x, int n) {
