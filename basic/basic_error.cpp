@@ -17,6 +17,7 @@ std::string basicErrorText(int code) {
     case kDivisionByZero: return "Division by zero";
     case kTypeMismatch: return "Type mismatch";
     case kStringTooLong: return "String too long";
+    case kMissingOperand: return "Missing operand";
     case kForWithoutNext: return "FOR without NEXT";
     case kWhileWithoutWend: return "WHILE without WEND";
     case kWendWithoutWhile: return "WEND without WHILE";

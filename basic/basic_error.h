@@ -19,6 +19,7 @@ enum BasicErrorCode : int {
     kDivisionByZero = 11,
     kTypeMismatch = 13,
     kStringTooLong = 15,
+    kMissingOperand = 22,
     kForWithoutNext = 26,
     kWhileWithoutWend = 29,
     kWendWithoutWhile = 30,

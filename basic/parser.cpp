@@ -871,7 +871,7 @@ int Parser::primary() {
         if (listed(kRefusedFunctions, t.text)) throw ParseFailure{kIllegalFunction};
         throw ParseFailure{kSyntaxError};
     }
-    case TokenKind::End: break;
+    case TokenKind::End: throw ParseFailure{kMissingOperand};
     }
     throw ParseFailure{kSyntaxError};
 }
