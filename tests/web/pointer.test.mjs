@@ -154,7 +154,7 @@ test('a drag paints, past the canvas\'s edge too; the right button erases; the s
 });
 
 // The fingers are the DevTools protocol's touches, which only Chromium has.
-const touchSkip = browserName === 'firefox' && 'touches are sent through the DevTools protocol, which Firefox does not speak';
+const touchSkip = false;
 
 test('a finger: a tap paints a cell, a stroke paints, a long press erases, a second finger is ignored', { skip: touchSkip }, async () => {
   const mode = 12;

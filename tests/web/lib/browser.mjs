@@ -6,12 +6,14 @@ import { launchFirefox } from './firefox_bidi.mjs';
 import { presses } from './keys.mjs';
 import { browserName, chromiumPath, firefoxPath } from './paths.mjs';
 
-export async function launchBrowser() {
-  if (browserName === 'firefox') return launchFirefox(firefoxPath);
+// chromiumArgs: switches added to chromium's; firefoxPrefs: preferences of
+// Firefox's profile. Each is that browser's way to the same setting.
+export async function launchBrowser({ chromiumArgs = [], firefoxPrefs = {} } = {}) {
+  if (browserName === 'firefox') return launchFirefox(firefoxPath, firefoxPrefs);
   return chromium.launch({
     executablePath: chromiumPath,
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', ...chromiumArgs],
   });
 }
 

@@ -10,6 +10,8 @@
 //   none, so each download is given one as it begins, and a file the ESR
 //   wrote under another name (a second X.TXT is X(1).TXT) is put where
 //   playwright-core reads it, under the name the page gave.
+// It also lets a test send BiDi commands playwright-core has no call for
+// (touches: bidiOf) over the same connection, with ids of their own.
 
 import { renameSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -20,6 +22,10 @@ const { firefox } = require('playwright-core');
 const { server } = require('playwright-core/lib/coreBundle');
 
 const UNUSED_COMMANDS = new Set(['emulation.setMediaFeaturesOverride']);
+// The connections of the browsers launched, and the tests' own commands
+// under way on them: their ids lie far above playwright-core's.
+const transports = new Set();
+let lastOwnId = 1e9;
 
 // The downloads under way, each with the id it was given, in the order they
 // began: the ESR ends them in that order for the same address.
@@ -64,6 +70,7 @@ function mendDifferences() {
     },
   });
   transport.send = function (message) {
+    transports.add(this);
     if (UNUSED_COMMANDS.has(message.method)) {
       this.unusedIds ??= new Set();
       this.unusedIds.add(message.id);
@@ -79,6 +86,13 @@ function mendDifferences() {
     },
     set(handler) {
       this.tessaroOnMessage = handler && ((message) => {
+        const own = this.ownCommands?.get(message.id);
+        if (own) {
+          this.ownCommands.delete(message.id);
+          if (message.type === 'error') own.reject(new Error(`${own.method}: ${message.error}: ${message.message}`));
+          else own.resolve(message.result);
+          return undefined;
+        }
         if (this.unusedIds?.delete(message.id) && message.type === 'error' && message.error === 'unknown command') {
           message = { type: 'success', id: message.id, result: {} };
         }
@@ -89,9 +103,52 @@ function mendDifferences() {
   });
 }
 
-export function launchFirefox(executablePath) {
+function sendOwn(transport, method, params) {
+  const id = ++lastOwnId;
+  transport.ownCommands ??= new Map();
+  return new Promise((resolve, reject) => {
+    transport.ownCommands.set(id, { method, resolve, reject });
+    try {
+      transport.send({ id, method, params });
+    } catch (e) {
+      transport.ownCommands.delete(id);
+      reject(e);
+    }
+  });
+}
+
+// The BiDi browsing context of a playwright-core page: { context, send(method,
+// params) }. The page is told a mark of its own, and the context is the
+// top-level one whose window knows it.
+export async function bidiOf(page) {
+  const mark = `tessaro-${++lastOwnId}`;
+  await page.evaluate((m) => { window.tessaroBidiMark = m; }, mark);
+  for (const transport of transports) {
+    if (transport._ws?.readyState !== 1) {
+      transports.delete(transport);  // a browser closed already
+      continue;
+    }
+    let tree;
+    try {
+      tree = await sendOwn(transport, 'browsingContext.getTree', { maxDepth: 0 });
+    } catch (e) {
+      continue;
+    }
+    for (const { context } of tree.contexts) {
+      const answer = await sendOwn(transport, 'script.evaluate',
+        { expression: 'window.tessaroBidiMark', target: { context }, awaitPromise: false }).catch(() => null);
+      if (answer?.result?.value === mark) {
+        return { context, send: (method, params) => sendOwn(transport, method, { context, ...params }) };
+      }
+    }
+  }
+  throw new Error('the page is in no browsing context of the browsers launched');
+}
+
+// prefs: Firefox's preferences for this browser's profile (its user.js).
+export function launchFirefox(executablePath, prefs = {}) {
   mendDifferences();
   // A channel of "moz-" picks playwright-core's BiDi Firefox; each launch
   // has a fresh profile of its own.
-  return firefox.launch({ channel: 'moz-firefox', executablePath, headless: true });
+  return firefox.launch({ channel: 'moz-firefox', executablePath, headless: true, firefoxUserPrefs: prefs });
 }

@@ -2,6 +2,9 @@
 // the headless key script's pointer step at the picture pixel meant, so that
 // a test holds what the page made to a headless run of the same steps.
 
+import { bidiOf } from './firefox_bidi.mjs';
+import { browserName } from './paths.mjs';
+
 // Where the grid's cells lie in the editor's screens, with the default grid
 // of 25 x 25: cell x spans pixels left + (x - 1) * cell .. left + x * cell - 1.
 export const GRID = {
@@ -100,11 +103,13 @@ export class Mouse {
   }
 }
 
-// Touches through the DevTools protocol (the page's context needs hasTouch),
-// at the middles of picture pixels; the steps they stand for are the test's
-// to write, as a touch's meaning depends on its timing.
+// Touches at the middles of picture pixels, through the DevTools protocol in
+// chromium (the page's context needs hasTouch) and as WebDriver BiDi's touch
+// pointers in Firefox; the steps they stand for are the test's to write, as
+// a touch's meaning depends on its timing.
 export class Fingers {
   static async on(context, page) {
+    if (browserName === 'firefox') return new BidiFingers(await bidiOf(page));
     const fingers = new Fingers();
     fingers.cdp = await context.newCDPSession(page);
     return fingers;
@@ -120,4 +125,34 @@ export class Fingers {
   move(points) { return this.send('touchMove', points); }
   // Lifts the fingers not among those left.
   end(left = []) { return left.length > 0 ? this.send('touchMove', left) : this.send('touchEnd', []); }
+}
+
+// Each finger a BiDi pointer source of type touch, kept down between steps
+// (the browser keeps a source's state until its actions are released). A
+// step is two ticks: every finger on the glass moves to its point, then the
+// new ones go down and the lifted ones up.
+class BidiFingers {
+  constructor(bidi) {
+    this.bidi = bidi;
+    this.down = new Set();
+  }
+
+  step(points) {
+    const ids = new Set([...this.down, ...points.map((p) => p.id)]);
+    const at = new Map(points.map(({ id, layout, x, y }) => [id, middleOf(layout, x, y)]));
+    const pause = { type: 'pause', duration: 0 };
+    const actions = [...ids].sort().map((id) => {
+      const point = at.get(id);
+      let ticks;
+      if (!point) ticks = [pause, { type: 'pointerUp', button: 0 }];
+      else if (this.down.has(id)) ticks = [{ type: 'pointerMove', x: point.x, y: point.y, duration: 0 }, pause];
+      else ticks = [{ type: 'pointerMove', x: point.x, y: point.y, duration: 0 }, { type: 'pointerDown', button: 0 }];
+      return { type: 'pointer', id: `finger-${id}`, parameters: { pointerType: 'touch' }, actions: ticks };
+    });
+    this.down = new Set(at.keys());
+    return this.bidi.send('input.performActions', { actions });
+  }
+  start(points) { return this.step(points); }
+  move(points) { return this.step(points); }
+  end(left = []) { return this.step(left); }
 }
