@@ -98,15 +98,11 @@ function gridRuns(shot, box, mode) {
 
 for (const { width, height, dpr, expect } of cases) {
   for (const mode of [12, 13]) {
-    test(`${width} x ${height} at ${dpr} screen pixels a CSS pixel, mode ${mode}: ${expect[mode].scale ? `${expect[mode].scale} screen pixels a picture pixel` : `shrunk to ${expect[mode].shrunk} screen pixels wide`}, even grid lines, the files in view`, async (t) => {
+    test(`${width} x ${height} at ${dpr} screen pixels a CSS pixel, mode ${mode}: ${expect[mode].scale ? `${expect[mode].scale} screen pixels a picture pixel` : `shrunk to ${expect[mode].shrunk} screen pixels wide`}, even grid lines, the files in view`, async () => {
       const context = await suite.browser.newContext({ viewport: { width, height }, deviceScaleFactor: dpr });
       try {
         const editor = await EditorPage.open(context, suite.base, { mode });
-        const actualDpr = await editor.page.evaluate(() => devicePixelRatio);
-        if (actualDpr !== dpr) {
-          t.skip(`this browser gives ${actualDpr} screen pixels a CSS pixel where the test asks for ${dpr}`);
-          return;
-        }
+        assert.equal(await editor.page.evaluate(() => devicePixelRatio), dpr, 'the screen pixels a CSS pixel the browser gives');
         await editor.idle();
         const box = await editor.page.evaluate((ratio) => {
           const c = document.getElementById('screen');

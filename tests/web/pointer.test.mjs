@@ -6,7 +6,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { EditorPage } from './lib/browser.mjs';
+import { EditorPage, launchBrowser } from './lib/browser.mjs';
 import { canvasDifference } from './lib/compare.mjs';
 import { filesOf, freshDir, headlessRun } from './lib/headless.mjs';
 import { browserName } from './lib/paths.mjs';
@@ -63,15 +63,19 @@ const layouts = [
   },
 ];
 
-// Firefox places the pointer of its input, and reports it in the pointer's
-// events, at whole CSS pixels, so it cannot be put on the half CSS pixel
-// that is one screen pixel at 2 screen pixels a CSS pixel.
-const halfPixelSkip = (dpr) => browserName === 'firefox' && dpr !== 1 &&
-  'Firefox places its pointer at whole CSS pixels, so a step of one screen pixel at 2 screen pixels a CSS pixel cannot be made';
+// Firefox shows a context's emulated density in its layout but places the
+// pointer at the screen pixels of its window, whole CSS pixels there: a
+// browser whose own screen has that density (its preference) places it at
+// every screen pixel. Null where the suite's browser does.
+function browserAtDensity(dpr) {
+  if (browserName !== 'firefox' || dpr === 1) return null;
+  return launchBrowser({ firefoxPrefs: { 'layout.css.devPixelsPerPx': String(dpr) } });
+}
 
 for (const { mode, dpr } of [{ mode: 12, dpr: 1 }, { mode: 13, dpr: 2 }]) {
-  test(`mode ${mode} at ${dpr} screen pixels a CSS pixel: the last screen pixel of a cell hits it, the next the next cell`, { skip: halfPixelSkip(dpr) }, async () => {
-    const context = await suite.browser.newContext({ viewport: { width: 900, height: 560 }, deviceScaleFactor: dpr });
+  test(`mode ${mode} at ${dpr} screen pixels a CSS pixel: the last screen pixel of a cell hits it, the next the next cell`, async () => {
+    const own = await browserAtDensity(dpr);
+    const context = await (own ?? suite.browser).newContext({ viewport: { width: 900, height: 560 }, deviceScaleFactor: dpr });
     try {
       const editor = await EditorPage.open(context, suite.base, { mode });
       const tokens = [];
@@ -101,6 +105,7 @@ for (const { mode, dpr } of [{ mode: 12, dpr: 1 }, { mode: 13, dpr: 2 }]) {
       assertNoPageErrors(editor);
     } finally {
       await context.close();
+      await own?.close();
     }
   });
 }
@@ -153,10 +158,7 @@ test('a drag paints, past the canvas\'s edge too; the right button erases; the s
   }
 });
 
-// The fingers are the DevTools protocol's touches, which only Chromium has.
-const touchSkip = false;
-
-test('a finger: a tap paints a cell, a stroke paints, a long press erases, a second finger is ignored', { skip: touchSkip }, async () => {
+test('a finger: a tap paints a cell, a stroke paints, a long press erases, a second finger is ignored', async () => {
   const mode = 12;
   // A short window: the page below the canvas is longer than it.
   const context = await suite.browser.newContext({ viewport: { width: 500, height: 360 }, hasTouch: true });
