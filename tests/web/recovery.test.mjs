@@ -7,10 +7,10 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { repeat, shapeL } from './cases.mjs';
 import { EditorPage } from './lib/browser.mjs';
-import { browserName } from './lib/paths.mjs';
 import { assertSameCanvas } from './lib/compare.mjs';
 import { freshDir, headlessRun } from './lib/headless.mjs';
 import { assertNoPageErrors, startSuite } from './lib/suite.mjs';
+import { crashPage } from './lib/tab_process.mjs';
 
 let suite;
 before(async () => {
@@ -87,8 +87,7 @@ for (const leave of ['reload', 'hide and discard']) {
 // A still page keeps every change in its copy as it goes (its clock stands,
 // so no interval between copies passes): after a crash, which leaves no
 // moment to keep anything, the copy holds all eleven cells.
-const crashSkip = browserName === 'firefox' && 'a crash is made through the DevTools protocol, which Firefox does not speak';
-test('a still page keeps each change: after a crash all eleven cells are put back', { skip: crashSkip }, async () => {
+test('a still page keeps each change: after a crash all eleven cells are put back', async () => {
   const dir = freshDir('still');
   await headlessRun([...elevenCells, ...save], { dir });
   const painted = readFileSync(join(dir, 'ELEVEN.VGA'));
@@ -97,10 +96,7 @@ test('a still page keeps each change: after a crash all eleven cells are put bac
   try {
     const crashed = await EditorPage.open(context, suite.base);
     await crashed.play(elevenCells);
-    const closed = crashed.page.waitForEvent('crash');
-    const cdp = await context.newCDPSession(crashed.page);
-    cdp.send('Page.crash').catch(() => {});
-    await closed;
+    await crashPage(context, crashed.page);
     await crashed.page.close();
     const editor = await EditorPage.open(context, suite.base);
     await editor.play(['Enter', ...save]);

@@ -10,6 +10,9 @@
 //   none, so each download is given one as it begins, and a file the ESR
 //   wrote under another name (a second X.TXT is X(1).TXT) is put where
 //   playwright-core reads it, under the name the page gave.
+// - it has Firefox quit at the first crash of a content process
+//   (MOZ_CRASHREPORTER_SHUTDOWN); the tests crash one on purpose and go on
+//   with the browser, so that variable is left out of its environment.
 // It also lets a test send BiDi commands playwright-core has no call for
 // (touches: bidiOf) over the same connection, with ids of their own.
 
@@ -61,6 +64,12 @@ function mendDifferences() {
   const transport = server.WebSocketTransport.prototype;
   if (transport.tessaroTolerant) return;
   transport.tessaroTolerant = true;
+  const launcher = Object.getPrototypeOf(server.createPlaywright({ sdkLanguage: 'javascript' }).firefox._bidiFirefox);
+  const amendEnvironment = launcher.amendEnvironment;
+  launcher.amendEnvironment = function (...args) {
+    const { MOZ_CRASHREPORTER_SHUTDOWN, ...env } = amendEnvironment.apply(this, args);
+    return env;
+  };
   const send = transport.send;
   Object.defineProperty(transport, 'downloads', {
     configurable: true,
