@@ -8,12 +8,12 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
-import { EditorPage, pageAddress, within } from './lib/browser.mjs';
+import { EditorPage, launchBrowser, pageAddress, within } from './lib/browser.mjs';
 import { filesOf, freshDir, headlessRun } from './lib/headless.mjs';
-import { browserName, chromiumPath, siteDir } from './lib/paths.mjs';
+import { siteDir } from './lib/paths.mjs';
 import { serveSite } from './lib/server.mjs';
 import { assertNoPageErrors } from './lib/suite.mjs';
+import { crashPage, pausePage } from './lib/tab_process.mjs';
 
 const HOST = 'school.test';
 // As one_tab.js's LEASE_MS, with room: a lease unrenewed this long is free.
@@ -23,20 +23,15 @@ const LOST = 'Tessaro has started in another tab of this browser while this one 
   'the saved shapes, and this one stores nothing more. Download here what you want to keep.';
 const NO_STORAGE = 'The browser\'s storage cannot be opened: shapes last only until the page is closed. Download them.';
 
-// The host name's mapping, the crash and the pause are chromium's own
-// switch and DevTools commands; in Firefox's run these cases are left out.
-const chromiumOnly = browserName === 'firefox' &&
-  'the host name, the crash and the pause are made through chromium\'s switch and DevTools protocol';
-
 let browser, secure, school;
 before(async () => {
-  if (chromiumOnly) return;
   secure = await serveSite(siteDir);
   school = await serveSite(siteDir, { hostName: HOST });
-  browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', `--host-resolver-rules=MAP ${HOST} 127.0.0.1`],
+  // The school's host name leads to this machine: chromium's switch, or
+  // Firefox's list of names it resolves to 127.0.0.1 itself.
+  browser = await launchBrowser({
+    chromiumArgs: [`--host-resolver-rules=MAP ${HOST} 127.0.0.1`],
+    firefoxPrefs: { 'network.dns.localDomains': HOST },
   });
 });
 after(async () => {
@@ -96,7 +91,7 @@ async function storedNames(editor) {
 }
 
 for (const origin of origins) {
-  test(`${origin.name}: a second tab is refused, the first's saves are kept, and the tabs after find them all`, { skip: chromiumOnly }, async () => {
+  test(`${origin.name}: a second tab is refused, the first's saves are kept, and the tabs after find them all`, async () => {
     const base = origin.server().url;
     const context = await browser.newContext();
     try {
@@ -124,14 +119,13 @@ for (const origin of origins) {
   });
 }
 
-test(`${HOST}: the running tab crashed, the waiting tab starts by itself with what was saved`, { skip: chromiumOnly }, async () => {
+test(`${HOST}: the running tab crashed, the waiting tab starts by itself with what was saved`, async () => {
   const context = await browser.newContext();
   try {
     const first = await openRunning(context, school.url);
     await first.play(['Enter', ...save('one')]);
     const second = await openRefused(context, school.url);
-    const cdp = await context.newCDPSession(first.page);
-    cdp.send('Page.crash').catch(() => {});
+    await crashPage(context, first.page, [second.page]);
     await within(LEASE_MS + 10000, 'the waiting tab starting', second.waitReady());
     assert.deepEqual(await storedNames(second), filesOfSave('one'), 'what the waiting tab finds');
     assertNoPageErrors(second);
@@ -140,7 +134,7 @@ test(`${HOST}: the running tab crashed, the waiting tab starts by itself with wh
   }
 });
 
-test(`${HOST}: a reload of the running tab takes its place back at once, and closed, the waiting tab starts`, { skip: chromiumOnly }, async () => {
+test(`${HOST}: a reload of the running tab takes its place back at once, and closed, the waiting tab starts`, async () => {
   const context = await browser.newContext();
   try {
     const first = await openRunning(context, school.url);
@@ -159,19 +153,17 @@ test(`${HOST}: a reload of the running tab takes its place back at once, and clo
   }
 });
 
-test(`${HOST}: a tab asleep while another took over says so and deletes none of the other's files`, { skip: chromiumOnly }, async () => {
+test(`${HOST}: a tab asleep while another took over says so and deletes none of the other's files`, async () => {
   const context = await browser.newContext();
   try {
     const first = await openRunning(context, school.url);
     await first.play(['Enter', ...save('one')]);
     // Its script stopped, as in a tab the browser put to sleep or one hung.
-    const cdp = await context.newCDPSession(first.page);
-    await cdp.send('Debugger.enable');
-    await cdp.send('Debugger.pause');
+    const resume = await pausePage(context, first.page);
     const second = await newTab(context);
     await second.goto(school.url);
     await second.play(['Enter', ...save('two')]);
-    await cdp.send('Debugger.resume');
+    await resume();
     await first.page.waitForFunction((words) => document.getElementById('messages').textContent === words, LOST,
       { timeout: 5000 });
     // Its save stays in its own list, for download, and out of the storage.
@@ -188,7 +180,7 @@ test(`${HOST}: a tab asleep while another took over says so and deletes none of 
 });
 
 for (const origin of origins) {
-  test(`${origin.name}: without the browser's storage the page says so once, and a save downloads`, { skip: chromiumOnly }, async () => {
+  test(`${origin.name}: without the browser's storage the page says so once, and a save downloads`, async () => {
     const dir = freshDir('nostorage');
     await headlessRun(['Enter', ...save('one')], { dir });
     const context = await browser.newContext({ acceptDownloads: true });

@@ -93,6 +93,9 @@ export async function crashPage(context, page, others = []) {
 export async function pausePage(context, page) {
   if (browserName === 'firefox') {
     const pid = await firefoxProcessOf(page);
+    // The timers held up by the spin run first, so that no storage
+    // transaction of theirs is left open by the stop.
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
     process.kill(pid, 'SIGSTOP');
     return async () => process.kill(pid, 'SIGCONT');
   }
