@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { EditorPage } from './lib/browser.mjs';
+import { EditorPage, launchBrowser } from './lib/browser.mjs';
 import { assertSameCanvas } from './lib/compare.mjs';
 import { headlessRun } from './lib/headless.mjs';
 import { browserName } from './lib/paths.mjs';
@@ -70,3 +70,60 @@ for (const [answer, said] of [[true, KEPT], [false, MAY_REMOVE], ['refused', MAY
     }
   });
 }
+
+// Chromium answers no at every start for a site not installed or
+// bookmarked: an answer is said at the first start that gives it, and again
+// only once the answer has changed. Each start here is a new tab of the
+// same profile, answered as the table says.
+test('the storage answer is said once, and again only when it changes', async () => {
+  const starts = [[false, MAY_REMOVE], [false, ''], ['refused', ''], [true, KEPT], [true, ''], [false, MAY_REMOVE]];
+  const context = await suite.browser.newContext();
+  try {
+    await context.addInitScript(() => {
+      if (!navigator.storage) return;
+      navigator.storage.persist = () => new Promise((resolve, refuse) => {
+        window.tessaroAnswer = (given) => {
+          if (given === 'refused') refuse(new Error('refused'));
+          else resolve(given);
+          return new Promise((settled) => setTimeout(settled, 0));
+        };
+      });
+    });
+    for (const [i, [answer, said]] of starts.entries()) {
+      const editor = await EditorPage.open(context, suite.base, { mode: 12 });
+      await editor.page.evaluate((given) => window.tessaroAnswer(given), answer);
+      assert.equal(await storageLine(editor), said, `start ${i + 1}, answered ${answer}`);
+      assertNoPageErrors(editor);
+      await editor.close();
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+// The browser's own answer, unfaked: chromium's no; Firefox's, from a
+// browser whose profile refuses the question without asking anyone.
+test('the browser\'s own answer no: said at the first start, not at the second', async () => {
+  const own = browserName === 'firefox' ? await launchBrowser({
+    firefoxPrefs: { 'dom.storageManager.prompt.testing': true, 'dom.storageManager.prompt.testing.allow': false },
+  }) : null;
+  const context = await (own ?? suite.browser).newContext();
+  try {
+    await context.addInitScript(() => {
+      if (!navigator.storage) return;
+      const asked = navigator.storage.persist.bind(navigator.storage);
+      // Marked answered before the page hears the answer, in the same task.
+      navigator.storage.persist = () => asked().finally(() => { window.tessaroAnswered = true; });
+    });
+    for (const said of [MAY_REMOVE, '']) {
+      const editor = await EditorPage.open(context, suite.base, { mode: 12 });
+      await editor.page.waitForFunction(() => window.tessaroAnswered === true, null, { timeout: 5000 });
+      assert.equal(await storageLine(editor), said, said ? 'the first start' : 'the second start');
+      assertNoPageErrors(editor);
+      await editor.close();
+    }
+  } finally {
+    await context.close();
+    await own?.close();
+  }
+});

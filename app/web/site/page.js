@@ -763,6 +763,19 @@
   // Asked, never awaited: Firefox asks the pupil, who may never answer, and
   // the editor starts meanwhile. What the answer means is said once it comes,
   // on a line of its own so that it hides none of the editor's messages.
+  // Chromium answers no at every start for a site not installed or
+  // bookmarked: the answer is said once, and again only when it changes
+  // (the last one said is remembered in localStorage).
+  const STORAGE_ANSWER_KEY = 'tessaro.storage-answer';
+  function answerSaid(answer) {
+    try {
+      if (localStorage.getItem(STORAGE_ANSWER_KEY) === answer) return true;
+      localStorage.setItem(STORAGE_ANSWER_KEY, answer);
+    } catch (e) {
+      // Nowhere to remember it: said at every start.
+    }
+    return false;
+  }
   function askToKeepStorage() {
     if (!navigator.storage || !navigator.storage.persist) return;
     const line = document.createElement('p');
@@ -770,6 +783,7 @@
     line.setAttribute('role', 'status');
     messages.after(line);
     navigator.storage.persist().catch(() => false).then((kept) => {
+      if (answerSaid(kept ? 'kept' : 'may-remove')) return;
       line.textContent = kept ? 'Your browser keeps the shapes stored here until you remove them.' :
         'Your browser may remove the shapes stored here when the disk runs low: download the ones you want to keep.';
     });
