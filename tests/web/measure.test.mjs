@@ -2,8 +2,8 @@
 // the first editing frame, key-to-frame latency, the idle cost with the
 // cursor blinking, the site's sizes (plain, gzipped, and as the build's
 // NAME.br where brotli was there), the first editing frame again over a
-// school's slow line (chromium only: Firefox has no such throttle over
-// BiDi, so its figure is on loopback alone). With TESSARO_WEB_PICTURE=1 it also
+// school's slow line (chromium's throttle; for Firefox, which has none over
+// BiDi, a slow line of the test's own). With TESSARO_WEB_PICTURE=1 it also
 // writes docs/web.png, the page with a painted shape.
 
 import assert from 'node:assert/strict';
@@ -16,6 +16,7 @@ import { EditorPage, launchBrowser, within } from './lib/browser.mjs';
 import { readKeyScript } from './lib/keys.mjs';
 import { browserName, outPath, repoDir, siteDir } from './lib/paths.mjs';
 import { startServeWeb } from './lib/run_server.mjs';
+import { startSlowLine } from './lib/slow_line.mjs';
 import { assertNoPageErrors, startSuite } from './lib/suite.mjs';
 
 const report = [];
@@ -94,10 +95,14 @@ test('time from navigation to the first editing frame', async () => {
 });
 
 // Through ./run.sh --web's server, which sends the precompressed files, at
-// 1.5 Mbit/s each way and 40 ms round trip, with nothing in the cache.
-test('first editing frame over a 1.5 Mbit/s line with 40 ms round trip', { skip: browserName !== 'chromium' && 'Firefox has no network throttle over WebDriver BiDi' }, async () => {
+// 1.5 Mbit/s each way and 40 ms round trip, with nothing in the cache:
+// chromium's own throttle, or for Firefox, which has none over WebDriver
+// BiDi, a slow line of the test's own in front of the server.
+test('first editing frame over a 1.5 Mbit/s line with 40 ms round trip', async () => {
   const server = await startServeWeb(siteDir);
-  const { port } = server;
+  const rate = 1.5e6 / 8, latencyMs = 40;
+  const line = browserName === 'firefox' ? await startSlowLine(server.port, { rate, latencyMs }) : null;
+  const port = line ? line.port : server.port;
   try {
     const times = [];
     let received = 0;
@@ -105,26 +110,31 @@ test('first editing frame over a 1.5 Mbit/s line with 40 ms round trip', { skip:
       const context = await suite.browser.newContext();
       try {
         const page = await context.newPage();
-        const cdp = await context.newCDPSession(page);
-        await cdp.send('Network.enable');
-        await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-        const rate = 1.5e6 / 8;
-        await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: rate, uploadThroughput: rate });
         let bytes = 0;
-        cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+        if (line) {
+          line.received = 0;
+        } else {
+          const cdp = await context.newCDPSession(page);
+          await cdp.send('Network.enable');
+          await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+          await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: latencyMs, downloadThroughput: rate, uploadThroughput: rate });
+          cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+        }
         await catchReady(page);
         const editor = new EditorPage(page);
         await editor.goto(`http://127.0.0.1:${port}/`, { mode: 12, still: false });
         times.push(await readyAt(page));
-        received = bytes;
+        received = line ? line.received : bytes;
         assertNoPageErrors(editor);
       } finally {
         await context.close();
       }
     }
-    note(`first editing frame at 1.5 Mbit/s and 40 ms round trip, served by serve_web.py (${received} bytes received): ` +
+    const how = line ? 'the test\'s slow line in front of serve_web.py' : 'chromium\'s throttle, served by serve_web.py';
+    note(`first editing frame at 1.5 Mbit/s and 40 ms round trip, by ${how} (${received} bytes received): ` +
       `median ${ms(median(times))} of ${times.map(ms).join(', ')}`);
   } finally {
+    await line?.close();
     await server.close();
   }
 });
