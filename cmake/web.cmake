@@ -8,11 +8,14 @@
 #
 # Size, for a first load over a slow school line: -Oz with link-time
 # optimisation and emmalloc take the wasm from about 200 KB to about 157 KB
-# gzipped.
+# gzipped, and instrumenting for ASYNCIFY only the functions that can be on
+# the stack at a pause (about 270 of 1,500) to about 141 KB.
 add_compile_options(-fexceptions -Oz -flto)
 add_link_options(-fexceptions -Oz -flto)
 find_program(TESSARO_GZIP gzip REQUIRED)
 find_program(TESSARO_BROTLI brotli)
+find_program(TESSARO_WASM_DIS wasm-dis REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # NAME.gz (and NAME.br where Debian's brotli is installed) beside NAME, for
 # servers that send a precompressed file to browsers that accept it.
@@ -24,15 +27,39 @@ function(tessaro_precompress_commands out file)
   set(${out} ${commands} PARENT_SCOPE)
 endfunction()
 
+set(TESSARO_WEB_LINK_OPTIONS
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMALLOC=emmalloc
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8 -lidbfs.js)
+
+# The list of the functions that can be on the stack when the editor pauses,
+# read from a probe: the same link with nothing instrumented, names kept and
+# imports not renamed (ASSERTIONS), so that its functions are those the real
+# link instruments (cmake/asyncify_pauses.py says how the calls are followed).
+function(tessaro_asyncify_list out)
+  set(dir ${CMAKE_BINARY_DIR}/asyncify_probe)
+  add_executable(tessaro_probe app/web/main.cpp)
+  target_link_libraries(tessaro_probe PRIVATE tessaro_web_app)
+  set_target_properties(tessaro_probe PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${dir})
+  target_link_options(tessaro_probe PRIVATE ${TESSARO_WEB_LINK_OPTIONS} -sASYNCIFY_ONLY=main -sASSERTIONS=1
+                      --profiling-funcs)
+  set(list ${CMAKE_BINARY_DIR}/asyncify_only.txt)
+  add_custom_command(OUTPUT ${list}
+    COMMAND ${TESSARO_WASM_DIS} ${dir}/tessaro_probe.wasm -o ${dir}/tessaro_probe.wat
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/asyncify_pauses.py ${dir}/tessaro_probe.wat ${list}
+    DEPENDS tessaro_probe ${CMAKE_SOURCE_DIR}/cmake/asyncify_pauses.py VERBATIM)
+  add_custom_target(asyncify_list DEPENDS ${list})
+  set(${out} ${list} PARENT_SCOPE)
+endfunction()
+
 function(tessaro_web_page)
   set(site ${CMAKE_BINARY_DIR}/site)
+  tessaro_asyncify_list(pauses)
   add_executable(tessaro app/web/main.cpp)
   target_link_libraries(tessaro PRIVATE tessaro_web_app)
-  set_target_properties(tessaro PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site})
-  target_link_options(tessaro PRIVATE
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMALLOC=emmalloc
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-    -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8 -lidbfs.js)
+  set_target_properties(tessaro PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site} LINK_DEPENDS ${pauses})
+  add_dependencies(tessaro asyncify_list)
+  target_link_options(tessaro PRIVATE ${TESSARO_WEB_LINK_OPTIONS} -sASYNCIFY_ONLY=@${pauses})
   tessaro_precompress_commands(pack_js ${site}/tessaro.js)
   tessaro_precompress_commands(pack_wasm ${site}/tessaro.wasm)
   add_custom_command(TARGET tessaro POST_BUILD ${pack_js} ${pack_wasm} VERBATIM)
