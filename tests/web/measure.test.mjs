@@ -54,9 +54,26 @@ test('sizes of the site', () => {
     totalBr = br === null || totalBr === null ? null : totalBr + br;
     note(`size ${name}: ${bytes.length} bytes, ${gz} gzipped${br === null ? '' : `, ${br} brotli`}`);
   }
-  // Every file of the site is fetched on the first load.
-  note(`size of the whole site (the first load): ${total} bytes, ${totalGz} gzipped${totalBr === null ? '' : `, ${totalBr} brotli`}`);
+  note(`size of the whole site: ${total} bytes, ${totalGz} gzipped${totalBr === null ? '' : `, ${totalBr} brotli`}`);
+  const first = firstLoad();
+  let firstGz = 0, firstBr = 0;
+  for (const name of first) {
+    firstGz += gzipSync(readFileSync(join(siteDir, name)), { level: 9 }).length;
+    const brPath = join(siteDir, `${name}.br`);
+    firstBr = firstBr === null || !existsSync(brPath) ? null : firstBr + statSync(brPath).size;
+  }
+  note(`size of the first load (${first.join(', ')}): ${firstGz} gzipped${firstBr === null ? '' : `, ${firstBr} brotli`}`);
 });
+
+// What the first load fetches before the editor's first frame: the page, its
+// stylesheet and scripts, and the editor that page.js loads. The manifest and
+// its icons, and the service worker with its copies, come after or only when
+// the browser asks for them.
+function firstLoad() {
+  const html = readFileSync(join(siteDir, 'index.html'), 'utf8');
+  const linked = [...html.matchAll(/<script src="([^"]+)"|<link rel="stylesheet" href="([^"]+)"/g)].map((m) => m[1] ?? m[2]);
+  return ['index.html', ...linked, 'tessaro.js', 'tessaro.wasm'];
+}
 
 // Catches the moment ready resolves, not the moment it is asked.
 async function catchReady(page) {
