@@ -23,7 +23,10 @@ that pause) by calls:
   function pointer never holds one).
 
 The runtime's new handler and terminate handler are never set by the editor,
-so the indirect calls in operator new and std::terminate are not followed.
+so the calls through a pointer in operator new and std::terminate are not
+followed, whether as an indirect call or as an invoke_X (std::terminate calls
+its handler so, and nearly every function that must not throw calls
+std::terminate).
 Names are written with emscripten's list escapes: ',' and '.', which emcc
 would split or change, and the brackets of names that do not pair (as the
 demangler writes some), become the '*' wildcard.
@@ -237,7 +240,8 @@ class Module:
                 target = node[1][1:]
                 if target.startswith('invoke_') and target in self.sigs:
                     params, results = self.sigs[target]
-                    out.update(self.targets(function, loaded, node[2], (params[1:], results)))
+                    if follow_indirect or is_node(node[2], 'i32.const'):
+                        out.update(self.targets(function, loaded, node[2], (params[1:], results)))
                 else:
                     out.add(target)
             elif node[0] == 'call_indirect' and follow_indirect:
