@@ -13,6 +13,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 import { EditorPage, launchBrowser, within } from './lib/browser.mjs';
+import { firstLoad, gzippedSize } from './lib/first_load.mjs';
 import { readKeyScript } from './lib/keys.mjs';
 import { browserName, outPath, repoDir, siteDir } from './lib/paths.mjs';
 import { startServeWeb } from './lib/run_server.mjs';
@@ -58,22 +59,12 @@ test('sizes of the site', () => {
   const first = firstLoad();
   let firstGz = 0, firstBr = 0;
   for (const name of first) {
-    firstGz += gzipSync(readFileSync(join(siteDir, name)), { level: 9 }).length;
+    firstGz += gzippedSize(name);
     const brPath = join(siteDir, `${name}.br`);
     firstBr = firstBr === null || !existsSync(brPath) ? null : firstBr + statSync(brPath).size;
   }
   note(`size of the first load (${first.join(', ')}): ${firstGz} gzipped${firstBr === null ? '' : `, ${firstBr} brotli`}`);
 });
-
-// What the first load fetches before the editor's first frame: the page, its
-// stylesheet and scripts, and the editor that page.js loads. The manifest and
-// its icons, and the service worker with its copies, come after or only when
-// the browser asks for them.
-function firstLoad() {
-  const html = readFileSync(join(siteDir, 'index.html'), 'utf8');
-  const linked = [...html.matchAll(/<script src="([^"]+)"|<link rel="stylesheet" href="([^"]+)"/g)].map((m) => m[1] ?? m[2]);
-  return ['index.html', ...linked, 'tessaro.js', 'tessaro.wasm'];
-}
 
 // Catches the moment ready resolves, not the moment it is asked.
 async function catchReady(page) {
