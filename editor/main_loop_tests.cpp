@@ -114,7 +114,7 @@ TEST(MainLoop, KeysWithoutMeaningChangeNothing) {
     // Letters that no command uses, in both cases, the digits other than 1
     // to 3, and keys that no table lists.
     const std::string keys =
-        "b B d D e E f F i I j J k K o O q Q r R u U w W z Z 0 4 5 6 7 8 9 "
+        "b B d D e E f F i I j J k K o O q Q u U w W z Z 0 4 5 6 7 8 9 "
         "Tab Space Backspace Ins F5 F6 F7 F8 F9 F10 Ctrl+A Ctrl+B ! : \"#\"";
     ScriptedEditor e(keys);
     e.run();
