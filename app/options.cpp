@@ -127,7 +127,7 @@ constexpr const char* kLongOptionsHelp =
     "                    animation, with a play loop at the end of NAME.BAS\n"
     "  P                 while editing: play the painted buffers as frames; PgUp or +\n"
     "                    faster, PgDn or - slower, arrows move, Enter or Esc ends\n"
-    "  --run PROG.BAS    run the BASIC program file PROG.BAS (a path) on the screen\n"
+    "  --run PROG.BAS    run the BASIC program file PROG.BAS (a path), in a window\n"
     "                    of the mode given, then its end line (\"Ok\" or the error);\n"
     "                    with --headless: keys of --keys reach INKEY$, --screenshot\n"
     "                    is the screen it left, standard output what it printed\n"

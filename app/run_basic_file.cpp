@@ -26,10 +26,9 @@ namespace {
 
 constexpr const char* kProgram = kProgramName;
 
-// The run itself; a failure of the screen that the runner let through ends
-// it as BASIC words the error.
-BasicEnd runOn(ScreenDevice& device, int screenMode, const std::string& text, std::string& printed) {
-    device.setMode(screenMode);
+// The run itself, from the text screen as BASIC starts; a failure of the
+// screen that the runner let through ends it as BASIC words the error.
+BasicEnd runOn(ScreenDevice& device, const std::string& text, std::string& printed) {
     try {
         return runBasic(text, device, BasicLimits{}, &printed);
     } catch (const DeviceError& e) {
@@ -48,8 +47,7 @@ int report(const std::string& printed, const BasicEnd& end, std::ostream& out, s
     return 1;
 }
 
-int runHeadless(const Options& o, int screenMode, const std::string& text, std::istream& in, std::ostream& out,
-                std::ostream& err) {
+int runHeadless(const Options& o, const std::string& text, std::istream& in, std::ostream& out, std::ostream& err) {
     KeyScript script;
     if (!o.keysFile.empty()) {
         try {
@@ -70,7 +68,7 @@ int runHeadless(const Options& o, int screenMode, const std::string& text, std::
     BasicEnd end;
     try {
         try {
-            end = runOn(device, screenMode, text, printed);
+            end = runOn(device, text, printed);
         } catch (const ScriptEnded&) {
             // Only a runner that went on polling after its stop gets here.
             end = {"Break", true};
@@ -99,11 +97,11 @@ int runWindow(const Options& o, int screenMode, const std::string& text, std::os
     std::string printed;
     BasicEnd end;
     try {
-        end = runOn(device, screenMode, text, printed);
+        end = runOn(device, text, printed);
         // A close that stopped the program closes the window too; else the
         // end line waits for a key, as in the editor.
         if (!(end.stopped && device.keyWasClose())) {
-            showEndLine(device, end);
+            showEndLineOnGraphics(device, end, screenMode);
             waitKeyOrPress(device);
         }
     } catch (const TerminationRequested&) {
@@ -131,7 +129,7 @@ int runBasicFile(const Options& o, int16_t requestedMode, std::istream& in, std:
     const int screenMode = profileFor(requestedMode)->screenMode;
     EndingSignals signals;
     try {
-        return o.headless ? runHeadless(o, screenMode, text, in, out, err) : runWindow(o, screenMode, text, out, err);
+        return o.headless ? runHeadless(o, text, in, out, err) : runWindow(o, screenMode, text, out, err);
     } catch (const TerminationRequested& t) {
         return 128 + t.signal();
     }

@@ -65,16 +65,13 @@ void runProgramCommand(EditorContext& ed) {
 
     ScreenDevice& s = ed.screen;
     const int textColour = s.textColor();
-    // The program starts on a clear screen of the editor's mode, as BASIC
-    // starts on a clear screen.
-    s.setMode(s.mode());
     BasicEnd end;
     try {
         end = runBasic(*text, s);
     } catch (const DeviceError& e) {
         end.message = errorMessage(e.number());
     }
-    showEndLine(s, end);
+    showEndLineOnGraphics(s, end, ed.profile.screenMode);
     waitKeyOrPress(s);
     redrawEditingScreen(ed);
     s.setTextColor(textColour);

@@ -144,25 +144,33 @@ TEST(RunCommand, RunsTheProgramThenEditingGoesOnAsItWas) {
     EXPECT_EQ(w.e.screen.textColor(), 15);
 }
 
-// The run starts on a clear screen of the editing mode: a program that sets
-// no mode draws on it, in every mode the editor edits in, and editing comes
-// back in that mode.
-TEST(RunCommand, RunsOnAClearScreenOfTheEditingMode) {
+// A program that sets no screen runs on the text screen, as BASIC starts;
+// the end line then shows on a clear screen of the editing mode, which the
+// window shows, and editing comes back in that mode. One that sets another
+// mode hands the editor back its own.
+TEST(RunCommand, EditingComesBackInItsModeWhateverScreenTheProgramLeft) {
     for (const int16_t mode : std::vector<int16_t>{1, 7, 8, 9, 12, 13}) {
-        SCOPED_TRACE(mode);
-        TempDir dir;
-        testing::put(dir.path(), "BOX.BAS", "10 LINE (1, 1)-(20, 20), 2, BF\n");
-        WorkingEditor w("R Enter \"BOX\" Enter idle:3 Space", dir, mode);
-        const Picture editing = w.e.picture();
-        w.e.loop();
-        const auto& polls = w.e.frontend.polls;
-        ASSERT_GE(polls.size(), 3u);
-        const Picture ended = pictureAt(polls[polls.size() - 2]);
-        EXPECT_EQ(ended.width, editing.width);
-        EXPECT_EQ(ended.at(10, 10), 2);
-        EXPECT_EQ(ended.at(ended.width / 2, ended.height / 2), 0) << "the editing view is gone";
-        EXPECT_TRUE(testing::samePicture(pictureAt(polls.back()), editing));
-        EXPECT_EQ(w.e.ed.profile.requestedMode, mode);
+        for (const char* program : {"10 PRINT \"hi\"\n", "10 SCREEN 9\n20 LINE (1, 1)-(20, 20), 2, BF\n"}) {
+            SCOPED_TRACE(std::to_string(mode) + ": " + program);
+            TempDir dir;
+            testing::put(dir.path(), "PROG.BAS", program);
+            WorkingEditor w("R Enter \"PROG\" Enter idle:3 Space", dir, mode);
+            const Picture editing = w.e.picture();
+            w.e.loop();
+            const auto& polls = w.e.frontend.polls;
+            ASSERT_GE(polls.size(), 3u);
+            const Picture ended = pictureAt(polls[polls.size() - 2]);
+            const bool drew = std::string(program).find("SCREEN") != std::string::npos;
+            EXPECT_EQ(ended.width, drew ? 640 : editing.width);
+            if (drew) {
+                EXPECT_EQ(ended.at(10, 10), 2);
+            }
+            const int cell = drew ? 14 : w.e.screen.facts().textCellHeight;
+            const Rect bottom{0, ended.height - cell, ended.width - 1, ended.height - 1};
+            EXPECT_TRUE(testing::sameIn(ended, endLineRow(drew ? 9 : w.e.ed.profile.screenMode, "Ok", ended), bottom));
+            EXPECT_TRUE(testing::samePicture(pictureAt(polls.back()), editing));
+            EXPECT_EQ(w.e.ed.profile.requestedMode, mode);
+        }
     }
 }
 

@@ -40,14 +40,37 @@ TEST_F(RunOption, PrintsWhatTheProgramPrintedThenItsEndAndShootsTheScreenItLeft)
 }
 
 TEST_F(RunOption, AnEndWithoutPrintingIsOkOnItsOwnLine) {
-    program("END.BAS", "10 LINE (1, 1)-(5, 5), 2, BF\n20 END\n");
-    const testing::RunResult r = runShell("--headless --run END.BAS 7 --screenshot shot.png");
+    program("END.BAS", "10 SCREEN 7\n20 LINE (1, 1)-(5, 5), 2, BF\n30 END\n");
+    const testing::RunResult r = runShell("--headless --run END.BAS --screenshot shot.png");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Ok\n");
     const auto shot = testing::readPng(path("shot.png").string());
     ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->width, 320) << "the screen of the mode given";
+    EXPECT_EQ(shot->width, 320) << "the program's screen";
     EXPECT_EQ(shot->at(3, 3), 2);
+}
+
+// A program that sets no screen prints on the text screen, as BASIC starts,
+// whatever mode the command line gives.
+TEST_F(RunOption, AProgramWithoutScreenPrintsOnTheTextScreen) {
+    program("TEXT.BAS", "PRINT \"one\";\nPRINT \"two\"\nPRINT 3\n");
+    const testing::RunResult r = runShell("--headless --run TEXT.BAS 13 --screenshot shot.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "onetwo\n 3 \nOk\n");
+    const std::string text = testing::contentsOf(path("shot.txt"));
+    EXPECT_EQ(text.substr(0, 10), "onetwo\n 3\n") << text;
+}
+
+// The script's keys reach INKEY$ in order (an extended key as NUL and its
+// scan code), and its wait steps move TIMER from 10:00:00.
+TEST_F(RunOption, TheScriptsKeysReachInkeyAndItsWaitsMoveTimer) {
+    program("KEYS.BAS",
+            "10 K$ = INKEY$: IF K$ = \"\" THEN 10\n20 PRINT ASC(K$); LEN(K$)\n30 N = N + 1: IF N < 3 THEN 10\n"
+            "40 PRINT TIMER\n");
+    script("a Up wait:2.5 \"b\"");
+    const testing::RunResult r = runShell("--headless --run KEYS.BAS --keys keys.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, " 97  1 \n 0  2 \n 98  1 \n 36002.5 \nOk\n");
 }
 
 // Esc in the script stops a program that never ends, and so does a script
