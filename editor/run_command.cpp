@@ -66,6 +66,11 @@ void runProgramCommand(EditorContext& ed) {
     ScreenDevice& s = ed.screen;
     const int textColour = s.textColor();
     BasicEnd end;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running{ed.runningProgram};
     try {
         end = runBasic(*text, s);
     } catch (const DeviceError& e) {
@@ -73,6 +78,7 @@ void runProgramCommand(EditorContext& ed) {
     }
     showEndLineOnGraphics(s, end, ed.profile.screenMode);
     waitKeyOrPress(s);
+    ed.runningProgram = false;
     redrawEditingScreen(ed);
     s.setTextColor(textColour);
 }
