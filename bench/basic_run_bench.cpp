@@ -17,7 +17,7 @@ namespace {
 // loop at the end.
 std::string animationProgram() {
     testing::TempDir folder;
-    FilledEditor e(12, 25, "Enter \"anim\" Enter");
+    FilledEditor e(12, 25, "Enter \"anim\" Enter Space Space Space Space");
     e.ed.keepFilesIn(folder.path());
     saveAnimation(e.ed);
     return testing::contentsOf(folder.path() / "ANIM.BAS");
@@ -26,11 +26,13 @@ std::string animationProgram() {
 // A run on a fresh headless device whose clock moves by the script's wait
 // steps; a poll takes the passive steps up to the next key or idle step,
 // so each wait is followed by an idle poll.
-void runOnce(const std::string& program, const KeyScript& script) {
+// A run that does not end with "Ok" measures something else: the
+// benchmark stops with its end line.
+void runOnce(benchmark::State& state, const std::string& program, const KeyScript& script) {
     HeadlessFrontend frontend(script, ScriptEnd::Close);
     ScreenDevice screen(frontend);
     const BasicEnd end = runBasic(program, screen);
-    benchmark::DoNotOptimize(end.message);
+    if (end.message != "Ok") state.SkipWithError(end.message.c_str());
 }
 
 // The whole program of an M save: the arrays read from DATA, the background,
@@ -41,7 +43,7 @@ void playLoopBench(benchmark::State& state) {
     std::string waits;
     for (int i = 0; i < 2000; ++i) waits += "wait:0.05 idle:1 ";
     const KeyScript script = parseKeyScript(waits);
-    for (auto _ : state) runOnce(program, script);
+    for (auto _ : state) runOnce(state, program, script);
 }
 BENCHMARK(playLoopBench)->Unit(benchmark::kMillisecond);
 
@@ -58,8 +60,8 @@ constexpr const char* kArithmetic =
 void arithmeticLoopBench(benchmark::State& state) {
     // Polls that find no key, so that the run is never stopped by the end
     // of the script.
-    const KeyScript script = parseKeyScript("idle:1000000000");
-    for (auto _ : state) runOnce(kArithmetic, script);
+    const KeyScript script = parseKeyScript("idle:10000000");
+    for (auto _ : state) runOnce(state, kArithmetic, script);
 }
 BENCHMARK(arithmeticLoopBench)->Unit(benchmark::kMillisecond);
 
