@@ -19,7 +19,7 @@ before(async () => {
 after(() => suite?.close());
 
 // Draws a box, then waits for ever: only Esc ends it.
-const program = '10 LINE (100, 50)-(300, 200), 4, BF\r\n20 GOTO 20\r\n';
+const program = '10 SCREEN 12\r\n20 LINE (100, 50)-(300, 200), 4, BF\r\n30 GOTO 30\r\n';
 
 async function waitForCanvas(editor, picture, label, ms = 10000) {
   const deadline = Date.now() + ms;
@@ -35,7 +35,7 @@ test('the Run button runs a stored program on the canvas, and a key after its en
   const file = join(freshDir('program'), 'BOX.BAS');
   writeFileSync(file, program);
   const expected = await headlessRunProgram(file, ['Esc']);
-  assert.equal(expected.stdout, 'Break in 20\n', 'the headless run stopped by Esc');
+  assert.equal(expected.stdout, 'Break in 30\n', 'the headless run stopped by Esc');
 
   const context = await suite.browser.newContext();
   try {
