@@ -1,7 +1,7 @@
 // The Run button beside a stored program: the editor runs it as R does,
-// the canvas shows what it draws, its keys (Esc here) reach the program,
-// a key after the end line brings the editing back as it was, and the
-// button is refused while a question is open.
+// the canvas shows what it draws, the keys typed reach its INKEY$, Esc
+// stops it, a key after the end line brings the editing back as it was, and
+// the button is refused while a question is open.
 
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
@@ -18,8 +18,10 @@ before(async () => {
 });
 after(() => suite?.close());
 
-// Draws a box, then waits for ever: only Esc ends it.
-const program = '10 SCREEN 12\r\n20 LINE (100, 50)-(300, 200), 4, BF\r\n30 GOTO 30\r\n';
+// Draws a box, then one more in a colour of the key typed (a: colour 1),
+// then waits for ever: only Esc ends it.
+const program = '10 SCREEN 12\r\n20 LINE (100, 50)-(300, 200), 4, BF\r\n30 K$ = INKEY$: IF K$ = "" THEN 30\r\n' +
+  '40 LINE (400, 50)-(500, 200), ASC(K$) MOD 16, BF\r\n50 GOTO 50\r\n';
 
 async function waitForCanvas(editor, picture, label, ms = 10000) {
   const deadline = Date.now() + ms;
@@ -34,8 +36,8 @@ async function waitForCanvas(editor, picture, label, ms = 10000) {
 test('the Run button runs a stored program on the canvas, and a key after its end brings the editing back', async () => {
   const file = join(freshDir('program'), 'BOX.BAS');
   writeFileSync(file, program);
-  const expected = await headlessRunProgram(file, ['Esc']);
-  assert.equal(expected.stdout, 'Break in 30\n', 'the headless run stopped by Esc');
+  const expected = await headlessRunProgram(file, ['a', 'Esc']);
+  assert.equal(expected.stdout, 'Break in 50\n', 'the headless run stopped by Esc');
 
   const context = await suite.browser.newContext();
   try {
@@ -55,7 +57,9 @@ test('the Run button runs a stored program on the canvas, and a key after its en
     await editor.play(['Esc']);
 
     await button.click();
-    await waitForCanvas(editor, expected.picture, 'the program running');
+    await editor.idle();
+    await editor.play(['a']);
+    await waitForCanvas(editor, expected.picture, 'the program running, after its key');
     await editor.play(['Esc']);
     await editor.page.waitForTimeout(200);
     const ended = await editor.canvas();
