@@ -61,6 +61,15 @@ TEST_F(RunOption, AProgramWithoutScreenPrintsOnTheTextScreen) {
     EXPECT_EQ(text.substr(0, 10), "onetwo\n 3\n") << text;
 }
 
+// In a program without line numbers the N of "in N" is the line's number in
+// the file, counting from 1.
+TEST_F(RunOption, AnUnnumberedProgramsErrorNamesItsLineInTheFile) {
+    program("PUPIL.BAS", "' a pupil's program\r\nPRINT 1\r\nREAD A\r\n");
+    const testing::RunResult r = runShell("--headless --run PUPIL.BAS");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, " 1 \nOut of DATA in 3\n");
+}
+
 // The script's keys reach INKEY$ in order (an extended key as NUL and its
 // scan code), and its wait steps move TIMER from 10:00:00.
 TEST_F(RunOption, TheScriptsKeysReachInkeyAndItsWaitsMoveTimer) {
