@@ -22,6 +22,7 @@ scripts/fuzz.sh --all 10
 tests/window_smoke.sh build/tesro2
 tests/window_pointer.sh build/tesro2
 tests/window_size.sh build/tesro2
+tests/window_run.sh build/tesro2
 # The Debian package (build-package/): lintian, the menu entry, the manual
 # page, installed with apt, started from the menu, purged without a trace.
 tests/package/run.sh

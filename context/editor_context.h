@@ -45,6 +45,9 @@ struct EditorContext {
     // The folder the exit screen names (code page 437) when the program chose
     // it for the user; empty when the user gave it or it is the current one.
     std::string namedFolder;
+    // While a BASIC program runs (the R key) the screen is the program's, in
+    // whatever mode it set.
+    bool runningProgram = false;
 
     void keepFilesIn(const std::filesystem::path& directory, FileSystem& fs) {
         files = std::make_unique<FileLayer>(directory, fs);

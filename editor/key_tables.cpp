@@ -4,6 +4,7 @@
 
 #include "context/editor_context.h"
 #include "device/keys.h"
+#include "editor/run_command.h"
 #include "files/load_image.h"
 #include "files/save_image.h"
 #include "image/animate.h"
@@ -121,7 +122,7 @@ const std::array<KeyBinding, 13> kExtended{{
      [](EditorContext& ed, int) { toggleStatus(ed, EditStatus::Delete); }},
 }};
 
-const std::array<KeyBinding, 35> kOrdinary{{
+const std::array<KeyBinding, 36> kOrdinary{{
     {controlKey('C'),
      "Ctrl+C",
      "copy the buffer into the clipboard",
@@ -181,6 +182,7 @@ const std::array<KeyBinding, 35> kOrdinary{{
     {'U', "U", "replace the colour under the cursor", [](EditorContext& ed, int) { replaceColourAtCursor(ed); }},
     {'W', "W", "mirrored drawing on and off", [](EditorContext& ed, int) { toggleMirrorDrawing(ed); }},
     {'J', "J", "the onion skin on and off", [](EditorContext& ed, int) { toggleOnionSkin(ed); }},
+    {'R', "R", "run a BASIC program from the shapes folder", [](EditorContext& ed, int) { runProgramCommand(ed); }},
 }};
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST(MainLoop, KeysWithoutMeaningChangeNothing) {
     // Letters that no command uses, in both cases, the digits other than 1
     // to 3, and keys that no table lists.
     const std::string keys =
-        "r R z Z 0 4 5 6 7 8 9 "
+        "z Z 0 4 5 6 7 8 9 "
         "Tab Space Backspace Ins F5 F6 F7 F8 F9 F10 Ctrl+A Ctrl+B ! : \"#\"";
     ScriptedEditor e(keys);
     e.run();

@@ -114,7 +114,7 @@ void checkState(const EditorContext& ed, Problems& problems) {
     if (ed.imageCounter < 0) fail("image counter " + std::to_string(ed.imageCounter));
     if (s.blinkColour < 0 || s.blinkColour > 15) fail("blink colour " + std::to_string(s.blinkColour));
     const int mode = ed.screen.mode();
-    if (mode != 0 && mode != ed.profile.screenMode)
+    if (mode != 0 && mode != ed.profile.screenMode && !ed.runningProgram)
         fail("screen in mode " + std::to_string(mode) + ", profile says " + std::to_string(ed.profile.screenMode));
 }
 

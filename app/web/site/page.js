@@ -70,6 +70,7 @@
     deleteFile: 5,
     buffersGif: 6,
     animationGif: 7,
+    runProgram: 8,
   };
   function ask(kind, fields) {
     return new Promise((resolve) => {
@@ -388,6 +389,16 @@
           item.append(' ', gif);
         }
       }
+      if (name.toUpperCase().endsWith('.BAS')) {
+        const run = document.createElement('button');
+        run.type = 'button';
+        run.className = 'run';
+        run.textContent = 'Run';
+        run.title = 'Run ' + name + ' here, as R does; Esc stops it';
+        run.dataset.run = name;
+        run.addEventListener('click', () => runStored(name));
+        item.append(' ', run);
+      }
       const remove = document.createElement('button');
       remove.type = 'button';
       remove.className = 'delete';
@@ -415,6 +426,15 @@
       choosing--;
       settleIdle();
     }
+    canvas.focus();
+  }
+
+  // The editor runs the program, from its next poll, when it is back to
+  // editing (it refuses while a question is open); its keys then go to the
+  // program, and the canvas keeps them.
+  async function runStored(name) {
+    const answer = await ask('runProgram', { name });
+    if (answer.message) say(answer.message);
     canvas.focus();
   }
 
