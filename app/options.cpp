@@ -68,6 +68,13 @@ ExchangeRequest exchangeOf(ArgReader& r, const Options& o, std::string_view name
     return {ExchangeRequest::Kind::Import, second, first};
 }
 
+// --run takes the program by its path and runs it alone.
+void checkRun(const Options& o) {
+    if (o.exchange) throw OptionsError("give --run or --export / --import, not both");
+    if (o.documents || !o.start.directory.empty())
+        throw OptionsError("--run takes the program file's path; give no --dir or --documents");
+}
+
 // The folder of --dir must be there, be a folder, and let its files be
 // listed and opened; each refusal says which it is.
 void checkDirectory(const std::string& dir) {
@@ -120,6 +127,12 @@ constexpr const char* kLongOptionsHelp =
     "                    animation, with a play loop at the end of NAME.BAS\n"
     "  P                 while editing: play the painted buffers as frames; PgUp or +\n"
     "                    faster, PgDn or - slower, arrows move, Enter or Esc ends\n"
+    "  --run PROG.BAS    run the BASIC program file PROG.BAS (a path) on the screen\n"
+    "                    of the mode given, then its end line (\"Ok\" or the error);\n"
+    "                    with --headless: keys of --keys reach INKEY$, --screenshot\n"
+    "                    is the screen it left, standard output what it printed\n"
+    "  R                 while editing: run a BASIC program NAME.BAS of the shapes\n"
+    "                    folder; Esc stops it, a key after its end line goes back\n"
     "  -h, --help        this text\n"
     "  --version         the version line\n";
 
@@ -150,6 +163,9 @@ Options parseOptions(int argc, const char* const* argv) {
             o.start.programForm = ProgramForm::Numbered;
         } else if (arg == "--documents") {
             o.documents = true;
+        } else if (is(arg, "--run")) {
+            o.run = r.value("--run", arg);
+            if (o.run.empty()) throw OptionsError("--run needs a program file");
         } else if (is(arg, "--recovery-dir")) {
             o.recoveryDir = r.value("--recovery-dir", arg);
         } else if (is(arg, "--scale")) {
@@ -175,7 +191,8 @@ Options parseOptions(int argc, const char* const* argv) {
     if (o.documents && !o.start.directory.empty()) throw OptionsError("give --dir or --documents, not both");
     if (o.documents && o.exchange)
         throw OptionsError("--documents goes with the editor; give --export and --import a --dir");
-    if (o.headless && o.keysFile.empty())
+    if (!o.run.empty()) checkRun(o);
+    if (o.headless && o.keysFile.empty() && o.run.empty())
         throw OptionsError("--headless needs --keys FILE (or --keys - for standard input)");
     if (!o.headless && !o.keysFile.empty()) throw OptionsError("--keys goes with --headless");
     if (!o.headless && !o.screenshot.empty()) throw OptionsError("--screenshot goes with --headless");

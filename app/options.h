@@ -38,6 +38,8 @@ struct Options {
     // --recovery-dir: where the recovery copies of unsaved work go; empty for
     // the user's state folder in the window and for none in a headless run.
     std::string recoveryDir;
+    // --run PROG.BAS: the program file to run, by its path, instead of editing.
+    std::string run;
 };
 
 class OptionsError : public std::runtime_error {

@@ -14,6 +14,7 @@
 #include "app/folder_on_demand.h"
 #include "app/options.h"
 #include "app/recovery_for_run.h"
+#include "app/run_basic_file.h"
 #include "app/snapshot_file.h"
 #include "context/editor_context.h"
 #include "device/device_error.h"
@@ -256,6 +257,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         err << kProgram << ": " << unsupportedModeMessage(o.start.modeDigits) << '\n';
         return 2;
     }
+    if (!o.run.empty()) return runBasicFile(o, *mode, in, out, err);
     std::optional<std::filesystem::path> documents;
     if (o.documents) {
         try {

@@ -68,6 +68,9 @@ public:
     void putImage(double x, double y, const GraphicsArray& array, PutManner manner);
 
     void setTextCursor(int row, int column);
+    // Where the next printed character goes, counting from 1.
+    int textCursorRow() const { return mode_ == 0 ? text_.cursorRow() : textRow_; }
+    int textCursorColumn() const { return mode_ == 0 ? text_.cursorColumn() : textColumn_; }
     void printText(const std::string& text, bool lineEnd = true);
     void setTextColor(int colour);
     int textColor() const { return textColour_; }

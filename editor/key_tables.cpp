@@ -4,6 +4,7 @@
 
 #include "context/editor_context.h"
 #include "device/keys.h"
+#include "editor/run_command.h"
 #include "files/load_image.h"
 #include "files/save_image.h"
 #include "image/animate.h"
@@ -114,7 +115,7 @@ const std::array<KeyBinding, 13> kExtended{{
      [](EditorContext& ed, int) { toggleStatus(ed, EditStatus::Delete); }},
 }};
 
-const std::array<KeyBinding, 24> kOrdinary{{
+const std::array<KeyBinding, 25> kOrdinary{{
     {controlKey('C'),
      "Ctrl+C",
      "copy the buffer into the clipboard",
@@ -151,6 +152,7 @@ const std::array<KeyBinding, 24> kOrdinary{{
     {'C', "C", "choose the drawing colour", [](EditorContext& ed, int) { pickColour(ed); }},
     {'N', "N", "start a new image", [](EditorContext& ed, int) { newImage(ed); }},
     {'G', "G", "change the grid size", [](EditorContext& ed, int) { changeGridAndView(ed); }},
+    {'R', "R", "run a BASIC program from the shapes folder", [](EditorContext& ed, int) { runProgramCommand(ed); }},
 }};
 
 }  // namespace

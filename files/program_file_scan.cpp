@@ -18,8 +18,6 @@ constexpr long kNumberLimit = 100000;
 // text: a file with one is taken for something else.
 constexpr std::size_t kLongestLine = 64 * 1024;
 constexpr char kEndOfFile = 0x1A;
-// A full file of the largest sprites of mode 12 is under 1 MB.
-constexpr std::uint64_t kLargestProgram = 4 * 1024 * 1024;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -142,7 +140,7 @@ ProgramFileFacts scanProgramFile(FileLayer& files, const std::string& name) {
     files.openFile(name, FileMode::Random, kBlock);
     const std::uint64_t length = files.fileLength();
     ProgramFileFacts facts;
-    if (length > kLargestProgram) {
+    if (length > kLargestProgramFile) {
         facts.tooLarge = true;
         facts.text = false;
         files.closeFile();
@@ -161,7 +159,7 @@ ProgramFileFacts scanProgramFile(FileLayer& files, const std::string& name) {
 
 ProgramFileFacts scanProgramText(std::span<const std::uint8_t> bytes) {
     ProgramFileFacts facts;
-    if (bytes.size() > kLargestProgram) {
+    if (bytes.size() > kLargestProgramFile) {
         facts.tooLarge = true;
         facts.text = false;
         return facts;

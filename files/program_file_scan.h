@@ -11,6 +11,10 @@ namespace tessaro {
 
 class FileLayer;
 
+// The largest program file the editor reads: a full file of the largest
+// sprites of mode 12 is under 1 MB.
+inline constexpr std::uint64_t kLargestProgramFile = 4 * 1024 * 1024;
+
 // What a shape program file that exists tells a save that adds a block.
 struct ProgramFileFacts {
     // Whether BASIC can read it as program text: not a tokenised or

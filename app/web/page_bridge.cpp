@@ -15,6 +15,7 @@
 #include "app/web/page_files.h"
 #include "app/web/page_options.h"
 #include "context/editor_context.h"
+#include "device/ascii.h"
 #include "device/device_error.h"
 #include "device/screen_device.h"
 #include "device/web/web_frontend.h"
@@ -150,7 +151,16 @@ std::string loadWhenIdle(const std::string& base) {
 }
 
 // The page's requests, taken one at a time at the editor's polls.
-enum class Request { None = 0, StoreFile = 1, StorePicture = 2, ShapePicture = 3, KeepWork = 4, DeleteFile = 5 };
+// RunProgram is 7, apart from 6, which a download of the play as a picture takes.
+enum class Request {
+    None = 0,
+    StoreFile = 1,
+    StorePicture = 2,
+    ShapePicture = 3,
+    KeepWork = 4,
+    DeleteFile = 5,
+    RunProgram = 7
+};
 
 // clang-format off
 EM_JS(int, pageNextRequest, (), { return Module.page.nextRequest(); });
@@ -256,6 +266,18 @@ std::string deleteFile() {
     return deleteStoredFile(*session->ed.files, session->fs, kFolder, name);
 }
 
+// A stored program runs as the pupil would run it with R, only while the
+// editor waits for a command: no question is open then, nor any file.
+std::string runStoredProgram() {
+    const std::string name = requestName();
+    if (name.size() < 5 || asciiUpper(name.substr(name.size() - 4)) != ".BAS") return name + " is no BASIC program.";
+    if (session->ended) return name + " was not run: the editor has ended. Reload the page to run it.";
+    if (!session->frontend.atCommand())
+        return name + " was not run: the editor is busy. Run it again once it is back to editing.";
+    session->frontend.queueKeys(runKeys(name.substr(0, name.size() - 4)));
+    return {};
+}
+
 void serveRequests() {
     for (;;) {
         const auto request = static_cast<Request>(pageNextRequest());
@@ -266,6 +288,10 @@ void serveRequests() {
         }
         if (request == Request::DeleteFile) {
             pageRequestDone(deleteFile().c_str(), nullptr, 0, 0);
+            continue;
+        }
+        if (request == Request::RunProgram) {
+            pageRequestDone(runStoredProgram().c_str(), nullptr, 0, 0);
             continue;
         }
         if (request == Request::ShapePicture) {

@@ -178,6 +178,13 @@ std::vector<std::string> loadKeys(const std::string& base) {
     return keys;
 }
 
+std::vector<std::string> runKeys(const std::string& base) {
+    std::vector<std::string> keys{"R", "\r"};
+    for (const char c : base) keys.emplace_back(1, c);
+    keys.emplace_back("\r");
+    return keys;
+}
+
 std::string importPicture(FileLayer& files, const std::string& base, const DecodedPicture& picture, int requestedMode,
                           ProgramForm form) {
     try {

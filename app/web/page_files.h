@@ -65,6 +65,10 @@ std::string deleteStoredFile(FileLayer& files, FileSystem& fs, const std::filesy
 // Enter.
 std::vector<std::string> loadKeys(const std::string& base);
 
+// The keys that run the stored program BASE.BAS as the pupil would: R, Ok,
+// the name, Enter.
+std::vector<std::string> runKeys(const std::string& base);
+
 // The picture as BASE.BAS and BASE.VGA of the requested mode, one pixel a
 // cell, as --import writes them, BASE.BAS in the form given; "" when
 // written, else why not (a picture too large for the grid, a shape that

@@ -61,7 +61,8 @@
     if (wakeEditor) wakeEditor();
   }
   // A request to the editor: resolves with its answer once a poll took it.
-  const requestKinds = { storeFile: 1, storePicture: 2, shapePicture: 3, keepWork: 4, deleteFile: 5 };
+  // 6 is left to the download of the play as a picture.
+  const requestKinds = { storeFile: 1, storePicture: 2, shapePicture: 3, keepWork: 4, deleteFile: 5, runProgram: 7 };
   function ask(kind, fields) {
     return new Promise((resolve) => {
       pendingRequests.push({ kind: requestKinds[kind], resolve, ...fields });
@@ -348,6 +349,16 @@
         });
         item.append(' ', png);
       }
+      if (name.toUpperCase().endsWith('.BAS')) {
+        const run = document.createElement('button');
+        run.type = 'button';
+        run.className = 'run';
+        run.textContent = 'Run';
+        run.title = 'Run ' + name + ' here, as R does; Esc stops it';
+        run.dataset.run = name;
+        run.addEventListener('click', () => runStored(name));
+        item.append(' ', run);
+      }
       const remove = document.createElement('button');
       remove.type = 'button';
       remove.className = 'delete';
@@ -375,6 +386,15 @@
       choosing--;
       settleIdle();
     }
+    canvas.focus();
+  }
+
+  // The editor runs the program, from its next poll, when it is back to
+  // editing (it refuses while a question is open); its keys then go to the
+  // program, and the canvas keeps them.
+  async function runStored(name) {
+    const answer = await ask('runProgram', { name });
+    if (answer.message) say(answer.message);
     canvas.focus();
   }
 

@@ -67,3 +67,20 @@ export function filesOf(dir) {
   for (const name of readdirSync(dir).sort()) files.set(name, readFileSync(join(dir, name)));
   return files;
 }
+
+// The program file at path run by `--headless --run` with the keys:
+// { picture (the screen it left), stdout (what it printed and its end) }.
+export async function headlessRunProgram(path, tokens, { mode = 12 } = {}) {
+  const work = freshDir('program');
+  const keys = join(work, 'keys.txt');
+  const shot = join(work, 'end.png');
+  writeFileSync(keys, keyScript(tokens));
+  const args = ['--headless', '--run', path, '--keys', keys, '--screenshot', shot, String(mode)];
+  let out;
+  try {
+    out = await run(tesro2, args, { timeout: 30000 });
+  } catch (e) {
+    throw new Error(`${tesro2} ${args.join(' ')} failed (${e.code ?? e.signal}): ${e.stderr || e.message}`);
+  }
+  return { picture: readIndexedPng(shot), stdout: out.stdout };
+}

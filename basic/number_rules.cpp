@@ -1,0 +1,81 @@
+#include "basic/number_rules.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "basic/basic_error.h"
+
+namespace tessaro {
+
+int roundToInteger(const Value& v) {
+    if (v.isString()) throw BasicError{kTypeMismatch};
+    const double r = std::round(v.number);
+    if (!(r >= -32768 && r <= 32767)) throw BasicError{kOverflow};
+    return static_cast<int>(r);
+}
+
+double truncateToSingle(double v) {
+    if (v == 0 || !std::isfinite(v)) return v;
+    // As PC-BASIC converts: the binary exponent taken towards zero, so that
+    // below 2^23 the mantissa keeps 23 bits, above it 24.
+    const double magnitude = std::fabs(v);
+    const int exp = static_cast<int>(std::trunc(std::log2(magnitude) - 23));
+    double mantissa = std::trunc(std::ldexp(magnitude, -exp));
+    int e = exp;
+    while (mantissa <= 0x7FFFFF) mantissa *= 2, --e;
+    while (mantissa > 0xFFFFFF) mantissa = std::floor(mantissa / 2), ++e;
+    return std::copysign(std::ldexp(mantissa, e), v);
+}
+
+double singlePowerInteger(double x, int n) {
+    if (n < 0) {
+        const double d = singlePowerInteger(x, -n);
+        if (d == 0) return INFINITY;
+        return static_cast<float>(1.0 / d);
+    }
+    if (n == 0) return 1;
+    if (n == 1) return static_cast<float>(x);
+    const double half = singlePowerInteger(x, n / 2);
+    const double square = static_cast<float>(half * half);
+    return n % 2 ? static_cast<float>(square * x) : square;
+}
+
+double valueOfText(const std::string& text) {
+    std::string digits;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n') continue;
+        digits += c == 'd' || c == 'D' ? 'E' : c;
+    }
+    if (digits.size() > 1 && digits[0] == '&') {
+        const bool hex = digits[1] == 'H' || digits[1] == 'h';
+        const long v =
+            std::strtol(digits.c_str() + (hex || digits[1] == 'O' || digits[1] == 'o' ? 2 : 1), nullptr, hex ? 16 : 8);
+        return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
+    }
+    const double v = std::strtod(digits.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0;
+}
+
+std::array<uint8_t, 8> storedBytes(const Value& v, int& size) {
+    std::array<uint8_t, 8> b{};
+    if (v.type == BasicType::Integer) {
+        const auto n = static_cast<uint16_t>(static_cast<int16_t>(v.number));
+        b[0] = static_cast<uint8_t>(n & 0xFF);
+        b[1] = static_cast<uint8_t>(n >> 8);
+        size = 2;
+        return b;
+    }
+    size = v.type == BasicType::Double ? 8 : 4;
+    if (v.number == 0) return b;
+    int e = 0;
+    const double fraction = std::frexp(std::fabs(v.number), &e);
+    uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    mantissa = size == 8 ? mantissa << 3 : mantissa >> 29;
+    const int bytes = size - 1;
+    for (int i = 0; i < bytes; ++i) b[i] = static_cast<uint8_t>((mantissa >> (8 * i)) & 0xFF);
+    b[bytes - 1] = static_cast<uint8_t>((b[bytes - 1] & 0x7F) | (v.number < 0 ? 0x80 : 0));
+    b[bytes] = static_cast<uint8_t>(e + 128);
+    return b;
+}
+
+}  // namespace tessaro

@@ -1,0 +1,16 @@
+#include "basic/program_run.h"
+
+#include "basic/interpreter.h"
+#include "basic/parser.h"
+
+namespace tessaro {
+
+BasicEnd runBasic(std::string_view source, ScreenDevice& screen, const BasicLimits& limits, std::string* printed) {
+    // A program starts on the text screen, as BASIC itself does.
+    if (screen.mode() != 0) screen.setMode(0);
+    screen.clearScreen();
+    Interpreter run(parseBasic(source), screen, limits, printed);
+    return run.run();
+}
+
+}  // namespace tessaro

@@ -1,0 +1,109 @@
+// tesro2 --run PROG.BAS on the headless device: what the program printed
+// and its end line on standard output, the screen it left as the
+// screenshot, Esc and a used-up script stopping it, and the files and
+// options it refuses with their statuses.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/binary_run.h"
+#include "tests/support/device/png_reader.h"
+
+namespace tessaro {
+namespace {
+
+using testing::shellQuoted;
+
+class RunOption : public testing::BinaryTest {
+protected:
+    void program(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+};
+
+TEST_F(RunOption, PrintsWhatTheProgramPrintedThenItsEndAndShootsTheScreenItLeft) {
+    program("DRAW.BAS", "10 SCREEN 12\r\n20 LINE (100, 50)-(300, 200), 4, BF\r\n30 PRINT \"hello\"\r\n40 READ A\r\n");
+    const testing::RunResult r = runShell("--headless --run DRAW.BAS --screenshot shot.png");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "hello\nOut of DATA in 40\n");
+    EXPECT_EQ(r.err, "");
+    const auto shot = testing::readPng(path("shot.png").string());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 640);
+    EXPECT_EQ(shot->at(200, 100), 4);
+    // The screen before the end line: the last text row is as the program left it.
+    for (int x = 0; x < 640; ++x) EXPECT_EQ(shot->at(x, 470), 0) << x;
+}
+
+TEST_F(RunOption, AnEndWithoutPrintingIsOkOnItsOwnLine) {
+    program("END.BAS", "10 LINE (1, 1)-(5, 5), 2, BF\n20 END\n");
+    const testing::RunResult r = runShell("--headless --run END.BAS 7 --screenshot shot.png");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Ok\n");
+    const auto shot = testing::readPng(path("shot.png").string());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 320) << "the screen of the mode given";
+    EXPECT_EQ(shot->at(3, 3), 2);
+}
+
+// Esc in the script stops a program that never ends, and so does a script
+// used up (as a window's close does), or none at all; each is a run that
+// ended, status 0.
+TEST_F(RunOption, EscOrTheScriptsEndStopsAnEndlessProgram) {
+    program("LOOP.BAS", "10 X = X + 1\n20 GOTO 10\n");
+    for (const std::string keys : {"--keys esc.txt", "--keys waits.txt", ""}) {
+        SCOPED_TRACE(keys);
+        script("wait:1 wait:1 Esc", "esc.txt");
+        script("wait:5 wait:5", "waits.txt");
+        const testing::RunResult r = runShell("--headless --run LOOP.BAS " + keys);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out == "Break in 10\n" || r.out == "Break in 20\n") << r.out;
+    }
+}
+
+TEST_F(RunOption, RefusesFilesThatAreNoProgramWithStatusOne) {
+    std::filesystem::create_directory(path("FOLDER.BAS"));
+    program("BINARY.BAS", std::string("\xFF\x10\x00\x01", 4));
+    program("LARGE.BAS", std::string(4 * 1024 * 1024 + 1, ' '));
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    for (const Case& c : std::vector<Case>{{"MISSING.BAS", "no such file"},
+                                           {"FOLDER.BAS", "is a folder"},
+                                           {"BINARY.BAS", "is not a program text"},
+                                           {"LARGE.BAS", "larger than the 4 MB"}}) {
+        SCOPED_TRACE(c.file);
+        const testing::RunResult r = runShell(std::string("--headless --run ") + c.file);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(RunOption, RefusesABadScriptAndOptionsThatDoNotGoWithIt) {
+    program("END.BAS", "10 END\n");
+    script("Frobnicate");
+    EXPECT_EQ(runShell("--headless --run END.BAS --keys keys.txt").status, 2);
+    for (const std::string args : {"--headless --run END.BAS --dir .",
+                                   "--headless --run END.BAS --documents",
+                                   "--run END.BAS --export A a.png",
+                                   "--headless --run",
+                                   "--run="}) {
+        SCOPED_TRACE(args);
+        const testing::RunResult r = runShell(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("--run"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace tessaro
