@@ -19,6 +19,12 @@ what it shows. Remarks of the program may carry, word for word:
                                 the runner must end so, and its text and
                                 screen are PC-BASIC's up to that line
 
+  ' known difference: WHY     the runner is known to differ from PC-BASIC
+                                here until it is mended: the differences are
+                                printed, marked so, and do not fail the test;
+                                a run that agrees fails it, so that the
+                                remark is taken away
+
 basic_corpus/qb/NAME.BAS, where there is one, is the same program in the
 unnumbered QBasic-style form (labels, block IF, DO/LOOP, which PC-BASIC
 does not read): the runner runs it and is held to PC-BASIC's run of
@@ -58,7 +64,20 @@ def key_tokens(text):
 
 
 def check_program(path, tesro2, python, work):
-    """The faults of one corpus program, as lines of text."""
+    """The faults of one corpus program, as lines of text, and the reason
+    the runner is known to differ on it (None when it is not)."""
+    faults = find_faults(path, tesro2, python, work)
+    known = remark(path.read_bytes().decode("latin-1"), "known difference")
+    if known is None:
+        return faults, None
+    if not faults:
+        return ["the runner agrees with PC-BASIC now: take the remark ' known difference away"], None
+    if any(f.startswith("the corpus is wrong") for f in faults):
+        return faults, None
+    return faults, known
+
+
+def find_faults(path, tesro2, python, work):
     folder = work / path.stem
     folder.mkdir()
     text = path.read_bytes().decode("latin-1")
@@ -111,11 +130,14 @@ def main():
             ThreadPoolExecutor(max(2, min(8, os.cpu_count() or 2))) as pool:
         runs = [(p, pool.submit(check_program, p, tesro2, python, pathlib.Path(tmp))) for p in programs]
         for path, run in runs:
-            faults = run.result()
-            print(f"{path.name}: {'FAIL' if faults else 'ok'}", flush=True)
+            faults, known = run.result()
+            if known:
+                print(f"{path.name}: KNOWN DIFFERENCE, expected to fail until the runner is mended: {known}")
+            else:
+                print(f"{path.name}: {'FAIL' if faults else 'ok'}", flush=True)
+                failed = failed or bool(faults)
             for fault in faults[:6]:
                 print(f"  {fault}")
-            failed = failed or bool(faults)
     return 1 if failed else 0
 
 

@@ -148,7 +148,7 @@ class PcBasicFailed(Exception):
 def run_in_pcbasic(python, program, keys=(), budget=200_000, timeout=120):
     """Runs the program file (a path) in a fresh session in its own folder;
     the reply described above, the screen as a list of rows of bytes."""
-    program = pathlib.Path(program)
+    program = pathlib.Path(program).resolve()
     request = dict(folder=str(program.parent), program=program.name, keys=key_codes(keys), budget=budget)
     env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
     env["HOME"] = str(program.parent)  # PC-BASIC keeps its settings there

@@ -4,7 +4,7 @@ runner and holds the runner to PC-BASIC: the same end line, printed text and
 final screen (run_compare.py). Program k of a run is made from seed
 SEED + k alone, so a failing one is made again with --seed SEED+k --count 1.
 
-  random_in_both.py TESRO2                       the test: seed 1, 120 programs
+  random_in_both.py TESRO2                       the test: seed 1, 500 programs
   random_in_both.py TESRO2 --seed S --count N    N programs from seed S
   random_in_both.py TESRO2 --seconds T           the soak: programs until T seconds
                                                  have passed (seed from --seed or 1)
@@ -32,7 +32,7 @@ from run_compare import compare_runs  # noqa: E402
 from runner_run import RunnerFailed, run_in_runner  # noqa: E402
 from saved_shape_in_basic import find_pcbasic  # noqa: E402
 
-TEST_COUNT = 120
+TEST_COUNT = 500
 
 
 def check_seed(seed, tesro2, python, work):

@@ -65,7 +65,7 @@ def runner_script(keys):
 def run_in_runner(tesro2, program, keys=(), mode=None, timeout=120):
     """Runs the program file (a path) in the runner; a dict of printed (the
     text before the end line), end (the end line), screen (rows of bytes)."""
-    program = pathlib.Path(program)
+    program = pathlib.Path(program).resolve()
     folder = program.parent
     stem = program.stem
     script, shot = folder / f"{stem}.runner_keys.txt", folder / f"{stem}.runner.png"

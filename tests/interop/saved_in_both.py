@@ -37,7 +37,7 @@ from run_compare import compare_runs  # noqa: E402
 from runner_run import RunnerFailed, run_in_runner  # noqa: E402
 from saved_shape_in_basic import find_pcbasic  # noqa: E402
 
-OWN_MODES = {12: dict(colours=16, size=(640, 480)), 13: dict(colours=256, size=(320, 200))}
+OWN_MODES = {12: dict(size=(640, 480)), 13: dict(size=(320, 200))}
 
 
 def save(tesro2, folder, mode, grid, kinds, gw, frames=1):
@@ -45,12 +45,10 @@ def save(tesro2, folder, mode, grid, kinds, gw, frames=1):
     frames. Returns the program's path and the cells of each block."""
     folder.mkdir(parents=True)
     seed = mode * 100 + grid[0]
-    colours = OWN_MODES[mode]["colours"] if mode in OWN_MODES else None
-    if colours:
-        # design() takes up to 16 colours: a 256-colour shape uses them spread over its palette.
-        cells = [{c: (v * 15) % colours for c, v in shape(7, grid, seed + k).items()} for k in range(frames)]
-    else:
-        cells = [shape(mode, grid, seed + k, 0.25 if kinds == "M" else 1.0) for k in range(frames)]
+    # Modes 12 and 13 are painted in the first 16 colours, as the keys of
+    # paint_keys choose them.
+    cells = [shape(7 if mode in OWN_MODES else mode, grid, seed + k, 0.25 if kinds == "M" else 1.0)
+             for k in range(frames)]
     name = "anim" if kinds == "M" else "ship"
     run_editor(tesro2, folder, mode, painted(grid, cells) + saved(kinds, name, frames=frames), gw=gw)
     program = folder / f"{name.upper()}.BAS"
