@@ -1,0 +1,2 @@
+10 PRINT 1E+1200
+20 PRINT -1D+400; "after"
