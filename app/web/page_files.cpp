@@ -97,7 +97,7 @@ ChosenFile chosenFile(const std::string& fileName) {
     const std::string shown = quotedName(fileName, kShownNameChars);
     const std::size_t dot = fileName.rfind('.');
     const std::string extension = dot == std::string::npos ? "" : asciiUpper(fileName.substr(dot + 1));
-    ChosenFile file{ChosenKind::DataFile, {}};
+    ChosenFile file{ChosenKind::DataFile, {}, {}};
     if (extension == "VGA") {
         file.kind = ChosenKind::DataFile;
     } else if (extension == "BAS") {
