@@ -101,7 +101,7 @@ int runWindow(const Options& o, int screenMode, const std::string& text, std::os
         // A close that stopped the program closes the window too; else the
         // end line waits for a key, as in the editor.
         if (!(end.stopped && device.keyWasClose())) {
-            showEndLineOnGraphics(device, end, screenMode);
+            showEndLine(device, end);
             waitKeyOrPress(device);
         }
     } catch (const TerminationRequested&) {

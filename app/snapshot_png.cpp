@@ -7,10 +7,10 @@
 #error "CMakeLists.txt sets TESSARO_WITH_LIBPNG to 1 or 0 from its TESSARO_PNG option"
 #endif
 #if TESSARO_WITH_LIBPNG
-#include "device/bitmap_font.h"
 #include "device/mode_table.h"
 #include "device/palette.h"
 #include "device/screen_device.h"
+#include "device/text_picture.h"
 #include "png/png_image.h"
 #endif
 
@@ -25,33 +25,19 @@ struct IndexedPicture {
     std::vector<uint8_t> pixels;
 };
 
-// The text screen as the 8 x 16 cells of a 640 x 400 picture.
-IndexedPicture renderTextScreen(const TextScreen& text) {
-    constexpr int kCellHeight = kTextScreenCellHeight;
-    IndexedPicture pic{TextScreen::kColumns * 8, TextScreen::kRows * kCellHeight, {}};
-    pic.pixels.assign(static_cast<size_t>(pic.width) * pic.height, 0);
-    for (int row = 1; row <= TextScreen::kRows; ++row) {
-        for (int col = 1; col <= TextScreen::kColumns; ++col) {
-            const auto& cell = text.cell(row, col);
-            const auto glyph = bitmapGlyph(cell.ch, kCellHeight);
-            for (int r = 0; r < kCellHeight; ++r) {
-                for (int b = 0; b < 8; ++b) {
-                    if (glyph[r] & (0x80 >> b))
-                        pic.pixels[static_cast<size_t>((row - 1) * kCellHeight + r) * pic.width + (col - 1) * 8 + b] =
-                            cell.colour;
-                }
-            }
-        }
-    }
-    return pic;
-}
-
-IndexedPicture pictureOf(const ScreenDevice& device) {
-    if (device.mode() == 0) return renderTextScreen(device.textScreen());
-    const Framebuffer& fb = device.framebuffer();
+IndexedPicture pictureOf(const Framebuffer& fb) {
     IndexedPicture pic{fb.width(), fb.height(), {}};
     for (int y = 0; y < fb.height(); ++y) pic.pixels.insert(pic.pixels.end(), fb.row(y), fb.row(y) + fb.width());
     return pic;
+}
+
+// The text screen as the picture a shown one is: 640 x 400, in the
+// device's font.
+IndexedPicture pictureOf(const ScreenDevice& device) {
+    if (device.mode() != 0) return pictureOf(device.framebuffer());
+    Framebuffer text;
+    TextPicture().start(device.textScreen(), text);
+    return pictureOf(text);
 }
 
 }  // namespace

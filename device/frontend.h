@@ -33,7 +33,9 @@ public:
     virtual double secondsToday() = 0;
 
     // The screen mode changed (0 is the text screen); the framebuffer holds the
-    // new size.
+    // new size. Mode 0 comes with an empty framebuffer when its text is the
+    // terminal's (the exit screen), and with its picture, to be shown as any
+    // mode's, while a program's text screen is shown.
     virtual void modeChanged(int mode, Framebuffer& screen) = 0;
 
     // One step of an animation that polls no key: show the picture now.

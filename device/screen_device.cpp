@@ -45,7 +45,8 @@ void ScreenDevice::setMode(int mode) {
     if (mode == 0) {
         text_.clear();
         textColour_ = 7;
-        frontend_.modeChanged(mode_, screen_);
+        if (textShown_) textPictureCells_.start(text_, textPicture_);
+        frontend_.modeChanged(mode_, frontPicture());
         return;
     }
     textColour_ = 15;
@@ -53,9 +54,18 @@ void ScreenDevice::setMode(int mode) {
     frontend_.modeChanged(mode_, screen_);
 }
 
+void ScreenDevice::showTextScreen(bool shown) {
+    if (shown == textShown_) return;
+    textShown_ = shown;
+    if (mode_ != 0) return;
+    if (shown) textPictureCells_.start(text_, textPicture_);
+    frontend_.modeChanged(0, frontPicture());
+}
+
 void ScreenDevice::clearScreen() {
     if (mode_ == 0) {
         text_.clear();
+        redrawTextPicture();
         return;
     }
     fillClipped(0, 0, screen_.width() - 1, screen_.height() - 1, 0);
@@ -193,7 +203,7 @@ double ScreenDevice::randomUnit() {
 
 InputEvent ScreenDevice::pollInput() {
     if (const int signal = terminationSignal()) throw TerminationRequested(signal);
-    return frontend_.pollInput(screen_);
+    return frontend_.pollInput(frontPicture());
 }
 
 }  // namespace tessaro

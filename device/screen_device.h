@@ -10,6 +10,7 @@
 #include "device/frontend.h"
 #include "device/graphics_array.h"
 #include "device/mode_table.h"
+#include "device/text_picture.h"
 #include "device/text_screen.h"
 
 namespace tessaro {
@@ -80,6 +81,18 @@ public:
     int textColumns() const;
 
     // The next key or pointer event; empty when none waits.
+    // While set, the text screen of mode 0 is shown as a graphics mode is:
+    // the device keeps it drawn as a 640 x 400 picture (TextPicture), which
+    // the front end gets in place of the empty screen of mode 0, so that the
+    // window and the page show it and take its keys. A BASIC run sets it;
+    // unset (as at the start), mode 0 is the text screen that a command-line
+    // program leaves to the terminal, and the window hides.
+    void showTextScreen(bool shown);
+    bool textScreenShown() const { return textShown_; }
+    // The picture the front end is given: the shown text screen's in mode 0
+    // while it is shown, else the graphics screen.
+    const Framebuffer& shownPicture() const { return frontPicture(); }
+
     InputEvent pollInput();
     // The next key, for the waits that take no pointer: a pointer event
     // passes as a poll that found no key.
@@ -88,7 +101,7 @@ public:
     void awaitingCommand() { frontend_.awaitingCommand(); }
     bool shiftHeld() { return frontend_.shiftHeld(); }
     double secondsToday() { return frontend_.secondsToday(); }
-    void presentFrame() { frontend_.presentFrame(screen_); }
+    void presentFrame() { frontend_.presentFrame(frontPicture()); }
 
     void seedRandom(double value);
     double randomUnit();
@@ -106,10 +119,19 @@ private:
     void lineBetween(int x, int y, int xe, int ye, uint8_t colour);
     void boxBetween(int a, int b, int p, int q, uint8_t colour);
     void drawCharCell(uint8_t ch);
+    bool pictureOfText() const { return mode_ == 0 && textShown_; }
+    Framebuffer& frontPicture() { return pictureOfText() ? textPicture_ : screen_; }
+    const Framebuffer& frontPicture() const { return pictureOfText() ? textPicture_ : screen_; }
+    void redrawTextPicture() {
+        if (pictureOfText()) textPictureCells_.update(text_, textPicture_);
+    }
 
     Frontend& frontend_;
     Framebuffer screen_;
     TextScreen text_;
+    bool textShown_ = false;
+    Framebuffer textPicture_;
+    TextPicture textPictureCells_;
     int mode_ = 0;
     const ModeFacts* facts_ = modeFacts(0);
     int textColour_ = 15;

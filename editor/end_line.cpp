@@ -22,9 +22,4 @@ void showEndLine(ScreenDevice& screen, const BasicEnd& end) {
     screen.setTextColor(colour);
 }
 
-void showEndLineOnGraphics(ScreenDevice& screen, const BasicEnd& end, int graphicsMode) {
-    if (screen.mode() == 0) screen.setMode(graphicsMode);
-    showEndLine(screen, end);
-}
-
 }  // namespace tessaro

@@ -10,9 +10,5 @@ struct BasicEnd;
 // colour 15 (the mode's white), cut to the row's width so that nothing
 // scrolls. The text colour is put back afterwards.
 void showEndLine(ScreenDevice& screen, const BasicEnd& end);
-// The same, on a cleared screen of graphicsMode when the program left the
-// text screen: the window shows no text screen, and a key could not reach
-// a window that is not shown.
-void showEndLineOnGraphics(ScreenDevice& screen, const BasicEnd& end, int graphicsMode);
 
 }  // namespace tessaro

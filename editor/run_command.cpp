@@ -71,12 +71,18 @@ void runProgramCommand(EditorContext& ed) {
         explicit Running(bool& f) : flag(f) { flag = true; }
         ~Running() { flag = false; }
     } running{ed.runningProgram};
+    // The run shows its text screen; once the editing view is back, mode 0
+    // is again the text screen of the editor's exit.
+    struct TextScreenShown {
+        ScreenDevice& screen;
+        ~TextScreenShown() { screen.showTextScreen(false); }
+    } shown{s};
     try {
         end = runBasic(*text, s);
     } catch (const DeviceError& e) {
         end.message = errorMessage(e.number());
     }
-    showEndLineOnGraphics(s, end, ed.profile.screenMode);
+    showEndLine(s, end);
     waitKeyOrPress(s);
     ed.runningProgram = false;
     redrawEditingScreen(ed);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -144,10 +145,23 @@ TEST(RunCommand, RunsTheProgramThenEditingGoesOnAsItWas) {
     EXPECT_EQ(w.e.screen.textColor(), 15);
 }
 
-// A program that sets no screen runs on the text screen, as BASIC starts;
-// the end line then shows on a clear screen of the editing mode, which the
-// window shows, and editing comes back in that mode. One that sets another
-// mode hands the editor back its own.
+// The text screen of a run as the window and the page show it: its rows
+// printed, in the device's font, and the end line in the last row.
+Picture shownTextScreen(const std::vector<std::string>& rows, const std::string& endLine) {
+    ScriptedEditor reference;
+    reference.screen.showTextScreen(true);
+    reference.screen.setMode(0);
+    for (const std::string& row : rows) reference.screen.printText(row);
+    reference.screen.setTextCursor(25, 1);
+    reference.screen.setTextColor(15);
+    reference.screen.printText(endLine, false);
+    return pictureAt(reference.screen.shownPicture());
+}
+
+// A program that sets no screen runs on the text screen, as BASIC starts,
+// and the window shows that screen while it runs; the end line comes at its
+// bottom, and editing comes back in its mode. One that sets another mode
+// hands the editor back its own.
 TEST(RunCommand, EditingComesBackInItsModeWhateverScreenTheProgramLeft) {
     for (const int16_t mode : std::vector<int16_t>{1, 7, 8, 9, 12, 13}) {
         for (const char* program : {"10 PRINT \"hi\"\n", "10 SCREEN 9\n20 LINE (1, 1)-(20, 20), 2, BF\n"}) {
@@ -160,18 +174,41 @@ TEST(RunCommand, EditingComesBackInItsModeWhateverScreenTheProgramLeft) {
             const auto& polls = w.e.frontend.polls;
             ASSERT_GE(polls.size(), 3u);
             const Picture ended = pictureAt(polls[polls.size() - 2]);
-            const bool drew = std::string(program).find("SCREEN") != std::string::npos;
-            EXPECT_EQ(ended.width, drew ? 640 : editing.width);
-            if (drew) {
+            if (std::string(program).find("SCREEN") == std::string::npos) {
+                EXPECT_TRUE(testing::samePicture(ended, shownTextScreen({"hi"}, "Ok")));
+            } else {
+                EXPECT_EQ(ended.width, 640);
                 EXPECT_EQ(ended.at(10, 10), 2);
+                const Rect bottom{0, ended.height - 14, ended.width - 1, ended.height - 1};
+                EXPECT_TRUE(testing::sameIn(ended, endLineRow(9, "Ok", ended), bottom));
             }
-            const int cell = drew ? 14 : w.e.screen.facts().textCellHeight;
-            const Rect bottom{0, ended.height - cell, ended.width - 1, ended.height - 1};
-            EXPECT_TRUE(testing::sameIn(ended, endLineRow(drew ? 9 : w.e.ed.profile.screenMode, "Ok", ended), bottom));
             EXPECT_TRUE(testing::samePicture(pictureAt(polls.back()), editing));
             EXPECT_EQ(w.e.ed.profile.requestedMode, mode);
         }
     }
+}
+
+// A program on the text screen takes its keys as in any mode: INKEY$ reads
+// them and Esc stops it, its printed lines shown above the end line. After
+// it the editor's exit is the terminal's text screen again, with no picture
+// for the window to show.
+TEST(RunCommand, ATextScreenProgramTakesKeysAndTheExitStaysTheTerminals) {
+    TempDir dir;
+    testing::put(dir.path(), "KEYS.BAS", "10 K$ = INKEY$: IF K$ = \"\" THEN 10\n20 PRINT \"got \"; K$\n30 GOTO 30\n");
+    WorkingEditor w("R Enter \"KEYS\" Enter idle:50 q idle:50 Esc idle:3 Space Esc Enter", dir);
+    const Picture editing = w.e.picture();
+    EXPECT_TRUE(w.e.loop()) << "the editor did not end through its exit screen";
+    const auto& polls = w.e.frontend.polls;
+    const auto stopped = std::find_if(polls.begin(), polls.end(), [](const Framebuffer& fb) {
+        return testing::samePicture(pictureAt(fb), shownTextScreen({"got q"}, "Break in 30"));
+    });
+    EXPECT_NE(stopped, polls.end()) << "no poll showed the printed line and the end line";
+    EXPECT_TRUE(std::any_of(stopped, polls.end(), [&](const Framebuffer& fb) {
+        return testing::samePicture(pictureAt(fb), editing);
+    })) << "the editing view did not come back";
+    EXPECT_EQ(w.e.screen.mode(), 0);
+    EXPECT_FALSE(w.e.screen.textScreenShown());
+    EXPECT_EQ(w.e.screen.shownPicture().width(), 0);
 }
 
 // Esc stops a program that never ends: the end line says where, and editing
@@ -188,7 +225,7 @@ TEST(RunCommand, EscStopsAnEndlessProgram) {
     const Picture ended = pictureAt(polls[polls.size() - 2]);
     bool said = false;
     for (const char* line : {"Break in 10", "Break in 20"})
-        said = said || testing::sameIn(ended, endLineRow(12, line, ended), Rect{0, 464, 639, 479});
+        said = said || testing::samePicture(ended, shownTextScreen({}, line));
     EXPECT_TRUE(said) << "no Break line at the bottom";
     EXPECT_TRUE(before == recordsOf(w.e.ed));
     EXPECT_TRUE(testing::samePicture(pictureAt(polls.back()), editing));

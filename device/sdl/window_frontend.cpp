@@ -180,7 +180,7 @@ bool WindowFrontend::shiftHeld() {
 
 void WindowFrontend::modeChanged(int mode, Framebuffer& screen) {
     mode_ = mode;
-    if (mode == 0) {
+    if (screen.width() == 0) {
         if (visible_) SDL_HideWindow(window_);
         visible_ = false;
         return;

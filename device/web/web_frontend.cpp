@@ -110,7 +110,7 @@ double WebFrontend::secondsToday() {
 }
 
 void WebFrontend::modeChanged(int mode, Framebuffer& screen) {
-    mode_ = mode;
+    textAsText_ = mode == 0 && screen.width() == 0;
     palette_ = &modePalette(mode);
     rgba_.assign(static_cast<std::size_t>(screen.width()) * screen.height() * 4, 255);
     shownText_.clear();
@@ -124,7 +124,7 @@ void WebFrontend::presentFrame(Framebuffer& screen) {
 }
 
 void WebFrontend::present(Framebuffer& screen) {
-    if (mode_ == 0) {
+    if (textAsText_) {
         presentText();
         return;
     }

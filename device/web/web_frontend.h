@@ -72,7 +72,9 @@ private:
     std::deque<QueuedInput> input_;
     bool shift_ = false;
     bool atCommand_ = false;
-    int mode_ = 0;
+    // The text screen goes to the page's text area; a shown one (a program's)
+    // comes as a picture for the canvas.
+    bool textAsText_ = true;
     std::string shownText_;
     std::vector<uint8_t> rgba_;  // the canvas's pixels, kept between frames
     std::vector<Rect> regions_;

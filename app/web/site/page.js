@@ -92,7 +92,8 @@
       resolveReady();
     },
     setMode(mode, width, height) {
-      const text = mode === 0;
+      // A program's text screen comes as a picture, for the canvas.
+      const text = mode === 0 && width === 0;
       textScreen.hidden = !text;
       canvas.hidden = text;
       if (text) fitTextScreen();
