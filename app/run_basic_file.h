@@ -9,8 +9,8 @@ namespace tessaro {
 
 // --run PROG.BAS: runs the program file from its first line, from the text
 // screen as BASIC starts, with no title and no editing. The window opens at
-// the size of requestedMode's screen, which also shows the end line when
-// the program left the text screen. Headless, the keys of --keys (none without it)
+// the size of requestedMode's screen and shows the program's screen, its
+// text screen included. Headless, the keys of --keys (none without it)
 // reach INKEY$ and its wait steps move TIMER; the --screenshot is the screen
 // as the program left it. In the window the end line is shown and the
 // window closes at the next key. Standard output gets what the program

@@ -9,8 +9,8 @@ BasicEnd runBasic(std::string_view source, ScreenDevice& screen, const BasicLimi
     // A program starts on the text screen, as BASIC itself does, shown
     // where the editor shows its modes; the caller hides it again.
     screen.showTextScreen(true);
-    if (screen.mode() != 0) screen.setMode(0);
-    screen.clearScreen();
+    // Set even on the text screen: a fresh one prints in colour 7.
+    screen.setMode(0);
     Interpreter run(parseBasic(source), screen, limits, printed);
     return run.run();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "device/bitmap_font.h"
 #include "tests/support/binary_run.h"
 #include "tests/support/device/png_reader.h"
 
@@ -59,6 +60,35 @@ TEST_F(RunOption, AProgramWithoutScreenPrintsOnTheTextScreen) {
     EXPECT_EQ(r.out, "onetwo\n 3 \nOk\n");
     const std::string text = testing::contentsOf(path("shot.txt"));
     EXPECT_EQ(text.substr(0, 10), "onetwo\n 3\n") << text;
+}
+
+// Its PNG screenshot is the text screen as the window shows it while the
+// program runs: 80 x 25 cells of 8 x 16 pixels, each character the device
+// font's glyph in the colour it was printed in, on colour 0.
+TEST_F(RunOption, TheTextScreensScreenshotHoldsThePrintedGlyphsAtTheirCells) {
+    program("TEXT.BAS", "PRINT \"Hi\"\nCOLOR 14\nLOCATE 25, 79: PRINT \"Z!\";\n");
+    const testing::RunResult r = runShell("--headless --run TEXT.BAS --screenshot shot.png");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Hi\nZ!\nOk\n");
+    const auto shot = testing::readPng(path("shot.png").string());
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width, 640);
+    ASSERT_EQ(shot->height, 400);
+    struct Cell {
+        int row, column;
+        unsigned char ch;
+        int colour;
+    };
+    for (const Cell c : {Cell{1, 1, 'H', 7}, {1, 2, 'i', 7}, {1, 3, ' ', 0}, {25, 79, 'Z', 14}, {25, 80, '!', 14}}) {
+        const auto glyph = bitmapGlyph(c.ch, 16);
+        for (int y = 0; y < 16; ++y) {
+            for (int b = 0; b < 8; ++b) {
+                const int want = (glyph[y] & (0x80 >> b)) ? c.colour : 0;
+                ASSERT_EQ(shot->at((c.column - 1) * 8 + b, (c.row - 1) * 16 + y), want)
+                    << c.ch << " at row " << c.row << ", column " << c.column;
+            }
+        }
+    }
 }
 
 // In a program without line numbers the N of "in N" is the line's number in
