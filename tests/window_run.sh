@@ -65,7 +65,8 @@ look() {
         quiet=(--quiet)
         shift
     fi
-    xwd -id "$wid" -silent >"$work/window.xwd" &&
+    # A window that is not shown cannot be dumped: that look fails, quietly.
+    xwd -id "$wid" -silent >"$work/window.xwd" 2>/dev/null &&
         python3 "$here/window_smoke_check.py" "${quiet[@]}" "$work/window.xwd" 640 400 "$@"
 }
 
