@@ -72,3 +72,43 @@ test('the Run button runs a stored program on the canvas, and a key after its en
     await context.close();
   }
 });
+
+// Prints, waits for a key and prints it, then waits for ever: a program that
+// sets no screen, on the text screen BASIC starts with.
+const textProgram = '10 PRINT "press a key"\r\n20 K$ = INKEY$: IF K$ = "" THEN 20\r\n30 PRINT "got "; K$\r\n' +
+  '40 GOTO 40\r\n';
+
+test('a program on the text screen shows it on the canvas, in the font of the headless screenshot, and takes its keys',
+  async () => {
+    const file = join(freshDir('program'), 'TEXT.BAS');
+    writeFileSync(file, textProgram);
+    const expected = await headlessRunProgram(file, ['b', 'Esc']);
+    assert.equal(expected.stdout, 'press a key\ngot b\nBreak in 40\n', 'the headless run stopped by Esc');
+    assert.equal(expected.picture.width, 640);
+    assert.equal(expected.picture.height, 400);
+
+    const context = await suite.browser.newContext();
+    try {
+      const editor = await EditorPage.open(context, suite.base, { mode: 12 });
+      await editor.play(['Right', 'Down', 'Enter', 'Right', 'Enter']);
+      await editor.upload('TEXT.BAS', Buffer.from(textProgram), 'text/plain', ['TEXT.BAS']);
+      await editor.waitListed(['TEXT.BAS']);
+      const editing = await editor.canvas();
+      await editor.page.locator('#files button[data-run="TEXT.BAS"]').click();
+      await editor.idle();
+      await editor.play(['b']);
+      await waitForCanvas(editor, expected.picture, 'the text screen running, after its key');
+      assert.equal(await editor.page.locator('#screen').isVisible(), true, 'the canvas shows, not the text area');
+      await editor.play(['Esc']);
+      await editor.page.waitForTimeout(200);
+      const ended = await editor.canvas();
+      assert.notEqual(canvasDifference(ended, expected.picture, 'the end line', { quiet: true }), null,
+        'the end line at the bottom of the text screen');
+      await editor.play(['Space']);
+      const back = await editor.canvas();
+      assert.ok(Buffer.from(back.data).equals(Buffer.from(editing.data)), 'the editing view as it was');
+      assertNoPageErrors(editor);
+    } finally {
+      await context.close();
+    }
+  });
