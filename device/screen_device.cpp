@@ -65,7 +65,7 @@ void ScreenDevice::showTextScreen(bool shown) {
 void ScreenDevice::clearScreen() {
     if (mode_ == 0) {
         text_.clear();
-        redrawTextPicture();
+        textChanged();
         return;
     }
     fillClipped(0, 0, screen_.width() - 1, screen_.height() - 1, 0);

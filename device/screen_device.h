@@ -90,8 +90,8 @@ public:
     void showTextScreen(bool shown);
     bool textScreenShown() const { return textShown_; }
     // The picture the front end is given: the shown text screen's in mode 0
-    // while it is shown, else the graphics screen.
-    const Framebuffer& shownPicture() const { return frontPicture(); }
+    // while it is shown (drawn up to date first), else the graphics screen.
+    const Framebuffer& shownPicture() { return frontPicture(); }
 
     InputEvent pollInput();
     // The next key, for the waits that take no pointer: a pointer event
@@ -120,16 +120,21 @@ private:
     void boxBetween(int a, int b, int p, int q, uint8_t colour);
     void drawCharCell(uint8_t ch);
     bool pictureOfText() const { return mode_ == 0 && textShown_; }
-    Framebuffer& frontPicture() { return pictureOfText() ? textPicture_ : screen_; }
-    const Framebuffer& frontPicture() const { return pictureOfText() ? textPicture_ : screen_; }
-    void redrawTextPicture() {
-        if (pictureOfText()) textPictureCells_.update(text_, textPicture_);
+    // The text's picture is drawn when a front end is to see it, not at each
+    // print: a program that scrolls line after line is drawn once a poll.
+    Framebuffer& frontPicture() {
+        if (!pictureOfText()) return screen_;
+        if (textPictureStale_) textPictureCells_.update(text_, textPicture_);
+        textPictureStale_ = false;
+        return textPicture_;
     }
+    void textChanged() { textPictureStale_ = pictureOfText(); }
 
     Frontend& frontend_;
     Framebuffer screen_;
     TextScreen text_;
     bool textShown_ = false;
+    bool textPictureStale_ = false;
     Framebuffer textPicture_;
     TextPicture textPictureCells_;
     int mode_ = 0;

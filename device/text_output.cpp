@@ -43,7 +43,7 @@ void ScreenDevice::drawCharCell(uint8_t ch) {
 void ScreenDevice::printText(const std::string& text, bool lineEnd) {
     if (mode_ == 0) {
         text_.print(text, lineEnd, static_cast<uint8_t>(textColour_ & 0x0F));
-        redrawTextPicture();
+        textChanged();
         return;
     }
     const int h = facts_->textCellHeight;

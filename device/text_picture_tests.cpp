@@ -57,31 +57,30 @@ TEST(ShownTextScreen, ThePictureHoldsThePrintedGlyphsAtTheirCells) {
     s.setMode(12);
     s.showTextScreen(true);
     s.setMode(0);
-    const Framebuffer& picture = s.shownPicture();
-    ASSERT_EQ(picture.width(), 640);
-    ASSERT_EQ(picture.height(), 400);
+    ASSERT_EQ(s.shownPicture().width(), 640);
+    ASSERT_EQ(s.shownPicture().height(), 400);
     s.printText("Hi");
     s.setTextColor(14);
     s.printText("Ab", false);
     s.setTextCursor(25, 79);
     s.printText("Z!", false);
-    EXPECT_TRUE(cellHolds(picture, 1, 1, 'H', 7));
-    EXPECT_TRUE(cellHolds(picture, 1, 2, 'i', 7));
-    EXPECT_TRUE(cellHolds(picture, 2, 1, 'A', 14));
-    EXPECT_TRUE(cellHolds(picture, 2, 2, 'b', 14));
-    EXPECT_TRUE(cellHolds(picture, 25, 79, 'Z', 14));
-    EXPECT_TRUE(cellHolds(picture, 25, 80, '!', 14));
-    EXPECT_TRUE(cellHolds(picture, 1, 3, ' ', 0));
+    EXPECT_TRUE(cellHolds(s.shownPicture(), 1, 1, 'H', 7));
+    EXPECT_TRUE(cellHolds(s.shownPicture(), 1, 2, 'i', 7));
+    EXPECT_TRUE(cellHolds(s.shownPicture(), 2, 1, 'A', 14));
+    EXPECT_TRUE(cellHolds(s.shownPicture(), 2, 2, 'b', 14));
+    EXPECT_TRUE(cellHolds(s.shownPicture(), 25, 79, 'Z', 14));
+    EXPECT_TRUE(cellHolds(s.shownPicture(), 25, 80, '!', 14));
+    EXPECT_TRUE(cellHolds(s.shownPicture(), 1, 3, ' ', 0));
     // Scrolling moves every row's glyphs up; CLS blanks them all.
     s.printText("");
     s.printText("x", false);
-    EXPECT_TRUE(cellHolds(picture, 1, 1, 'A', 14));
-    EXPECT_TRUE(cellHolds(picture, 24, 79, 'Z', 14));
-    EXPECT_TRUE(cellHolds(picture, 25, 1, 'x', 14));
-    EXPECT_TRUE(cellHolds(picture, 25, 79, ' ', 0));
+    EXPECT_TRUE(cellHolds(s.shownPicture(), 1, 1, 'A', 14));
+    EXPECT_TRUE(cellHolds(s.shownPicture(), 24, 79, 'Z', 14));
+    EXPECT_TRUE(cellHolds(s.shownPicture(), 25, 1, 'x', 14));
+    EXPECT_TRUE(cellHolds(s.shownPicture(), 25, 79, ' ', 0));
     s.clearScreen();
     for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) ASSERT_TRUE(cellHolds(picture, row, column, ' ', 0));
+        for (int column = 1; column <= 80; ++column) ASSERT_TRUE(cellHolds(s.shownPicture(), row, column, ' ', 0));
     // The picture is the one the front end is given, at a poll as at a
     // frame, and it was told of it as of a mode's screen.
     s.pollKey();
