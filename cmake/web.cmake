@@ -20,6 +20,8 @@ find_program(TESSARO_GZIP gzip REQUIRED)
 find_program(TESSARO_BROTLI brotli)
 find_program(TESSARO_WASM_DIS wasm-dis REQUIRED)
 find_program(TESSARO_WASM_OPT wasm-opt REQUIRED)
+find_program(TESSARO_WASM_SPLIT wasm-split REQUIRED)
+find_program(TESSARO_LLVM_NM NAMES llvm-nm llvm-nm-14 REQUIRED)
 find_program(TESSARO_NODE NAMES node nodejs REQUIRED)
 set(TESSARO_MINIFY ${TESSARO_NODE} ${CMAKE_SOURCE_DIR}/cmake/minify.js)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -42,7 +44,7 @@ set(TESSARO_WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMALLOC=emmalloc
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8 -lidbfs.js
-  -sINCOMING_MODULE_JS_API=arguments,canvas,print,printErr,onAbort -sTEXTDECODER=2)
+  -sINCOMING_MODULE_JS_API=arguments,canvas,print,printErr,onAbort,loadSplitModule -sTEXTDECODER=2)
 
 # The list of the functions that can be on the stack when the editor pauses,
 # read from a probe: the same link with nothing instrumented, names kept and
@@ -64,21 +66,61 @@ function(tessaro_asyncify_list out)
   set(${out} ${list} PARENT_SCOPE)
 endfunction()
 
+# What tessaro.deferred.wasm holds: the objects (archive:objects, or a whole
+# archive) whose code neither the start nor a pupil's first keys run (cursor
+# moves, Draw, the redraw), so that the first load carries the rest alone. The
+# BASIC runner, the GIF and PNG exchange, the screens of help, keys, status
+# and about, the play and animate commands, the program files and the page's
+# uploads. The page loads the deferred file once its first frame is shown
+# (page.js); the test split.test.mjs holds the start and first keys to
+# running none of it.
+function(tessaro_deferred_objects out)
+  set(${out}
+    $<TARGET_FILE:tessaro_basic> $<TARGET_FILE:tessaro_gif> $<TARGET_FILE:tessaro_exchange> $<TARGET_FILE:tessaro_files>
+    $<TARGET_FILE:tessaro_screens>:about_screen,help_screens,keys_list,status_screen,usage_screen
+    $<TARGET_FILE:tessaro_image>:animate,animate_stage,buffer_view,clipboard_commands,colour_tools,grid_change,play_frames,roll_mirror,undo_commands
+    $<TARGET_FILE:tessaro_ui>:buffer_shapes,color_picker,confirm_box,input_field,message_box,onion_skin,prompt_panel,setup_screen,shape_pictures
+    $<TARGET_FILE:tessaro_editor>:run_command,program_for_run,exit_screen
+    $<TARGET_FILE:tessaro_web_app>:page_files,page_gif
+    $<TARGET_FILE:tessaro_device>:circle,flood_fill,graphics_array
+    PARENT_SCOPE)
+endfunction()
+
 function(tessaro_web_page)
   set(site ${CMAKE_BINARY_DIR}/site)
+  set(split ${CMAKE_BINARY_DIR}/split)
   tessaro_asyncify_list(pauses)
+  tessaro_deferred_objects(deferred)
   add_executable(tessaro app/web/main.cpp)
   target_link_libraries(tessaro PRIVATE tessaro_web_app)
-  set_target_properties(tessaro PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site} LINK_DEPENDS ${pauses})
+  set_target_properties(tessaro PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site} LINK_DEPENDS "${pauses};${CMAKE_SOURCE_DIR}/cmake/deferred_functions.py")
   add_dependencies(tessaro asyncify_list)
-  target_link_options(tessaro PRIVATE ${TESSARO_WEB_LINK_OPTIONS} -sASYNCIFY_ONLY=@${pauses})
+  # SPLIT_MODULE: the glue's placeholders, which call Module.loadSplitModule
+  # the first time a deferred function is called; the wasm it writes is
+  # replaced below by the split of tessaro.wasm.orig. Names are kept for the
+  # split to choose by (the split's own output drops them).
+  target_link_options(tessaro PRIVATE ${TESSARO_WEB_LINK_OPTIONS} -sASYNCIFY_ONLY=@${pauses} -sSPLIT_MODULE
+                      --profiling-funcs -Wno-experimental)
   tessaro_precompress_commands(pack_js ${site}/tessaro.js)
   tessaro_precompress_commands(pack_wasm ${site}/tessaro.wasm)
+  tessaro_precompress_commands(pack_deferred ${site}/tessaro.deferred.wasm)
   # emcc's own wasm-opt run cannot repeat its passes (they include ASYNCIFY's
-  # instrumentation): a second run of the size passes alone, to a fixed point.
+  # instrumentation): a second run of the size passes alone, to a fixed point,
+  # then the split (the deferred module shares the primary's memory, table and
+  # ASYNCIFY's state, mutable globals that every browser imports).
   add_custom_command(TARGET tessaro POST_BUILD
-    COMMAND ${TESSARO_WASM_OPT} --mvp-features -Oz --converge ${site}/tessaro.wasm -o ${site}/tessaro.wasm
-    COMMAND ${TESSARO_MINIFY} glue ${site}/tessaro.js ${site}/tessaro.js ${pack_js} ${pack_wasm} VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${split}
+    COMMAND ${TESSARO_WASM_OPT} --mvp-features -g -Oz --converge ${site}/tessaro.wasm.orig -o ${split}/tessaro.wasm
+    COMMAND ${CMAKE_COMMAND} -E remove ${site}/tessaro.wasm.orig
+    COMMAND ${TESSARO_WASM_DIS} ${split}/tessaro.wasm -o ${split}/tessaro.wat
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/deferred_functions.py ${split}/tessaro.wat
+            ${TESSARO_LLVM_NM} ${split}/deferred.txt ${deferred}
+    COMMAND ${TESSARO_WASM_SPLIT} --mvp-features --enable-mutable-globals ${split}/tessaro.wasm
+            --split-funcs=@${split}/deferred.txt --placeholdermap -o1 ${site}/tessaro.wasm
+            -o2 ${site}/tessaro.deferred.wasm
+    COMMAND ${CMAKE_COMMAND} -E rename ${site}/tessaro.wasm.placeholders ${split}/placeholders.txt
+    COMMAND ${TESSARO_MINIFY} glue ${site}/tessaro.js ${site}/tessaro.js ${pack_js} ${pack_wasm} ${pack_deferred}
+    VERBATIM)
   # The page's own files, copied (scripts and stylesheets made smaller, the
   # sources kept as they are for reading and for the tests that read them)
   # and compressed whenever they change; the service worker is written from
@@ -86,7 +128,7 @@ function(tessaro_web_page)
   set(worker ${CMAKE_SOURCE_DIR}/app/web/site/service_worker.js)
   file(GLOB page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/site/*)
   list(REMOVE_ITEM page ${worker})
-  set(kept tessaro.js tessaro.wasm)
+  set(kept tessaro.js tessaro.wasm tessaro.deferred.wasm)
   foreach(file ${page})
     get_filename_component(name ${file} NAME)
     tessaro_precompress_commands(pack ${site}/${name})

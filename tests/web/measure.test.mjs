@@ -13,7 +13,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 import { EditorPage, launchBrowser, within } from './lib/browser.mjs';
-import { firstLoad, gzippedSize } from './lib/first_load.mjs';
+import { deferredFile, firstLoad, gzippedSize } from './lib/first_load.mjs';
 import { readKeyScript } from './lib/keys.mjs';
 import { browserName, outPath, repoDir, siteDir } from './lib/paths.mjs';
 import { startServeWeb } from './lib/run_server.mjs';
@@ -41,7 +41,7 @@ const ms = (v) => `${v.toFixed(1)} ms`;
 test('sizes of the site', () => {
   // NAME.gz and NAME.br are other forms of NAME, never loaded beside it.
   const names = readdirSync(siteDir).filter((n) => statSync(join(siteDir, n)).isFile() && !/\.(gz|br)$/.test(n)).sort();
-  for (const required of ['index.html', 'tessaro.js', 'tessaro.wasm']) {
+  for (const required of ['index.html', 'tessaro.js', 'tessaro.wasm', deferredFile]) {
     assert.ok(names.includes(required), `the site has no ${required} (it has ${names.join(', ')})`);
   }
   let total = 0, totalGz = 0, totalBr = 0;
@@ -64,6 +64,9 @@ test('sizes of the site', () => {
     firstBr = firstBr === null || !existsSync(brPath) ? null : firstBr + statSync(brPath).size;
   }
   note(`size of the first load (${first.join(', ')}): ${firstGz} gzipped${firstBr === null ? '' : `, ${firstBr} brotli`}`);
+  const deferredBr = join(siteDir, `${deferredFile}.br`);
+  note(`size after the first frame (${deferredFile}): ${gzippedSize(deferredFile)} gzipped` +
+    (existsSync(deferredBr) ? `, ${statSync(deferredBr).size} brotli` : ''));
 });
 
 // Catches the moment ready resolves, not the moment it is asked.

@@ -34,7 +34,7 @@ for browser in ${TESSARO_BROWSERS:-chromium firefox}; do
   node --test --test-concurrency=4 snapshots.test.mjs live.test.mjs files.test.mjs upload.test.mjs exit.test.mjs recovery.test.mjs \
     beside.test.mjs keys_logic.test.mjs pointer_logic.test.mjs pointer.test.mjs pointer_shapes.test.mjs program_form_logic.test.mjs line_numbers.test.mjs \
     tabs.test.mjs one_tab_logic.test.mjs storage_question.test.mjs file_url.test.mjs offline.test.mjs \
-    layout.test.mjs serving.test.mjs gif.test.mjs size.test.mjs run_program.test.mjs || status=1
+    layout.test.mjs serving.test.mjs gif.test.mjs size.test.mjs run_program.test.mjs split.test.mjs || status=1
   # Alone, so that the other tests do not disturb the figures.
   node --test measure.test.mjs || status=1
   echo "The page in $browser took $((SECONDS - started)) s. Its measurements:"

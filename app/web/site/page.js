@@ -766,6 +766,57 @@
     location.reload();
   });
 
+  // ---- the deferred part of the editor ----
+  // tessaro.deferred.wasm holds the editor's code that neither the start nor
+  // a pupil's first keys run (cmake/web.cmake says which). It is fetched and
+  // compiled once the first frame is shown, so that the first call of one of
+  // its functions (through the glue's placeholders, which cannot wait) only
+  // has to instantiate it; a call before that compile has ended reads and
+  // compiles the file there and then. The file is read by XMLHttpRequest,
+  // which a page opened from the disk may use where it may not use fetch.
+  const deferredFile = 'tessaro.deferred.wasm';
+  let deferredModule = null;
+  const deferredState = { compiled: false, calledEarly: false, loaded: false };
+  function readDeferred(file, synchronous) {
+    const request = new XMLHttpRequest();
+    request.open('GET', file, !synchronous);
+    // A synchronous request may not ask for bytes: each byte comes as the
+    // low half of a character.
+    if (synchronous) request.overrideMimeType('text/plain; charset=x-user-defined');
+    else request.responseType = 'arraybuffer';
+    const read = () => {
+      if (request.status !== 200 && request.status !== 0) throw new Error(file + ': ' + request.status);
+      if (!synchronous) return request.response;
+      const text = request.responseText;
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      return bytes;
+    };
+    if (synchronous) {
+      request.send();
+      return read();
+    }
+    return new Promise((resolve, reject) => {
+      request.onload = () => { try { resolve(read()); } catch (e) { reject(e); } };
+      request.onerror = () => reject(new Error(file + ' could not be read'));
+      request.send();
+    });
+  }
+  function compileDeferred() {
+    readDeferred(deferredFile, false).then((bytes) => WebAssembly.compile(bytes)).then((module) => {
+      deferredModule = deferredModule || module;
+      deferredState.compiled = true;
+    }, (e) => console.warn('the deferred part of the editor is read at its first use: ' + e));
+  }
+  function loadDeferred(file, imports) {
+    if (!deferredModule) {
+      deferredState.calledEarly = true;
+      deferredModule = new WebAssembly.Module(readDeferred(file, true));
+    }
+    new WebAssembly.Instance(deferredModule, imports);
+    deferredState.loaded = true;
+  }
+
   // ---- for tests and scripts ----
   window.tessaro = {
     ready,
@@ -778,6 +829,7 @@
     // The options the editor was started with: the address's, and gw-basic
     // where the remembered choice adds it.
     options: form.options,
+    deferred: deferredState,
   };
 
   // ---- start ----
@@ -835,6 +887,7 @@
   function start() {
     askToKeepStorage();
     ready.then(keepForOffline);
+    ready.then(() => setTimeout(compileDeferred));
     window.Module = {
       page,
       arguments: [form.options],
@@ -842,6 +895,7 @@
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       onAbort: (what) => say(fromDisk() ? howToServe : 'The editor stopped: ' + what),
+      loadSplitModule: loadDeferred,
     };
     const script = document.createElement('script');
     script.src = 'tessaro.js';

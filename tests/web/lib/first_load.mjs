@@ -1,12 +1,15 @@
 // The files a first visit fetches before the editor's first frame: the page,
 // its stylesheet and scripts, and the editor that page.js loads. The manifest
-// and its icons, and the service worker with its copies, come after or only
-// when the browser asks for them.
+// and its icons, the service worker with its copies, and the editor's
+// deferred part (deferredFile) come after or only when the browser asks for
+// them.
 
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { siteDir } from './paths.mjs';
+
+export const deferredFile = 'tessaro.deferred.wasm';
 
 export function firstLoad() {
   const html = readFileSync(join(siteDir, 'index.html'), 'utf8');

@@ -24,6 +24,9 @@ const TYPES = {
 export async function serveSite(root, { hostName = '127.0.0.1' } = {}) {
   const base = resolve(root);
   const requests = [];
+  // Paths whose answers wait until released: a slow line's file, or one that
+  // has not come yet when the page first needs it.
+  const held = new Map();
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let path;
@@ -33,6 +36,7 @@ export async function serveSite(root, { hostName = '127.0.0.1' } = {}) {
       path = null;
     }
     requests.push({ method: req.method, path: url.pathname });
+    if (held.has(url.pathname)) await held.get(url.pathname).released;
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
@@ -69,6 +73,19 @@ export async function serveSite(root, { hostName = '127.0.0.1' } = {}) {
   return {
     url: `http://${hostName}:${port}/`,
     requests,
-    close: () => new Promise((ok) => server.close(ok)),
+    // Holds back every answer for path (/NAME) until the returned function is called.
+    holdBack(path) {
+      let release;
+      const released = new Promise((ok) => { release = ok; });
+      held.set(path, { released, release });
+      return () => {
+        held.delete(path);
+        release();
+      };
+    },
+    close: () => {
+      for (const { release } of held.values()) release();
+      return new Promise((ok) => server.close(ok));
+    },
   };
 }
