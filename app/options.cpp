@@ -34,7 +34,9 @@ bool is(std::string_view arg, std::string_view name) {
     return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=');
 }
 
-int scaleOf(const std::string& text) {
+// The whole number an option is given, from low to high, or the option's
+// refusal naming that range.
+int wholeNumberOf(const std::string& text, std::string_view option, int low, int high) {
     size_t used = 0;
     int n = 0;
     try {
@@ -42,8 +44,14 @@ int scaleOf(const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || n < 1 || n > 16) throw OptionsError("--scale needs a whole number from 1 to 16");
+    if (used != text.size() || n < low || n > high)
+        throw OptionsError(std::string(option) + " needs a whole number from " + std::to_string(low) + " to " +
+                           std::to_string(high));
     return n;
+}
+
+int scaleOf(const std::string& text) {
+    return wholeNumberOf(text, "--scale", 1, 16);
 }
 
 bool endsWithEither(const std::string& path) {
@@ -92,17 +100,7 @@ ExchangeRequest exchangeOf(ArgReader& r, const Options& o, std::string_view name
 }
 
 int perSecondOf(const std::string& text) {
-    size_t used = 0;
-    int n = 0;
-    try {
-        n = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || n < kFewestGifRate || n > kMostGifRate)
-        throw OptionsError("--fps needs a whole number from " + std::to_string(kFewestGifRate) + " to " +
-                           std::to_string(kMostGifRate));
-    return n;
+    return wholeNumberOf(text, "--fps", kFewestGifRate, kMostGifRate);
 }
 
 // --run takes the program by its path and runs it alone.

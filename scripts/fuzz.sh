@@ -35,6 +35,12 @@ ninja -C "$dir" fuzzers >&2
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# Seed folders a target shares with other tests, beside its own.
+more_seeds() {
+  [[ $1 == basic_program ]] && echo tests/interop/basic_corpus
+  return 0
+}
+
 fuzz() {
   local target=$1 seconds=$2
   shift 2
@@ -44,7 +50,7 @@ fuzz() {
   local log=$dir/crashes/$target/last.log
   if ! "$dir/${target}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$dir/crashes/$target/" "$@" \
-      "$dir/corpus/$target" "tests/fuzz/corpus/$target" >"$log" 2>&1; then
+      "$dir/corpus/$target" "tests/fuzz/corpus/$target" $(more_seeds "$target") >"$log" 2>&1; then
     tail -n 40 "$log" >&2
     echo "fuzz: $target FAILED; the input is in $dir/crashes/$target/ (log: $log)." >&2
     echo "  replay it: build/${target}_fuzzer $dir/crashes/$target/crash-..." >&2
