@@ -153,16 +153,14 @@ void Interpreter::screenStatement(const Stmt& s) {
 // (or the first) to the end of the array.
 void Interpreter::getPut(const Stmt& s) {
     Expr where{Op::Element, s.a, 0, 0};
+    if (p_.arrays[s.a].type == BasicType::String) throw BasicError{kTypeMismatch};
     if (p_.arrays[s.a].type != BasicType::Integer) throw BasicError{kIllegalFunction};
     Array* array = nullptr;
     std::size_t first = 0;
     std::vector<int> subscripts(s.args.begin() + (s.kind == StmtKind::Get ? 4 : 2), s.args.end());
     Array& a = arrays_[s.a];
-    if (!a.dimensioned) {
-        allocate(s.a,
-                 std::vector<int>(std::max<std::size_t>(subscripts.size(), 1), 0),
-                 std::vector<int>(std::max<std::size_t>(subscripts.size(), 1), 11));
-    }
+    // GET and PUT need an array that exists: neither makes one.
+    if (!a.dimensioned) throw BasicError{kIllegalFunction};
     if (subscripts.empty()) {
         array = &a;
     } else {
@@ -193,6 +191,22 @@ void Interpreter::getPut(const Stmt& s) {
         picture.elements[i] = static_cast<int16_t>(array->numbers[first + i]);
     int x = pixelOf(number(s.args[0])), y = pixelOf(number(s.args[1]));
     if (s.flag & 1) x += static_cast<int>(lastPointX_), y += static_cast<int>(lastPointY_);
+    lastPointX_ = x;
+    lastPointY_ = y;
+    // An array no GET has filled holds a picture of no pixels: BASIC puts
+    // nothing, once the place and the corner before it are on the screen.
+    const auto recorded = [&](std::size_t i) {
+        return i < picture.elements.size() ? static_cast<uint16_t>(picture.elements[i]) : 0;
+    };
+    const int bits = screen_.bitsPerPixel();
+    const long width = recorded(0) / bits, height = recorded(1);
+    if (width == 0 || height == 0) {
+        const auto onScreen = [&](long px, long py) {
+            return px >= 0 && py >= 0 && px < screen_.width() && py < screen_.height();
+        };
+        if (!onScreen(x, y) || !onScreen(x + width - 1, y + height - 1)) throw BasicError{kIllegalFunction};
+        return;
+    }
     PutManner manner = PutManner::Xor;
     switch (static_cast<PutAction>(s.aux)) {
     case PutAction::Pset: manner = PutManner::Pset; break;
@@ -207,8 +221,6 @@ void Interpreter::getPut(const Stmt& s) {
         break;
     }
     screen_.putImage(x, y, picture, manner);
-    lastPointX_ = x;
-    lastPointY_ = y;
 }
 
 }  // namespace tessaro

@@ -36,6 +36,7 @@ private:
 
     void execute(const Stmt& s);
     void controlStep(const Stmt& s);
+    bool stepEnds(const ForFrame& f);
 
     // Expressions.
     Value eval(int e);
@@ -77,6 +78,7 @@ private:
     std::vector<int> gosubs_;
     std::deque<std::string> keys_;
     std::size_t dataNext_ = 0;
+    int dataLine_ = -1;  // the line of the last DATA item read
     long long memory_ = 0;
     std::size_t pc_ = 0;
     unsigned sincePoll_ = 0;

@@ -1,5 +1,7 @@
 #include "basic/number_text.h"
 
+#include "basic/number_rules.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -140,7 +142,10 @@ void toDecimal(const Precision& p, Den d, long long& mantissa, int& exp10) {
 }
 
 std::string floatText(const Precision& p, double v, char expSign) {
-    if (v == 0) return " 0";
+    if (v == 0 || std::isnan(v)) return " 0";
+    // Values are kept within the format's range; an infinity cannot reach
+    // here from a program, and prints as the largest.
+    if (std::isinf(v)) v = std::copysign(p.size == 4 ? kSingleMost : kDoubleMost, v);
     std::string out = v < 0 ? "-" : " ";
     long long mantissa = 0;
     int exp10 = 0;
