@@ -194,7 +194,8 @@ void Interpreter::getPut(const Stmt& s) {
     lastPointX_ = x;
     lastPointY_ = y;
     // An array no GET has filled holds a picture of no pixels: BASIC puts
-    // nothing, once the place and the corner before it are on the screen.
+    // nothing, once the place and the pixel left of it are on the screen
+    // (it takes such a picture as 0 pixels wide and 1 high).
     const auto recorded = [&](std::size_t i) {
         return i < picture.elements.size() ? static_cast<uint16_t>(picture.elements[i]) : 0;
     };
@@ -204,7 +205,7 @@ void Interpreter::getPut(const Stmt& s) {
         const auto onScreen = [&](long px, long py) {
             return px >= 0 && py >= 0 && px < screen_.width() && py < screen_.height();
         };
-        if (!onScreen(x, y) || !onScreen(x + width - 1, y + height - 1)) throw BasicError{kIllegalFunction};
+        if (!onScreen(x, y) || !onScreen(x - 1, y)) throw BasicError{kIllegalFunction};
         return;
     }
     PutManner manner = PutManner::Xor;

@@ -180,7 +180,7 @@ void Interpreter::controlStep(const Stmt& s) {
         // A loop that does not run still counts once, as its NEXT would, so
         // that FOR I = 5 TO 1 leaves I at 6; with STEP 0 that count never
         // ends it and the body runs.
-        if (skip && !stepEnds(frame)) {
+        if (skip && stepEnds(frame)) {
             pc_ = static_cast<std::size_t>(s.jump);
             return;
         }
