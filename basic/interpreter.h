@@ -53,7 +53,8 @@ private:
 
     // Statements of their own files.
     void print(const Stmt& s);
-    void printString(const std::string& text, bool lineEnd);
+    void printString(const std::string& text, bool lineEnd, bool fit = false);
+    void newLine();
     void graphics(const Stmt& s);
     void screenStatement(const Stmt& s);
     void getPut(const Stmt& s);

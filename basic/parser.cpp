@@ -812,6 +812,12 @@ int Parser::unary() {
     Nesting n(*this);
     if (acceptSymbol("-")) return node(Op::Negate, {unary()});
     if (acceptSymbol("+")) return unary();
+    // NOT may start any operand, as BASIC reads it: it takes in what binds
+    // tighter than itself, the comparisons and the arithmetic.
+    if (lx_->peek().is("NOT")) {
+        lx_->next();
+        return node(Op::Not, {expression(6)});
+    }
     return power();
 }
 
