@@ -33,6 +33,8 @@ void Interpreter::newLine() {
     const int h = screen_.facts().textCellHeight, w = screen_.width();
     if (bottom > 1) {
         GraphicsArray rows;
+        const std::size_t rowBytes = static_cast<std::size_t>(w * screen_.bitsPerPixel() + 7) / 8;
+        rows.elements.resize(3 + rowBytes * static_cast<std::size_t>(screen_.facts().planes() * (bottom - 1) * h) / 2);
         screen_.captureRect(0, h, w - 1, bottom * h - 1, rows);
         screen_.putImage(0, 0, rows, PutManner::Pset);
     }
