@@ -19,8 +19,9 @@ BasicType wider(BasicType a, BasicType b) {
 
 }  // namespace
 
-Value Interpreter::softError(int code, bool negative) {
+Value Interpreter::softError(int code, bool negative, BasicType type) {
     printString(basicErrorText(code), true);
+    if (type == BasicType::Double) return Value::dbl(negative ? -kDoubleMost : kDoubleMost);
     return Value::single(negative ? -kSingleMost : kSingleMost);
 }
 
@@ -100,7 +101,7 @@ Value Interpreter::binary(Op op, Value l, Value r) {
             c = l.text.compare(r.text);
         } else {
             double a = l.number, b = r.number;
-            if (wider(l.type, r.type) == BasicType::Single) a = static_cast<float>(a), b = static_cast<float>(b);
+            if (wider(l.type, r.type) == BasicType::Single) a = toFloat(a), b = toFloat(b);
             c = a < b ? -1 : a > b ? 1 : 0;
         }
         bool result = false;
@@ -148,13 +149,15 @@ Value Interpreter::binary(Op op, Value l, Value r) {
     case Op::Subtract: v = a - b; break;
     case Op::Multiply: v = a * b; break;
     case Op::Divide:
-        if (b == 0) return softError(kDivisionByZero, a < 0);
+        if (b == 0) return softError(kDivisionByZero, a < 0, isDouble ? BasicType::Double : BasicType::Single);
         v = a / b;
         break;
     default: {
         if (!isDouble && r.type == BasicType::Integer) {
             v = singlePowerInteger(a, static_cast<int>(b));
-            if (std::isinf(v)) return softError(kDivisionByZero, false);
+            // 0 to a negative power divides by zero; past the largest single
+            // the squarings overflow.
+            if (std::isinf(v)) return softError(a == 0 && b < 0 ? kDivisionByZero : kOverflow, v < 0);
         } else {
             if (a == 0 && b < 0) return softError(kDivisionByZero, false);
             if (a < 0 && b != std::floor(b)) throw BasicError{kIllegalFunction};
@@ -168,10 +171,10 @@ Value Interpreter::binary(Op op, Value l, Value r) {
     }
     }
     if (isDouble) {
-        if (std::fabs(v) > kDoubleMost) return softError(kOverflow, v < 0);
+        if (std::fabs(v) > kDoubleMost) return softError(kOverflow, v < 0, BasicType::Double);
         return Value::dbl(v);
     }
-    const double rounded = static_cast<float>(v);
+    const double rounded = toFloat(v);
     if (std::isinf(rounded) || std::fabs(rounded) > kSingleMost) return softError(kOverflow, v < 0);
     return Value{BasicType::Single, rounded, {}};
 }
@@ -206,12 +209,12 @@ Value Interpreter::function(const Expr& x) {
         return Value::integer(v > 0 ? 1 : v < 0 ? -1 : 0);
     }
     case Op::Sqr: {
-        const double v = static_cast<float>(number(args[0]));
+        const double v = toFloat(number(args[0]));
         if (v < 0) throw BasicError{kIllegalFunction};
         return singleOf(std::sqrt(v));
     }
-    case Op::Sin: return singleOf(std::sin(static_cast<double>(static_cast<float>(number(args[0])))));
-    case Op::Cos: return singleOf(std::cos(static_cast<double>(static_cast<float>(number(args[0])))));
+    case Op::Sin: return singleOf(std::sin((toFloat(number(args[0])))));
+    case Op::Cos: return singleOf(std::cos((toFloat(number(args[0])))));
     case Op::Chr: {
         const int c = integer(args[0]);
         if (c < 0 || c > 255) throw BasicError{kIllegalFunction};
@@ -246,7 +249,7 @@ Value Interpreter::function(const Expr& x) {
         return Value::string(s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
     }
     case Op::Point: {
-        const double fx = static_cast<float>(number(args[0])), fy = static_cast<float>(number(args[1]));
+        const double fx = toFloat(number(args[0])), fy = toFloat(number(args[1]));
         if (!screen_.facts().graphics()) throw BasicError{kIllegalFunction};
         const double x0 = std::nearbyint(fx), y0 = std::nearbyint(fy);
         if (std::fabs(x0) > 32767 || std::fabs(y0) > 32767) throw BasicError{kOverflow};

@@ -13,7 +13,7 @@ namespace {
 
 // A coordinate as BASIC takes it: a single, rounded halves to even.
 int pixelOf(double v) {
-    const double r = std::nearbyint(static_cast<float>(v));
+    const double r = std::nearbyint(toFloat(v));
     if (!(r >= -32768 && r <= 32767)) throw BasicError{kOverflow};
     return static_cast<int>(r);
 }
@@ -101,11 +101,11 @@ void Interpreter::graphics(const Stmt& s) {
         int x, y;
         point(0, s.flag & 1, x, y);
         CircleShape shape;
-        shape.radius = static_cast<float>(number(s.args[2]));
+        shape.radius = static_cast<float>(toFloat(number(s.args[2])));
         const int c = colourArg(3, foreground);
-        if (given(4)) shape.start = static_cast<float>(number(s.args[4]));
-        if (given(5)) shape.stop = static_cast<float>(number(s.args[5]));
-        if (given(6)) shape.aspect = static_cast<float>(number(s.args[6]));
+        if (given(4)) shape.start = static_cast<float>(toFloat(number(s.args[4])));
+        if (given(5)) shape.stop = static_cast<float>(toFloat(number(s.args[5])));
+        if (given(6)) shape.aspect = static_cast<float>(toFloat(number(s.args[6])));
         try {
             drawCircle(screen_, x, y, shape, c);
         } catch (const DeviceError& e) {

@@ -49,7 +49,7 @@ private:
     std::size_t elementIndex(const Expr& x, Array*& array);
     void assign(int target, Value v);
     Value convert(Value v, BasicType to);
-    Value softError(int code, bool negative);
+    Value softError(int code, bool negative, BasicType type = BasicType::Single);
 
     // Statements of their own files.
     void print(const Stmt& s);

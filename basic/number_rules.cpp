@@ -31,13 +31,13 @@ double singlePowerInteger(double x, int n) {
     if (n < 0) {
         const double d = singlePowerInteger(x, -n);
         if (d == 0) return INFINITY;
-        return static_cast<float>(1.0 / d);
+        return toFloat(1.0 / d);
     }
     if (n == 0) return 1;
-    if (n == 1) return static_cast<float>(x);
+    if (n == 1) return toFloat(x);
     const double half = singlePowerInteger(x, n / 2);
-    const double square = static_cast<float>(half * half);
-    return n % 2 ? static_cast<float>(square * x) : square;
+    const double square = toFloat(half * half);
+    return n % 2 ? toFloat(square * x) : square;
 }
 
 double valueOfText(const std::string& text) {
