@@ -64,7 +64,9 @@ Value Interpreter::eval(int e) {
         Value v = eval(args[0]);
         if (v.isString()) throw BasicError{kTypeMismatch};
         if (v.type == BasicType::Integer && v.number == -32768) throw BasicError{kOverflow};
-        v.number = -v.number;
+        // BASIC's floats keep the sign of a negated zero (a division of it
+        // by zero gives the most negative value); its integers have none.
+        v.number = v.type == BasicType::Integer ? 0 - v.number : -v.number;
         return v;
     }
     case Op::Not: return Value::integer(~roundToInteger(eval(args[0])));
@@ -147,10 +149,15 @@ Value Interpreter::binary(Op op, Value l, Value r) {
     switch (op) {
     case Op::Add: v = a + b; break;
     case Op::Subtract: v = a - b; break;
-    case Op::Multiply: v = a * b; break;
+    case Op::Multiply:
+        v = a * b;
+        if (v == 0) v = 0;  // a product of zero is a plain zero
+        break;
     case Op::Divide:
-        if (b == 0) return softError(kDivisionByZero, a < 0, isDouble ? BasicType::Double : BasicType::Single);
+        if (b == 0)
+            return softError(kDivisionByZero, std::signbit(a), isDouble ? BasicType::Double : BasicType::Single);
         v = a / b;
+        if (v == 0) v = a;  // a zero divided keeps its own sign
         break;
     default: {
         if (!isDouble && r.type == BasicType::Integer) {
