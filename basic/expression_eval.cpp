@@ -160,21 +160,21 @@ Value Interpreter::binary(Op op, Value l, Value r) {
         if (v == 0) v = a;  // a zero divided keeps its own sign
         break;
     default: {
-        if (!isDouble && r.type == BasicType::Integer) {
-            v = singlePowerInteger(a, static_cast<int>(b));
+        // BASIC raises to a power in single precision, a double too.
+        const double x = convert(l, BasicType::Single).number;
+        if (r.type == BasicType::Integer) {
+            v = singlePowerInteger(x, static_cast<int>(b));
             // 0 to a negative power divides by zero; past the largest single
             // the squarings overflow.
-            if (std::isinf(v)) return softError(a == 0 && b < 0 ? kDivisionByZero : kOverflow, v < 0);
-        } else {
-            if (a == 0 && b < 0) return softError(kDivisionByZero, false);
-            if (a < 0 && b != std::floor(b)) throw BasicError{kIllegalFunction};
-            v = std::pow(a, b);
-            if (!isDouble) {
-                if (std::fabs(v) > kSingleMost) return softError(kOverflow, v < 0);
-                return Value{BasicType::Single, truncateToSingle(v), {}};
-            }
+            if (std::isinf(v)) return softError(x == 0 && b < 0 ? kDivisionByZero : kOverflow, v < 0);
+            return Value{BasicType::Single, v, {}};
         }
-        break;
+        const double y = convert(r, BasicType::Single).number;
+        if (x == 0 && y < 0) return softError(kDivisionByZero, false);
+        if (x < 0 && y != std::floor(y)) throw BasicError{kIllegalFunction};
+        v = std::pow(x, y);
+        if (std::fabs(v) > kSingleMost) return softError(kOverflow, v < 0);
+        return Value{BasicType::Single, truncateToSingle(v), {}};
     }
     }
     if (isDouble) {
@@ -220,8 +220,14 @@ Value Interpreter::function(const Expr& x) {
         if (v < 0) throw BasicError{kIllegalFunction};
         return singleOf(std::sqrt(v));
     }
-    case Op::Sin: return singleOf(std::sin((toFloat(number(args[0])))));
-    case Op::Cos: return singleOf(std::cos((toFloat(number(args[0])))));
+    case Op::Sin:
+    case Op::Cos: {
+        // Past 5E16 the sine and cosine are BASIC's 0 and 1: machine
+        // precision leaves nothing of the angle there.
+        const double a = toFloat(number(args[0]));
+        if (!(std::fabs(a) < 5e16)) return Value::single(x.op == Op::Sin ? 0 : 1);
+        return singleOf(x.op == Op::Sin ? std::sin(a) : std::cos(a));
+    }
     case Op::Chr: {
         const int c = integer(args[0]);
         if (c < 0 || c > 255) throw BasicError{kIllegalFunction};

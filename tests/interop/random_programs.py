@@ -57,7 +57,9 @@ class Generator:
             return f"{self.number(depth + 1)} {op} {self.number(depth + 1)}"
         if kind == 3:
             op = self.pick("\\", "MOD")
-            return f"{self.dividend(op, depth + 1)} {op} {self.whole(depth + 1)}"
+            text = f"{self.dividend(op, depth + 1)} {op} {self.whole(depth + 1)}"
+            # In brackets, so that no operator before it makes its dividend negative again.
+            return f"({text})" if op == "MOD" else text
         if kind == 4:
             return f"({self.number(depth + 1)}) ^ {self.rng.randrange(0, 4)}"
         if kind == 5:
