@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 
 #include "basic/basic_error.h"
 #include "basic/interpreter.h"
 #include "basic/number_rules.h"
+#include "basic/paint_fill.h"
 #include "device/circle.h"
 #include "device/device_error.h"
 #include "device/styled_line.h"
@@ -26,7 +28,8 @@ void Interpreter::graphics(const Stmt& s) {
         if (!given(i)) return fallback;
         const int c = integer(s.args[i]);
         if (c < 0 || c > 255) throw BasicError{kIllegalFunction};
-        return c;
+        // A colour past the palette is its last, as BASIC takes it.
+        return std::min(c, screen_.facts().colours - 1);
     };
     const auto point = [&](std::size_t i, bool step, int& x, int& y) {
         x = pixelOf(number(s.args[i]));
@@ -121,9 +124,11 @@ void Interpreter::graphics(const Stmt& s) {
         if (given(2) && eval(s.args[2]).isString()) throw BasicError{kIllegalFunction};
         const int paint = colourArg(2, foreground);
         const int border = colourArg(3, paint);
-        lastPointX_ = x;
-        lastPointY_ = y;
-        screen_.floodFill(x, y, paint, border);
+        if (x >= 0 && y >= 0 && x < screen_.width() && y < screen_.height()) {
+            lastPointX_ = x;
+            lastPointY_ = y;
+        }
+        paintSolid(screen_, x, y, paint, border);
         return;
     }
     case StmtKind::Get:
