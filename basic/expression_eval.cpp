@@ -160,7 +160,9 @@ Value Interpreter::binary(Op op, Value l, Value r) {
         if (v == 0) v = a;  // a zero divided keeps its own sign
         break;
     default: {
-        // BASIC raises to a power in single precision, a double too.
+        // BASIC raises to a power in single precision, a double too; a
+        // double past the single's range is the power's result, its largest.
+        if (std::fabs(a) > kSingleMost) return softError(kOverflow, a < 0);
         const double x = convert(l, BasicType::Single).number;
         if (r.type == BasicType::Integer) {
             v = singlePowerInteger(x, static_cast<int>(b));
@@ -169,6 +171,7 @@ Value Interpreter::binary(Op op, Value l, Value r) {
             if (std::isinf(v)) return softError(x == 0 && b < 0 ? kDivisionByZero : kOverflow, v < 0);
             return Value{BasicType::Single, v, {}};
         }
+        if (std::fabs(b) > kSingleMost) return softError(kOverflow, b < 0);
         const double y = convert(r, BasicType::Single).number;
         if (x == 0 && y < 0) return softError(kDivisionByZero, false);
         if (x < 0 && y != std::floor(y)) throw BasicError{kIllegalFunction};

@@ -46,6 +46,10 @@ TEST(PcBasicRules, ProgramsEndAsPcBasicEndsThem) {
          "Division by zero\n-1.701412E+38  0  1  574.7  0  0 \nOverflow\n 1.701412E+38 \nDivision by zero\nOverflow\n"
          " 1.701412E+38 \n",
          "Ok"},
+        // A double past the single's range raised to a power: the largest single, not 1.
+        {"10 N% = 0: D# = 2: PRINT (D# / N%) ^ 0\n20 K% = (D# / N%) ^ 0\n",
+         "Division by zero\nOverflow\n 1.701412E+38 \nDivision by zero\nOverflow\n",
+         "Overflow in 20"},
         // An array no GET filled: nothing put, unless the pixel left of the place is off the screen.
         {"10 SCREEN 7\n20 DIM G%(10)\n30 PUT (5, 0), G%\n40 PUT (0, 5), G%\n", "", "Illegal function call in 40"},
         {"10 SCREEN 7: PSET (10, 10), 128: C = POINT(10, 10): SCREEN 0: PRINT C\n", " 15 \n", "Ok"},
