@@ -4,6 +4,7 @@
 
 #include "basic/basic_error.h"
 #include "basic/interpreter.h"
+#include "basic/mbf_single.h"
 #include "basic/number_rules.h"
 #include "basic/number_text.h"
 
@@ -145,6 +146,17 @@ Value Interpreter::binary(Op op, Value l, Value r) {
     }
     const bool isDouble = l.type == BasicType::Double || r.type == BasicType::Double;
     const double a = l.number, b = r.number;
+    if (!isDouble && op != Op::Power) {
+        // Singles are worked as BASIC's own format works them, to the bit.
+        if (op == Op::Divide && b == 0) return softError(kDivisionByZero, std::signbit(a));
+        bool overflow = false;
+        const double v = op == Op::Add        ? mbfAdd(a, b, overflow)
+                         : op == Op::Subtract ? mbfSubtract(a, b, overflow)
+                         : op == Op::Multiply ? mbfMultiply(a, b, overflow)
+                                              : mbfDivide(a, b, overflow);
+        if (overflow) return softError(kOverflow, v < 0);
+        return Value{BasicType::Single, v, {}};
+    }
     double v = 0;
     switch (op) {
     case Op::Add: v = a + b; break;

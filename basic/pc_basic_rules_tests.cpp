@@ -50,6 +50,10 @@ TEST(PcBasicRules, ProgramsEndAsPcBasicEndsThem) {
         {"10 N% = 0: D# = 2: PRINT (D# / N%) ^ 0\n20 K% = (D# / N%) ^ 0\n",
          "Division by zero\nOverflow\n 1.701412E+38 \nDivision by zero\nOverflow\n",
          "Overflow in 20"},
+        // Singles worked as BASIC's format works them: the power's squarings round as it does.
+        {"10 PRINT FIX(738.7#) * (-81.01) ^ 3; 1 / 3; 100 * 1.1; .1 + .2; 1 - .9; 3.3 * 3\n",
+         "-392348751.75  .3333334  110  .3  .1  9.9 \n",
+         "Ok"},
         // An array no GET filled: nothing put, unless the pixel left of the place is off the screen.
         {"10 SCREEN 7\n20 DIM G%(10)\n30 PUT (5, 0), G%\n40 PUT (0, 5), G%\n", "", "Illegal function call in 40"},
         {"10 SCREEN 7: PSET (10, 10), 128: C = POINT(10, 10): SCREEN 0: PRINT C\n", " 15 \n", "Ok"},
