@@ -28,9 +28,13 @@ enum BasicErrorCode : int {
     kDoWithoutLoop = 33,
 };
 
-// An error that ends the run; the runner adds " in N".
+// An error that ends the run; the runner adds " in N", N the statement's
+// line unless `line` names another (kNoLine: none, as BASIC says an error
+// of a DATA item read before any DATA line was reached).
 struct BasicError {
+    static constexpr int kStatementLine = -2, kNoLine = -1;
     int code;
+    int line = kStatementLine;
 };
 
 // The error's message as BASIC prints it, without the line.

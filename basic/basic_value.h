@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -7,6 +9,14 @@ namespace tessaro {
 
 // BASIC's four types: the sigils %, !, # and $.
 enum class BasicType : uint8_t { Integer, Single, Double, String };
+
+// A double rounded to the nearest float; past the float's range an
+// infinity (which the callers take as an overflow) rather than a cast that
+// is undefined.
+inline double toFloat(double v) {
+    if (!(std::fabs(v) <= FLT_MAX)) return std::isnan(v) ? v : std::copysign(INFINITY, v);
+    return static_cast<double>(static_cast<float>(v));
+}
 
 // One value of a BASIC expression. Numbers are held as a double that is
 // always exactly a value of their type: a whole number in -32768..32767 for
@@ -18,7 +28,7 @@ struct Value {
 
     bool isString() const { return type == BasicType::String; }
     static Value integer(int v) { return {BasicType::Integer, static_cast<double>(v), {}}; }
-    static Value single(double v) { return {BasicType::Single, static_cast<double>(static_cast<float>(v)), {}}; }
+    static Value single(double v) { return {BasicType::Single, toFloat(v), {}}; }
     static Value dbl(double v) { return {BasicType::Double, v, {}}; }
     static Value string(std::string s) { return {BasicType::String, 0, std::move(s)}; }
 };

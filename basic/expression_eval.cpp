@@ -4,6 +4,7 @@
 
 #include "basic/basic_error.h"
 #include "basic/interpreter.h"
+#include "basic/mbf_single.h"
 #include "basic/number_rules.h"
 #include "basic/number_text.h"
 
@@ -19,8 +20,9 @@ BasicType wider(BasicType a, BasicType b) {
 
 }  // namespace
 
-Value Interpreter::softError(int code, bool negative) {
+Value Interpreter::softError(int code, bool negative, BasicType type) {
     printString(basicErrorText(code), true);
+    if (type == BasicType::Double) return Value::dbl(negative ? -kDoubleMost : kDoubleMost);
     return Value::single(negative ? -kSingleMost : kSingleMost);
 }
 
@@ -63,7 +65,9 @@ Value Interpreter::eval(int e) {
         Value v = eval(args[0]);
         if (v.isString()) throw BasicError{kTypeMismatch};
         if (v.type == BasicType::Integer && v.number == -32768) throw BasicError{kOverflow};
-        v.number = -v.number;
+        // BASIC's floats keep the sign of a negated zero (a division of it
+        // by zero gives the most negative value); its integers have none.
+        v.number = v.type == BasicType::Integer ? 0 - v.number : -v.number;
         return v;
     }
     case Op::Not: return Value::integer(~roundToInteger(eval(args[0])));
@@ -100,7 +104,7 @@ Value Interpreter::binary(Op op, Value l, Value r) {
             c = l.text.compare(r.text);
         } else {
             double a = l.number, b = r.number;
-            if (wider(l.type, r.type) == BasicType::Single) a = static_cast<float>(a), b = static_cast<float>(b);
+            if (wider(l.type, r.type) == BasicType::Single) a = toFloat(a), b = toFloat(b);
             c = a < b ? -1 : a > b ? 1 : 0;
         }
         bool result = false;
@@ -142,36 +146,57 @@ Value Interpreter::binary(Op op, Value l, Value r) {
     }
     const bool isDouble = l.type == BasicType::Double || r.type == BasicType::Double;
     const double a = l.number, b = r.number;
+    if (!isDouble && op != Op::Power) {
+        // Singles are worked as BASIC's own format works them, to the bit.
+        if (op == Op::Divide && b == 0) return softError(kDivisionByZero, std::signbit(a));
+        bool overflow = false;
+        const double v = op == Op::Add        ? mbfAdd(a, b, overflow)
+                         : op == Op::Subtract ? mbfSubtract(a, b, overflow)
+                         : op == Op::Multiply ? mbfMultiply(a, b, overflow)
+                                              : mbfDivide(a, b, overflow);
+        if (overflow) return softError(kOverflow, v < 0);
+        return Value{BasicType::Single, v, {}};
+    }
     double v = 0;
     switch (op) {
     case Op::Add: v = a + b; break;
     case Op::Subtract: v = a - b; break;
-    case Op::Multiply: v = a * b; break;
+    case Op::Multiply:
+        v = a * b;
+        if (v == 0) v = 0;  // a product of zero is a plain zero
+        break;
     case Op::Divide:
-        if (b == 0) return softError(kDivisionByZero, a < 0);
+        if (b == 0)
+            return softError(kDivisionByZero, std::signbit(a), isDouble ? BasicType::Double : BasicType::Single);
         v = a / b;
+        if (v == 0) v = a;  // a zero divided keeps its own sign
         break;
     default: {
-        if (!isDouble && r.type == BasicType::Integer) {
-            v = singlePowerInteger(a, static_cast<int>(b));
-            if (std::isinf(v)) return softError(kDivisionByZero, false);
-        } else {
-            if (a == 0 && b < 0) return softError(kDivisionByZero, false);
-            if (a < 0 && b != std::floor(b)) throw BasicError{kIllegalFunction};
-            v = std::pow(a, b);
-            if (!isDouble) {
-                if (std::fabs(v) > kSingleMost) return softError(kOverflow, v < 0);
-                return Value{BasicType::Single, truncateToSingle(v), {}};
-            }
+        // BASIC raises to a power in single precision, a double too; a
+        // double past the single's range is the power's result, its largest.
+        if (std::fabs(a) > kSingleMost) return softError(kOverflow, a < 0);
+        const double x = convert(l, BasicType::Single).number;
+        if (r.type == BasicType::Integer) {
+            v = singlePowerInteger(x, static_cast<int>(b));
+            // 0 to a negative power divides by zero; past the largest single
+            // the squarings overflow.
+            if (std::isinf(v)) return softError(x == 0 && b < 0 ? kDivisionByZero : kOverflow, v < 0);
+            return Value{BasicType::Single, v, {}};
         }
-        break;
+        if (std::fabs(b) > kSingleMost) return softError(kOverflow, b < 0);
+        const double y = convert(r, BasicType::Single).number;
+        if (x == 0 && y < 0) return softError(kDivisionByZero, false);
+        if (x < 0 && y != std::floor(y)) throw BasicError{kIllegalFunction};
+        v = std::pow(x, y);
+        if (std::fabs(v) > kSingleMost) return softError(kOverflow, v < 0);
+        return Value{BasicType::Single, truncateToSingle(v), {}};
     }
     }
     if (isDouble) {
-        if (std::fabs(v) > kDoubleMost) return softError(kOverflow, v < 0);
+        if (std::fabs(v) > kDoubleMost) return softError(kOverflow, v < 0, BasicType::Double);
         return Value::dbl(v);
     }
-    const double rounded = static_cast<float>(v);
+    const double rounded = toFloat(v);
     if (std::isinf(rounded) || std::fabs(rounded) > kSingleMost) return softError(kOverflow, v < 0);
     return Value{BasicType::Single, rounded, {}};
 }
@@ -206,12 +231,18 @@ Value Interpreter::function(const Expr& x) {
         return Value::integer(v > 0 ? 1 : v < 0 ? -1 : 0);
     }
     case Op::Sqr: {
-        const double v = static_cast<float>(number(args[0]));
+        const double v = toFloat(number(args[0]));
         if (v < 0) throw BasicError{kIllegalFunction};
         return singleOf(std::sqrt(v));
     }
-    case Op::Sin: return singleOf(std::sin(static_cast<double>(static_cast<float>(number(args[0])))));
-    case Op::Cos: return singleOf(std::cos(static_cast<double>(static_cast<float>(number(args[0])))));
+    case Op::Sin:
+    case Op::Cos: {
+        // Past 5E16 the sine and cosine are BASIC's 0 and 1: machine
+        // precision leaves nothing of the angle there.
+        const double a = toFloat(number(args[0]));
+        if (!(std::fabs(a) < 5e16)) return Value::single(x.op == Op::Sin ? 0 : 1);
+        return singleOf(x.op == Op::Sin ? std::sin(a) : std::cos(a));
+    }
     case Op::Chr: {
         const int c = integer(args[0]);
         if (c < 0 || c > 255) throw BasicError{kIllegalFunction};
@@ -246,7 +277,7 @@ Value Interpreter::function(const Expr& x) {
         return Value::string(s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
     }
     case Op::Point: {
-        const double fx = static_cast<float>(number(args[0])), fy = static_cast<float>(number(args[1]));
+        const double fx = toFloat(number(args[0])), fy = toFloat(number(args[1]));
         if (!screen_.facts().graphics()) throw BasicError{kIllegalFunction};
         const double x0 = std::nearbyint(fx), y0 = std::nearbyint(fy);
         if (std::fabs(x0) > 32767 || std::fabs(y0) > 32767) throw BasicError{kOverflow};

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 
 #include "basic/basic_error.h"
 #include "basic/interpreter.h"
 #include "basic/number_rules.h"
+#include "basic/paint_fill.h"
 #include "device/circle.h"
 #include "device/device_error.h"
 #include "device/styled_line.h"
@@ -13,7 +15,7 @@ namespace {
 
 // A coordinate as BASIC takes it: a single, rounded halves to even.
 int pixelOf(double v) {
-    const double r = std::nearbyint(static_cast<float>(v));
+    const double r = std::nearbyint(toFloat(v));
     if (!(r >= -32768 && r <= 32767)) throw BasicError{kOverflow};
     return static_cast<int>(r);
 }
@@ -26,7 +28,8 @@ void Interpreter::graphics(const Stmt& s) {
         if (!given(i)) return fallback;
         const int c = integer(s.args[i]);
         if (c < 0 || c > 255) throw BasicError{kIllegalFunction};
-        return c;
+        // A colour past the palette is its last, as BASIC takes it.
+        return std::min(c, screen_.facts().colours - 1);
     };
     const auto point = [&](std::size_t i, bool step, int& x, int& y) {
         x = pixelOf(number(s.args[i]));
@@ -101,11 +104,11 @@ void Interpreter::graphics(const Stmt& s) {
         int x, y;
         point(0, s.flag & 1, x, y);
         CircleShape shape;
-        shape.radius = static_cast<float>(number(s.args[2]));
+        shape.radius = static_cast<float>(toFloat(number(s.args[2])));
         const int c = colourArg(3, foreground);
-        if (given(4)) shape.start = static_cast<float>(number(s.args[4]));
-        if (given(5)) shape.stop = static_cast<float>(number(s.args[5]));
-        if (given(6)) shape.aspect = static_cast<float>(number(s.args[6]));
+        if (given(4)) shape.start = static_cast<float>(toFloat(number(s.args[4])));
+        if (given(5)) shape.stop = static_cast<float>(toFloat(number(s.args[5])));
+        if (given(6)) shape.aspect = static_cast<float>(toFloat(number(s.args[6])));
         try {
             drawCircle(screen_, x, y, shape, c);
         } catch (const DeviceError& e) {
@@ -121,9 +124,11 @@ void Interpreter::graphics(const Stmt& s) {
         if (given(2) && eval(s.args[2]).isString()) throw BasicError{kIllegalFunction};
         const int paint = colourArg(2, foreground);
         const int border = colourArg(3, paint);
-        lastPointX_ = x;
-        lastPointY_ = y;
-        screen_.floodFill(x, y, paint, border);
+        if (x >= 0 && y >= 0 && x < screen_.width() && y < screen_.height()) {
+            lastPointX_ = x;
+            lastPointY_ = y;
+        }
+        paintSolid(screen_, x, y, paint, border);
         return;
     }
     case StmtKind::Get:
@@ -153,16 +158,14 @@ void Interpreter::screenStatement(const Stmt& s) {
 // (or the first) to the end of the array.
 void Interpreter::getPut(const Stmt& s) {
     Expr where{Op::Element, s.a, 0, 0};
+    if (p_.arrays[s.a].type == BasicType::String) throw BasicError{kTypeMismatch};
     if (p_.arrays[s.a].type != BasicType::Integer) throw BasicError{kIllegalFunction};
     Array* array = nullptr;
     std::size_t first = 0;
     std::vector<int> subscripts(s.args.begin() + (s.kind == StmtKind::Get ? 4 : 2), s.args.end());
     Array& a = arrays_[s.a];
-    if (!a.dimensioned) {
-        allocate(s.a,
-                 std::vector<int>(std::max<std::size_t>(subscripts.size(), 1), 0),
-                 std::vector<int>(std::max<std::size_t>(subscripts.size(), 1), 11));
-    }
+    // GET and PUT need an array that exists: neither makes one.
+    if (!a.dimensioned) throw BasicError{kIllegalFunction};
     if (subscripts.empty()) {
         array = &a;
     } else {
@@ -193,6 +196,23 @@ void Interpreter::getPut(const Stmt& s) {
         picture.elements[i] = static_cast<int16_t>(array->numbers[first + i]);
     int x = pixelOf(number(s.args[0])), y = pixelOf(number(s.args[1]));
     if (s.flag & 1) x += static_cast<int>(lastPointX_), y += static_cast<int>(lastPointY_);
+    lastPointX_ = x;
+    lastPointY_ = y;
+    // An array no GET has filled holds a picture of no pixels: BASIC puts
+    // nothing, once the place and the pixel left of it are on the screen
+    // (it takes such a picture as 0 pixels wide and 1 high).
+    const auto recorded = [&](std::size_t i) {
+        return i < picture.elements.size() ? static_cast<uint16_t>(picture.elements[i]) : 0;
+    };
+    const int bits = screen_.bitsPerPixel();
+    const long width = recorded(0) / bits, height = recorded(1);
+    if (width == 0 || height == 0) {
+        const auto onScreen = [&](long px, long py) {
+            return px >= 0 && py >= 0 && px < screen_.width() && py < screen_.height();
+        };
+        if (!onScreen(x, y) || !onScreen(x - 1, y)) throw BasicError{kIllegalFunction};
+        return;
+    }
     PutManner manner = PutManner::Xor;
     switch (static_cast<PutAction>(s.aux)) {
     case PutAction::Pset: manner = PutManner::Pset; break;
@@ -207,8 +227,6 @@ void Interpreter::getPut(const Stmt& s) {
         break;
     }
     screen_.putImage(x, y, picture, manner);
-    lastPointX_ = x;
-    lastPointY_ = y;
 }
 
 }  // namespace tessaro

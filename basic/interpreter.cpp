@@ -1,5 +1,6 @@
 #include "basic/interpreter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "basic/basic_error.h"
@@ -51,6 +52,7 @@ void Interpreter::chargeMemory(long long bytes) {
 
 BasicEnd Interpreter::run() {
     lastPoll_ = screen_.secondsToday();
+    for (int i = 0; i < p_.literalOverflows; ++i) printString(basicErrorText(kOverflow), true);
     try {
         while (pc_ < p_.statements.size()) {
             const Stmt& s = p_.statements[pc_];
@@ -58,7 +60,9 @@ BasicEnd Interpreter::run() {
                 ++pc_;
                 execute(s);
             } catch (const BasicError& e) {
-                return {basicErrorText(e.code) + " in " + std::to_string(s.line), false};
+                if (e.line == BasicError::kNoLine) return {basicErrorText(e.code), false};
+                const int line = e.line == BasicError::kStatementLine ? s.line : e.line;
+                return {basicErrorText(e.code) + " in " + std::to_string(line), false};
             } catch (const DeviceError& e) {
                 const int code = e.number() == kOutOfMemory ? kBasicOutOfMemory : kIllegalFunction;
                 return {basicErrorText(code) + " in " + std::to_string(s.line), false};
@@ -164,18 +168,24 @@ void Interpreter::controlStep(const Stmt& s) {
         const BasicType type = p_.scalars[slot].type;
         if (type == BasicType::String) throw BasicError{kTypeMismatch};
         const Value start = convert(eval(s.a), type);
+        // BASIC counts only in integers and singles.
+        if (type == BasicType::Double) throw BasicError{kTypeMismatch};
         const Value limit = convert(eval(s.b), type);
         const Value step = s.c < 0 ? convert(Value::integer(1), type) : convert(eval(s.c), type);
+        if (s.jump < 0) throw BasicError{kForWithoutNext};
         scalars_[slot] = start;
         std::erase_if(fors_, [&](const ForFrame& f) { return f.slot == slot; });
-        const bool enter = step.number >= 0 ? start.number <= limit.number : start.number >= limit.number;
-        if (!enter) {
-            if (s.jump < 0) throw BasicError{kForWithoutNext};
+        const ForFrame frame{slot, static_cast<int>(pc_), limit.number, step.number};
+        const bool skip = step.number >= 0 ? start.number > limit.number : limit.number > start.number;
+        // A loop that does not run still counts once, as its NEXT would, so
+        // that FOR I = 5 TO 1 leaves I at 6; with STEP 0 that count never
+        // ends it and the body runs.
+        if (skip && stepEnds(frame)) {
             pc_ = static_cast<std::size_t>(s.jump);
             return;
         }
         if (fors_.size() >= kMostFors) throw BasicError{kBasicOutOfMemory};
-        fors_.push_back({slot, static_cast<int>(pc_), limit.number, step.number});
+        fors_.push_back(frame);
         return;
     }
     case StmtKind::Next: {
@@ -186,12 +196,8 @@ void Interpreter::controlStep(const Stmt& s) {
             if (fors_.empty()) throw BasicError{kNextWithoutFor};
         }
         const ForFrame& f = fors_.back();
-        Value& v = scalars_[f.slot];
-        const Value next = convert(binary(Op::Add, v, Value{v.type, f.step, {}}), v.type);
-        v = next;
-        const bool more = f.step >= 0 ? v.number <= f.limit : v.number >= f.limit;
-        if (more) pc_ = static_cast<std::size_t>(f.body);
-        else fors_.pop_back();
+        if (stepEnds(f)) fors_.pop_back();
+        else pc_ = static_cast<std::size_t>(f.body);
         return;
     }
     case StmtKind::While: {
@@ -229,6 +235,7 @@ void Interpreter::controlStep(const Stmt& s) {
     case StmtKind::Restore: {
         if (!s.flag) {
             dataNext_ = 0;
+            dataLine_ = BasicError::kNoLine;
             return;
         }
         const auto at = p_.dataOfLine.lower_bound(s.aux);
@@ -236,11 +243,23 @@ void Interpreter::controlStep(const Stmt& s) {
             if (s.aux < 0 || p_.dataOfLine.empty() || s.aux > p_.dataOfLine.rbegin()->first)
                 throw BasicError{kUndefinedLine};
         }
+        // Reading starts at line n, so that a bad item there is told in the
+        // line before it.
+        const auto line = std::lower_bound(p_.lines.begin(), p_.lines.end(), s.aux);
+        dataLine_ = line == p_.lines.begin() ? BasicError::kNoLine : *std::prev(line);
         dataNext_ = at == p_.dataOfLine.end() ? p_.data.size() : static_cast<std::size_t>(at->second);
         return;
     }
     default: return;
     }
+}
+
+// Adds the step to the counter, as NEXT does: true when the loop is over
+// (past the limit; with a step of 0, when the limit is above the counter).
+bool Interpreter::stepEnds(const ForFrame& f) {
+    Value& v = scalars_[f.slot];
+    v = convert(binary(Op::Add, v, Value{v.type, f.step, {}}), v.type);
+    return f.step > 0 ? v.number > f.limit : f.limit > v.number;
 }
 
 void Interpreter::dim(const Stmt& s) {
@@ -276,29 +295,35 @@ void Interpreter::allocate(int array, std::vector<int> low, std::vector<int> ext
 void Interpreter::read(const Stmt& s) {
     for (int target : s.targets) {
         if (dataNext_ >= p_.data.size()) throw BasicError{kOutOfData};
-        const DataItem& item = p_.data[dataNext_++];
+        const DataItem& item = p_.data[dataNext_];
         const Expr& x = p_.exprs[target];
         const BasicType type = x.op == Op::Variable ? p_.scalars[x.index].type : p_.arrays[x.index].type;
         if (type == BasicType::String) {
             assign(target, Value::string(item.text));
+            ++dataNext_;
+            dataLine_ = item.line;
             continue;
         }
-        if (item.quoted) throw BasicError{kSyntaxError};
-        std::size_t used = 0;
-        std::string digits = item.text;
-        for (char& c : digits)
-            if (c == 'd' || c == 'D') c = 'E';
+        // A DATA item that is no number is BASIC's syntax error, told in the
+        // line where reading DATA had got to: the last item read.
+        const BasicError bad{kSyntaxError, dataLine_};
+        if (item.quoted) throw bad;
+        std::string digits;
+        for (char c : item.text)
+            if (c != ' ') digits += c == 'd' || c == 'D' ? 'E' : c;
         double v = 0;
-        const auto first = digits.find_first_not_of(' ');
-        if (first != std::string::npos) {
+        if (!digits.empty()) {
+            std::size_t used = 0;
             try {
-                v = std::stod(digits.substr(first), &used);
+                v = std::stod(digits, &used);
             } catch (...) {
-                throw BasicError{kSyntaxError};
+                throw bad;
             }
-            if (digits.find_first_not_of(' ', first + used) != std::string::npos) throw BasicError{kSyntaxError};
+            if (used != digits.size() || !std::isfinite(v)) throw bad;
         }
         assign(target, Value::dbl(v));
+        ++dataNext_;
+        dataLine_ = item.line;
     }
 }
 

@@ -36,6 +36,7 @@ private:
 
     void execute(const Stmt& s);
     void controlStep(const Stmt& s);
+    bool stepEnds(const ForFrame& f);
 
     // Expressions.
     Value eval(int e);
@@ -48,11 +49,12 @@ private:
     std::size_t elementIndex(const Expr& x, Array*& array);
     void assign(int target, Value v);
     Value convert(Value v, BasicType to);
-    Value softError(int code, bool negative);
+    Value softError(int code, bool negative, BasicType type = BasicType::Single);
 
     // Statements of their own files.
     void print(const Stmt& s);
-    void printString(const std::string& text, bool lineEnd);
+    void printString(const std::string& text, bool lineEnd, bool fit = false);
+    void newLine();
     void graphics(const Stmt& s);
     void screenStatement(const Stmt& s);
     void getPut(const Stmt& s);
@@ -77,6 +79,7 @@ private:
     std::vector<int> gosubs_;
     std::deque<std::string> keys_;
     std::size_t dataNext_ = 0;
+    int dataLine_ = -1;  // the line of the last DATA item read
     long long memory_ = 0;
     std::size_t pc_ = 0;
     unsigned sincePoll_ = 0;

@@ -1,5 +1,7 @@
 #include "basic/lexer.h"
 
+#include "basic/number_rules.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -150,9 +152,12 @@ Token LineLexer::scan() {
             t.number = Value::integer(static_cast<int>(std::min(value, 32767.0)));
             if (value > 32767) t.text = "overflow";
         } else if (isDouble || (!isSingle && digits > 7)) {
-            t.number = Value::dbl(value);
+            t.number = Value::dbl(std::min(value, kDoubleMost));
+            if (value > kDoubleMost) t.text = kLiteralOverflow;
         } else {
-            t.number = Value::single(value);
+            // A single past the largest is the largest, as BASIC reads it.
+            t.number = value > kSingleMost ? Value{BasicType::Single, kSingleMost, {}} : Value::single(value);
+            if (value > kSingleMost) t.text = kLiteralOverflow;
         }
         return t;
     }

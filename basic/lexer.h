@@ -13,6 +13,10 @@ enum class TokenKind : uint8_t { End, Number, String, Name, Keyword, Symbol };
 // One token of a program line. Names and keywords are upper case; a name
 // keeps its sigil (0 when it has none); a symbol is one of + - * / \ ^ = < >
 // ( ) , ; : ' # or the pairs <= >= <>.
+// The text of a number token too large for its type: BASIC says "Overflow"
+// when it reads the program and takes the largest value.
+inline constexpr const char* kLiteralOverflow = "literal overflow";
+
 struct Token {
     TokenKind kind = TokenKind::End;
     std::string text;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "basic/basic_error.h"
+#include "basic/mbf_single.h"
 
 namespace tessaro {
 
@@ -28,16 +29,21 @@ double truncateToSingle(double v) {
 }
 
 double singlePowerInteger(double x, int n) {
+    bool overflow = false;
     if (n < 0) {
         const double d = singlePowerInteger(x, -n);
         if (d == 0) return INFINITY;
-        return static_cast<float>(1.0 / d);
+        if (std::isinf(d)) return d;
+        return mbfDivide(1, d, overflow);
     }
     if (n == 0) return 1;
-    if (n == 1) return static_cast<float>(x);
+    if (n == 1) return x;
+    // Squarings, as BASIC's power does them, each product rounded as a single.
     const double half = singlePowerInteger(x, n / 2);
-    const double square = static_cast<float>(half * half);
-    return n % 2 ? static_cast<float>(square * x) : square;
+    if (std::isinf(half)) return half;
+    double v = mbfMultiply(half, half, overflow);
+    if (!overflow && n % 2) v = mbfMultiply(v, x, overflow);
+    return overflow ? std::copysign(INFINITY, v) : v;
 }
 
 double valueOfText(const std::string& text) {

@@ -1,7 +1,11 @@
 #include "basic/number_text.h"
 
+#include "basic/number_rules.h"
+
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tessaro {
 
@@ -50,9 +54,31 @@ Den fromBytes(const Precision& p, const uint8_t* b) {
     return {b[p.size - 1], man | p.denMask};
 }
 
+// A double of BASIC's holds 56 bits where the machine's holds 53: the value
+// BASIC would hold is taken as the one nearest to the shortest decimal that
+// gives back the machine's (the literal a program wrote, most often), read
+// with a long double's wider mantissa.
+Den doubleFromValue(double v) {
+    char text[40];
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, std::fabs(v));
+        if (std::strtod(text, nullptr) == std::fabs(v)) break;
+    }
+    const long double wide = std::strtold(text, nullptr);
+    int e = 0;
+    const long double fraction = std::frexp(wide, &e);
+    auto mantissa = static_cast<Wide>(std::nearbyint(std::ldexp(fraction, 56)));
+    if (mantissa >> 56) {
+        mantissa >>= 1;
+        ++e;
+    }
+    return {e + 128, mantissa << 8};
+}
+
 // The magnitude of a non-zero value; both formats keep 2^(e-1) <= |v| < 2^e
 // as exponent e + 128.
 Den fromValue(const Precision& p, double v) {
+    if (p.size == 8) return doubleFromValue(v);
     int e = 0;
     const double fraction = std::frexp(std::fabs(v), &e);
     const int bits = p.size == 4 ? 24 : 56;
@@ -140,7 +166,10 @@ void toDecimal(const Precision& p, Den d, long long& mantissa, int& exp10) {
 }
 
 std::string floatText(const Precision& p, double v, char expSign) {
-    if (v == 0) return " 0";
+    if (v == 0 || std::isnan(v)) return " 0";
+    // Values are kept within the format's range; an infinity cannot reach
+    // here from a program, and prints as the largest.
+    if (std::isinf(v)) v = std::copysign(p.size == 4 ? kSingleMost : kDoubleMost, v);
     std::string out = v < 0 ? "-" : " ";
     long long mantissa = 0;
     int exp10 = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,13 @@
 namespace tessaro {
 
 namespace {
+
+// A line number as written, for matching jumps to lines; a number no line
+// can have (a fraction, or past any line) matches none.
+std::string lineNumberText(double n) {
+    if (!(n >= 0 && n <= 1e9) || n != std::floor(n)) return "-";
+    return std::to_string(static_cast<long>(n));
+}
 
 // A statement that cannot be read; it becomes an Error statement.
 struct ParseFailure {
@@ -201,6 +209,7 @@ Program Parser::run(std::string_view source) {
 
 void Parser::line(const SourceLine& l) {
     line_ = l.number;
+    p_.lines.push_back(l.number);
     LineLexer lexer(l.text);
     lx_ = &lexer;
     lineJumps_.clear();
@@ -212,7 +221,7 @@ void Parser::line(const SourceLine& l) {
         // A label: a number, or a name and a colon, first on the line.
         const Token& t = lexer.peek();
         if (t.kind == TokenKind::Number) {
-            const std::string label = std::to_string(static_cast<long>(t.number.number));
+            const std::string label = lineNumberText(t.number.number);
             lexer.next();
             targets_.emplace(label, first);
             labelLines_.emplace(label, l.number);
@@ -284,8 +293,7 @@ void Parser::statements(bool inIf) {
 
 void Parser::jumpTarget(int stmtIndex) {
     const Token t = lx_->next();
-    if (t.kind == TokenKind::Number)
-        pending_.push_back({stmtIndex, std::to_string(static_cast<long>(t.number.number))});
+    if (t.kind == TokenKind::Number) pending_.push_back({stmtIndex, lineNumberText(t.number.number)});
     else if (t.kind == TokenKind::Name && !numbered_) pending_.push_back({stmtIndex, t.text});
     else throw ParseFailure{kSyntaxError};
 }
@@ -404,7 +412,8 @@ void Parser::statement() {
             const Token target = lx_->next();
             if (target.kind == TokenKind::Number) {
                 s.flag = 1;
-                s.aux = static_cast<int>(target.number.number);
+                const double n = target.number.number;
+                s.aux = n >= 0 && n <= 1e9 ? static_cast<int>(n) : -1;
                 if (!numbered_) {
                     const auto found = labelLines_.find(std::to_string(s.aux));
                     s.aux = found == labelLines_.end() ? -1 : found->second;
@@ -803,6 +812,12 @@ int Parser::unary() {
     Nesting n(*this);
     if (acceptSymbol("-")) return node(Op::Negate, {unary()});
     if (acceptSymbol("+")) return unary();
+    // NOT may start any operand, as BASIC reads it: it takes in what binds
+    // tighter than itself, the comparisons and the arithmetic.
+    if (lx_->peek().is("NOT")) {
+        lx_->next();
+        return node(Op::Not, {expression(6)});
+    }
     return power();
 }
 
@@ -827,6 +842,7 @@ int Parser::primary() {
     switch (t.kind) {
     case TokenKind::Number:
         if (t.text == "overflow") throw ParseFailure{kOverflow};
+        if (t.text == kLiteralOverflow) ++p_.literalOverflows;
         return constant(t.number);
     case TokenKind::String: return constant(Value::string(t.text));
     case TokenKind::Name: {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "basic/basic_error.h"
 #include "basic/interpreter.h"
 #include "basic/number_text.h"
@@ -14,31 +16,84 @@ int Interpreter::column() const {
     return screen_.textCursorColumn();
 }
 
-// Writes a word as BASIC's screen does: a word that does not fit on the rest
-// of the line starts a new one (but not on the bottom row), and a line full
-// to its last column goes on at the next. `printed` gets a line end at each
-// new line.
-void Interpreter::printString(const std::string& text, bool lineEnd) {
-    const int width = screen_.textColumns();
-    auto newLine = [&] {
+// A line end on the screen. In a graphics mode BASIC keeps the bottom row
+// out of the scrolling: from the row above it (or from it) the rows above
+// scroll up, and the cursor stays on the row above it.
+void Interpreter::newLine() {
+    if (!screen_.facts().graphics()) {
         screen_.printText({}, true);
+        return;
+    }
+    const int bottom = std::max(1, screen_.textRows() - 1);
+    const int row = screen_.textCursorRow();
+    if (row < bottom) {
+        screen_.setTextCursor(row + 1, 1);
+        return;
+    }
+    const int h = screen_.facts().textCellHeight, w = screen_.width();
+    if (bottom > 1) {
+        GraphicsArray rows;
+        const std::size_t rowBytes = static_cast<std::size_t>(w * screen_.bitsPerPixel() + 7) / 8;
+        rows.elements.resize(3 + rowBytes * static_cast<std::size_t>(screen_.facts().planes() * (bottom - 1) * h) / 2);
+        screen_.captureRect(0, h, w - 1, bottom * h - 1, rows);
+        screen_.putImage(0, 0, rows, PutManner::Pset);
+    }
+    screen_.fillPixelBox(0, (bottom - 1) * h, w - 1, bottom * h - 1, 0);
+    screen_.setTextCursor(bottom, 1);
+}
+
+// Writes text at the cursor as BASIC's screen does: a line full to its last
+// column goes on at the next (on the bottom row the last column is written
+// over), CR and LF end the line. With `fit` (PRINT's words) a word that does
+// not fit on the rest of the line starts a new one, but not on the bottom
+// row. `printed` gets the text, a line end for CR and LF and at `lineEnd`.
+void Interpreter::printString(const std::string& text, bool lineEnd, bool fit) {
+    const int width = screen_.textColumns();
+    const auto endLine = [&] {
+        newLine();
         if (printed_) *printed_ += '\n';
     };
-    if (!text.empty() && column() != 1 && column() - 1 + static_cast<int>(text.size()) > width &&
-        screen_.textCursorRow() != screen_.textRows())
-        newLine();
+    if (fit && !text.empty() && column() != 1 && screen_.textCursorRow() != screen_.textRows()) {
+        int shown = 0;
+        bool lineBreak = false;
+        for (char c : text) {
+            if (c == '\r' || c == '\n') {
+                lineBreak = true;
+                break;
+            }
+            if (static_cast<unsigned char>(c) >= ' ') ++shown;
+        }
+        if (!lineBreak && column() - 1 + shown > width) endLine();
+    }
     std::size_t at = 0;
     while (at < text.size()) {
-        if (column() > width) newLine();
-        const std::size_t room = static_cast<std::size_t>(width - column() + 1);
-        const std::string piece = text.substr(at, room);
+        const char c = text[at];
+        if (c == '\r' || c == '\n') {
+            endLine();
+            ++at;
+            continue;
+        }
+        if (c == '\a') {
+            if (printed_) *printed_ += c;
+            ++at;
+            continue;
+        }
+        if (column() > width) {
+            if (screen_.textCursorRow() == screen_.textRows()) screen_.setTextCursor(screen_.textRows(), width);
+            else newLine();
+        }
+        std::size_t room = static_cast<std::size_t>(width - column() + 1), n = 0;
+        while (n < room && at + n < text.size() && text[at + n] != '\r' && text[at + n] != '\n' && text[at + n] != '\a')
+            ++n;
+        const std::string piece = text.substr(at, n);
         screen_.printText(piece, false);
         if (printed_) *printed_ += piece;
-        at += piece.size();
+        at += n;
     }
     if (lineEnd) {
-        if (column() > width) newLine();
-        newLine();
+        // After the last column BASIC ends the line twice, and says so twice.
+        if (column() > width) endLine();
+        endLine();
     }
 }
 
@@ -50,16 +105,14 @@ void Interpreter::print(const Stmt& s) {
             const int zones = std::max(1, width / kZoneWidth);
             const int next = (column() - 1) / kZoneWidth + 1;
             if (next >= zones && width >= kZoneWidth) {
-                screen_.printText({}, true);
+                newLine();
                 if (printed_) *printed_ += '\n';
             } else {
-                const std::string spaces(static_cast<std::size_t>(1 + kZoneWidth * next - column()), ' ');
-                screen_.printText(spaces, false);
-                if (printed_) *printed_ += spaces;
+                printString(std::string(static_cast<std::size_t>(1 + kZoneWidth * next - column()), ' '), false);
             }
         } else if (item.expr >= 0) {
             const Value v = eval(item.expr);
-            printString(v.isString() ? v.text : numberText(v) + " ", false);
+            printString(v.isString() ? v.text : numberText(v) + " ", false, true);
         }
         lineEnd = item.separator == 0;
     }

@@ -24,7 +24,7 @@ double Interpreter::rnd(const Expr& x) {
     } else {
         const Value v = eval(p_.args[x.first]);
         if (v.isString()) throw BasicError{kTypeMismatch};
-        const double f = static_cast<float>(v.number);
+        const double f = toFloat(v.number);
         if (f != 0) {
             if (f < 0) {
                 int size = 0;

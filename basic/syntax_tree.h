@@ -144,6 +144,11 @@ struct Program {
     std::vector<DataItem> data;
     // Where RESTORE n starts reading: the first DATA item at or after line n.
     std::map<int, int> dataOfLine;
+    // Number literals past their type's largest: BASIC says "Overflow" for
+    // each as it reads the program, before the run.
+    int literalOverflows = 0;
+    // The numbers of the lines, in order.
+    std::vector<int> lines;
 };
 
 }  // namespace tessaro

@@ -57,7 +57,9 @@ class Generator:
             return f"{self.number(depth + 1)} {op} {self.number(depth + 1)}"
         if kind == 3:
             op = self.pick("\\", "MOD")
-            return f"{self.whole(depth + 1)} {op} {self.whole(depth + 1)}"
+            text = f"{self.dividend(op, depth + 1)} {op} {self.whole(depth + 1)}"
+            # In brackets, so that no operator before it makes its dividend negative again.
+            return f"({text})" if op == "MOD" else text
         if kind == 4:
             return f"({self.number(depth + 1)}) ^ {self.rng.randrange(0, 4)}"
         if kind == 5:
@@ -71,6 +73,14 @@ class Generator:
                              f"VAL({self.string(depth + 1)})", f"POINT({self.coordinate()}, {self.coordinate()})",
                              f"NOT {self.number(depth + 1)}", f"-{self.number(depth + 1)}", "RND")
         return f"({self.number(depth + 1)})"
+
+    def dividend(self, op, depth):
+        """The left operand of \\ or MOD. PC-BASIC's MOD of a negative
+        dividend is wrong where the remainder is 0 or the divisor negative
+        (-6 MOD 3 gives -3, -7 MOD -3 gives 2; BASIC gives 0 and -1): a pupil
+        should not get that, so MOD is given no negative dividend."""
+        whole = self.whole(depth)
+        return f"ABS({whole})" if op == "MOD" else whole
 
     def whole(self, depth):
         """An operand of the integer operators, mostly within their range
@@ -112,7 +122,7 @@ class Generator:
         if self.chance(0.1):
             return str(self.rng.randrange(-100, extent + 100))
         if self.chance(0.15):
-            return f"{self.pick(*NUMERIC)} MOD {extent}"
+            return f"ABS({self.pick(*NUMERIC)}) MOD {extent}"  # no negative dividend: see dividend()
         return str(self.rng.randrange(0, extent))
 
     def x(self):

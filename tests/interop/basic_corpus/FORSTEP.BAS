@@ -1,6 +1,5 @@
 10 ' FOR with STEP up, down, by fractions and never entered; NEXT with and without names
 20 ' end: Ok
-25 ' known difference: a FOR whose start is past its end leaves its variable one STEP on in PC-BASIC (6), at its start in the runner (5)
 30 FOR I = 1 TO 10 STEP 3: PRINT I;: NEXT I: PRINT
 40 FOR I = 10 TO 1 STEP -4: PRINT I;: NEXT: PRINT
 50 FOR X = 0 TO 1 STEP .25: PRINT X;: NEXT X: PRINT

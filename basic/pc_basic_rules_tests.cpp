@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "basic/program_run.h"
+#include "device/headless/headless_frontend.h"
+#include "device/headless/key_script.h"
+
+namespace tessaro {
+namespace {
+
+struct Ran {
+    explicit Ran(const std::string& source) : frontend(parseKeyScript("idle:1000000"), ScriptEnd::Close) {
+        end = runBasic(source, screen, {}, &printed).message;
+    }
+    HeadlessFrontend frontend;
+    ScreenDevice screen{frontend};
+    std::string printed, end;
+};
+
+// Each program's printed text and end line are what PC-BASIC gave for it,
+// run once while this table was written; they are kept as it gave them.
+TEST(PcBasicRules, ProgramsEndAsPcBasicEndsThem) {
+    struct Case {
+        const char* program;
+        const char* printed;
+        const char* end;
+    };
+    const Case cases[] = {
+        // A FOR that does not run counts once; with STEP 0 that count does not end it.
+        {"10 FOR I = 5 TO 1: NEXT: PRINT I;\n20 FOR J = 1 TO 5 STEP -1: NEXT: PRINT J;\n"
+         "30 FOR K = 2 TO 1 STEP 0: PRINT \"body\";: K = 0: NEXT: PRINT K\n40 FOR D# = 1 TO 2: NEXT\n",
+         " 6  0 body 0 \n",
+         "Type mismatch in 40"},
+        // A DATA item that is no number: told in the line reading has reached.
+        {"10 READ A\n20 DATA \"X\"\n", "", "Syntax error"},
+        {"5 READ B\n10 READ A\n20 DATA 1,\"X\"\n", "", "Syntax error in 20"},
+        {"5 RESTORE 20\n10 READ A\n20 DATA \"X\"\n", "", "Syntax error in 10"},
+        {"10 READ A: PRINT A\n20 DATA 1 2\n", " 12 \n", "Ok"},
+        // Literals past their type's range: Overflow as the program is read.
+        {"10 PRINT 1E+1200\n20 PRINT -1D+400; \"after\"\n",
+         "Overflow\nOverflow\n 1.701412E+38 \n-1.701411834604692D+38 after\n",
+         "Ok"},
+        // Signed zero, far angles, a double's digits, NOT within an operand,
+        // powers in single precision.
+        {"10 X! = 0: PRINT -X! / 0; SIN(1E+20); COS(1E+20); 574.7#; 1 + NOT 0; 2 * NOT 1 = 1\n"
+         "20 PRINT (1E+30) ^ 2\n30 PRINT (1# / 0) ^ 1\n",
+         "Division by zero\n-1.701412E+38  0  1  574.7  0  0 \nOverflow\n 1.701412E+38 \nDivision by zero\nOverflow\n"
+         " 1.701412E+38 \n",
+         "Ok"},
+        // A double past the single's range raised to a power: the largest single, not 1.
+        {"10 N% = 0: D# = 2: PRINT (D# / N%) ^ 0\n20 K% = (D# / N%) ^ 0\n",
+         "Division by zero\nOverflow\n 1.701412E+38 \nDivision by zero\nOverflow\n",
+         "Overflow in 20"},
+        // Singles worked as BASIC's format works them: the power's squarings round as it does.
+        {"10 PRINT FIX(738.7#) * (-81.01) ^ 3; 1 / 3; 100 * 1.1; .1 + .2; 1 - .9; 3.3 * 3\n",
+         "-392348751.75  .3333334  110  .3  .1  9.9 \n",
+         "Ok"},
+        // An array no GET filled: nothing put, unless the pixel left of the place is off the screen.
+        {"10 SCREEN 7\n20 DIM G%(10)\n30 PUT (5, 0), G%\n40 PUT (0, 5), G%\n", "", "Illegal function call in 40"},
+        {"10 SCREEN 7: PSET (10, 10), 128: C = POINT(10, 10): SCREEN 0: PRINT C\n", " 15 \n", "Ok"},
+    };
+    for (const Case& c : cases) {
+        const Ran r(c.program);
+        EXPECT_EQ(r.printed, c.printed) << c.program;
+        EXPECT_EQ(r.end, c.end) << c.program;
+    }
+}
+
+bool cellHasInk(const ScreenDevice& screen, int row, int column) {
+    const int h = screen.facts().textCellHeight;
+    for (int y = (row - 1) * h; y < row * h; ++y)
+        for (int x = (column - 1) * 8; x < column * 8; ++x)
+            if (screen.getPixel(x, y) != 0) return true;
+    return false;
+}
+
+TEST(PcBasicRules, TheBottomRowStaysOutOfTheScrolling) {
+    // 30 lines in a 25-row screen: the last one lands on row 23, the cursor
+    // on row 24, and row 25 is never written.
+    const Ran r("10 SCREEN 7\n20 FOR I = 1 TO 30: PRINT \"X\"; I: NEXT\n");
+    ASSERT_EQ(r.end, "Ok");
+    EXPECT_TRUE(cellHasInk(r.screen, 23, 1));
+    EXPECT_FALSE(cellHasInk(r.screen, 24, 1));
+    EXPECT_FALSE(cellHasInk(r.screen, 25, 1));
+    EXPECT_EQ(r.screen.textCursorRow(), 24);
+}
+
+TEST(PcBasicRules, PaintStopsAtRunsAlreadyInItsColour) {
+    // A fill of the background colour stops at once: the text survives.
+    const Ran first("10 SCREEN 7: PRINT \"AB\"\n20 PAINT (100, 100), 0, 7\n");
+    ASSERT_EQ(first.end, "Ok");
+    EXPECT_TRUE(cellHasInk(first.screen, 1, 1));
+    // Inside a box the fill reaches every pixel to the border, and no further.
+    const Ran box("10 SCREEN 7: LINE (10, 10)-(50, 40), 15, B: PSET (30, 25), 2\n20 PAINT (20, 20), 4, 15\n");
+    ASSERT_EQ(box.end, "Ok");
+    EXPECT_EQ(box.screen.getPixel(11, 11), 4);
+    EXPECT_EQ(box.screen.getPixel(30, 25), 4);
+    EXPECT_EQ(box.screen.getPixel(49, 39), 4);
+    EXPECT_EQ(box.screen.getPixel(10, 10), 15);
+    EXPECT_EQ(box.screen.getPixel(60, 20), 0);
+}
+
+}  // namespace
+}  // namespace tessaro
