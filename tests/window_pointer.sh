@@ -2,7 +2,8 @@
 # The pointer in a real window on a virtual display: in each screen mode and
 # window size (--scale 1 to 4, full screen from the option and from
 # Alt+Enter, windows resized to odd sizes with bars) clicks, drags and right
-# clicks with xdotool on the window pixels that show the last pixel of grid
+# clicks, and in two of them drags with Shift, Ctrl and Alt held (the
+# pointer's shapes) and the drawing tools' keys, with xdotool on the window pixels that show the last pixel of grid
 # cells and the first pixel of the next ones, drags past the picture's and
 # the window's edges, saves the shape and compares NAME.BAS and NAME.VGA with
 # a headless run of the same steps as key script pointer steps at the
@@ -65,13 +66,26 @@ picture_at() { floor_div $((($1 - $2) * $4)) "$3"; }
 # for them are built side by side.
 steps=()
 script=""
-# step ACTION WX WY: ACTION is press, release, rightpress, rightrelease or move.
+# step ACTION WX WY [MODIFIERS]: ACTION is press, release, rightpress,
+# rightrelease or move; MODIFIERS (say Ctrl+Shift+) are held over it, as the
+# pointer's shapes take them.
 step() {
     local px py
     px=$(picture_at "$2" "$box_x" "$box_w" "$pic_w")
     py=$(picture_at "$3" "$box_y" "$box_h" "$pic_h")
-    steps+=("$1 $2 $3")
-    script+="$1:$px,$py "
+    steps+=("$1 $2 $3 ${4:-}")
+    script+="${4:-}$1:$px,$py "
+}
+# drag_shape MODIFIERS FROM_X FROM_Y TO_X TO_Y: a drag from the last pixel of
+# one cell to the last pixel of another with the modifiers held throughout.
+drag_shape() {
+    local fx fy tx ty
+    fx=$(cell_last_x "$2") fy=$(cell_last_y "$3") tx=$(cell_last_x "$4") ty=$(cell_last_y "$5")
+    step move "$fx" "$fy" "$1"
+    step press "$fx" "$fy" "$1"
+    step move $(((fx + tx) / 2)) $(((fy + ty) / 2)) "$1"
+    step move "$tx" "$ty" "$1"
+    step release "$tx" "$ty" "$1"
 }
 # The window pixel showing the last (bottom-right) pixel of cell (x, y), and
 # the one after it each way, which shows the first pixel of cell (x+1, y+1).
@@ -128,6 +142,23 @@ plan_gestures() {
     step press "$(cell_last_x 18)" "$(cell_last_y 10)"
     step move "$past" "$(cell_last_y 24)"
     step release "$past" "$(cell_last_y 24)"
+    [ "$with_shapes" = 1 ] || return 0
+    # The pointer's shapes: a line, a rectangle, an ellipse and the filled
+    # ones, each from the modifiers held, over cells the strokes left.
+    drag_shape Shift+ 2 2 23 9
+    drag_shape Ctrl+ 4 15 12 23
+    drag_shape Ctrl+Shift+ 14 14 24 22
+    drag_shape Ctrl+Alt+ 20 2 24 5
+    drag_shape Ctrl+Shift+Alt+ 5 8 11 12
+}
+
+# xdotool's names of the modifiers a step holds.
+held_keys() {
+    local mods=$1 keys=()
+    case $mods in *Shift+*) keys+=(shift) ;; esac
+    case $mods in *Ctrl+*) keys+=(ctrl) ;; esac
+    case $mods in *Alt+*) keys+=(alt) ;; esac
+    echo "${keys[@]}"
 }
 
 # Plays the steps on the window: xdotool positions are the screen's, the
@@ -135,9 +166,18 @@ plan_gestures() {
 play_gestures() {
     local action wx wy sx sy
     local s
+    local mods held=""
     for s in "${steps[@]}"; do
-        read -r action wx wy <<<"$s"
+        read -r action wx wy mods <<<"$s"
         sx=$((win_x + wx)) sy=$((win_y + wy))
+        # The modifiers go down before the first step that holds them and
+        # up after the last.
+        if [ "$(held_keys "${mods:-}")" != "$held" ]; then
+            local k
+            for k in $held; do xdotool keyup "$k"; done
+            held=$(held_keys "${mods:-}")
+            for k in $held; do xdotool keydown "$k"; done
+        fi
         case $action in
         move) xdotool mousemove "$sx" "$sy" ;;
         press) xdotool mousemove "$sx" "$sy" mousedown 1 ;;
@@ -146,6 +186,7 @@ play_gestures() {
         rightrelease) xdotool mousemove "$sx" "$sy" mouseup 3 ;;
         esac
     done
+    for k in $held; do xdotool keyup "$k"; done
 }
 
 window_corner() {
@@ -212,6 +253,12 @@ run_case() {
 
     plan_gestures
     play_gestures
+    # With the shapes, the tools' keys too: a mark, an ellipse, a fill, a
+    # replaced colour, mirrored drawing, as the same keys headless.
+    if [ "$with_shapes" = 1 ]; then
+        xdotool key --delay 100 k Left Left Left Up Up o f w Return Down Down Return w u Return
+        script+="K Left Left Left Up Up O F W Enter Down Down Enter W U Enter "
+    fi
     xdotool key --delay 100 s Return
     xdotool type --delay 50 PTR
     xdotool key Return
@@ -245,6 +292,7 @@ readonly display_w=${VIRTUAL_DISPLAY_SIZE%x*}
 # The save alone, for an untouched grid.
 printf 'S Enter "PTR" Enter\n' >"$work/save.keys"
 
+with_shapes=0
 run_case mode12-scale1 12 window 640x480 --scale 1
 run_case mode13-scale1 13 window 320x240 --scale 1
 run_case mode13-scale2 13 window 640x480 --scale 2
@@ -258,5 +306,9 @@ run_case mode8-alt-enter 8 alt-enter "$VIRTUAL_DISPLAY_SIZE" --scale 1
 run_case mode12-resized 12 resize=1001x700 1001x700 --scale 1
 run_case mode8-resized 8 resize=701x600 701x600 --scale 1
 run_case mode13-resized 13 resize=333x250 333x250 --scale 2
+# The pointer's shapes and the drawing tools' keys, at two scales.
+with_shapes=1
+run_case mode12-shapes 12 window 640x480 --scale 1
+run_case mode13-shapes-resized 13 resize=701x600 701x600 --scale 2
 
 echo "window pointer test: ok"
