@@ -17,6 +17,18 @@ file with RUN "NAME" and writes back what came of it:
   chars    the characters of the text screen at that moment, a string a row
            (code page 437 bytes as Latin-1 code points)
 
+The printed text is given back in code page 437 bytes as Latin-1 code
+points, as the runner writes it: PC-BASIC's stream echoes a byte as the
+Unicode of its picture (CHR$(1) as "\u263a"), which is mapped back.
+
+The text is drawn in the editor's own font: PC-BASIC's font option only
+names the fonts packed in its own data folder (it takes no file), but its
+session takes the glyph tables themselves, so the editor's glyphs
+(project_font) are written as PC-BASIC font files (.hex, of the 8, 14 and
+16 rows the screens use) to a temporary folder, read back by PC-BASIC's own
+font reader and given to the session. A cell where graphics touched a
+letter is then the same in both, pixel for pixel.
+
 Keys: the names of the headless editor's key scripts (Up, Right, Enter, "text",
 single characters) become the codes INKEY$ gives for them (Up is CHR$(0) +
 "H"); all of them are in the keyboard buffer from the start, so a program
@@ -34,12 +46,15 @@ import os
 import pathlib
 import subprocess
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True
 
 START_MS = 36_000_000  # 10:00:00, the headless editor's virtual clock
 TICK_MS = 50  # PC-BASIC's TIMER counts in twentieths of a second
 BUDGET = "budget"
+FONT_HEIGHTS = (8, 14, 16)
+FONT_FILE = "tessaro_{height:02d}.hex"
 
 EXTENDED = {
     "Up": "H", "Down": "P", "Left": "K", "Right": "M", "Home": "G", "End": "O", "PgUp": "I", "PgDn": "Q",
@@ -67,6 +82,23 @@ def key_codes(tokens):
         elif not token.split(":")[0].lower() in ("wait", "idle", "shot"):
             raise ValueError(f"no key named {token!r}")
     return codes
+
+
+def project_fonts(codepage):
+    """{height: {character: glyph rows}} for PC-BASIC's session: the editor's
+    glyphs written as PC-BASIC font files (lines "UNICODE:HEX", a character
+    keyed by the Unicode PC-BASIC gives its byte in code page 437) to a
+    temporary folder and read back by PC-BASIC's own .hex reader."""
+    from pcbasic.data.loadhex import load_hex
+    from project_font import glyph
+    fonts = {}
+    with tempfile.TemporaryDirectory(prefix="tessaro_font_") as folder:
+        for height in FONT_HEIGHTS:
+            path = pathlib.Path(folder) / FONT_FILE.format(height=height)
+            path.write_text("".join(f"{ord(codepage[bytes([ch])]):04X}:{bytes(glyph(ch, height)).hex().upper()}\n"
+                                    for ch in range(256)))
+            fonts[height] = load_hex([path.read_bytes()], height, set(codepage.values()))
+    return fonts
 
 
 def session_worker():
@@ -107,7 +139,7 @@ def session_worker():
             reply["screen"] = pixels[:, :].to_bytes().hex()
             reply["width"], reply["height"] = pixels.width, pixels.height
         reply["chars"] = [b"".join(row).decode("latin-1") for row in impl.text_screen.get_chars()]
-        reply["printed"] = said.getvalue()
+        reply["printed"] = impl.codepage.unicode_to_bytes(said.getvalue()).decode("latin-1")
 
     handle_error = implementation.Implementation._handle_error
 
@@ -119,8 +151,10 @@ def session_worker():
         return handle_error(self, e)
     implementation.Implementation._handle_error = ended
 
+    codepage = pcbasic.data.read_codepage("437")
     with pcbasic.Session(output_streams=said, input_streams=None, video="vga",
-                         devices={"Z": request["folder"]}) as session:
+                         devices={"Z": request["folder"]}, codepage=codepage,
+                         font=project_fonts(codepage)) as session:
         session.start()
         session.press_keys("".join(request["keys"]))
         try:
@@ -149,9 +183,9 @@ def run_in_pcbasic(python, program, keys=(), budget=200_000, timeout=120):
     """Runs the program file (a path) in a fresh session in its own folder;
     the reply described above, the screen as a list of rows of bytes."""
     program = pathlib.Path(program).resolve()
-    request = dict(folder=str(program.parent), program=program.name, keys=key_codes(keys), budget=budget)
     env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
     env["HOME"] = str(program.parent)  # PC-BASIC keeps its settings there
+    request = dict(folder=str(program.parent), program=program.name, keys=key_codes(keys), budget=budget)
     try:
         run = subprocess.run([python, __file__, "--session"], input=json.dumps(request), capture_output=True,
                              text=True, timeout=timeout, env=env)
@@ -170,4 +204,5 @@ if __name__ == "__main__":
     if sys.argv[1:] != ["--session"]:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
+    sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
     session_worker()

@@ -1,14 +1,14 @@
 """Holds one program's run in the runner to its run in PC-BASIC: the same
 end line, the same printed text and the same final screen.
 
-The screens are held pixel for pixel, except in the text cells where
-PC-BASIC's screen holds a character other than a blank: the runner draws
-its letters in the editor's own font, not PC-BASIC's, so such a cell must
-hold that same character in the editor's font (project_font), in the colour
-PC-BASIC drew it in, on colour 0.
+A graphics screen is held pixel for pixel, text cells included: PC-BASIC
+draws its letters in the editor's own font for the comparison (pcbasic_run).
+The text screen has no pixels in PC-BASIC's reply: there each character of
+PC-BASIC's text screen must be the character the runner drew in that cell
+in the editor's font (project_font).
 """
 
-from project_font import read_cell
+from project_font import glyph
 
 
 def printed_as_runner_writes(printed):
@@ -21,44 +21,59 @@ def shown(text, limit=300):
     return repr(text if len(text) <= limit else "..." + text[-limit:])
 
 
-def text_cells(pc):
-    """The cells PC-BASIC's text screen holds a character in: {(column,
-    row): character}, counting from 0."""
-    return {(c, r): ord(ch) for r, row in enumerate(pc["chars"]) for c, ch in enumerate(row) if ch not in " \0"}
+def cell_holds(cell, y0, cell_height, ch):
+    """Whether the 8-pixel-wide cell at row y0 shows character ch of the
+    font: its pixels in one colour on one other (the text screen's cells
+    have paper of their own colour)."""
+    rows = [cell[y0 + r] for r in range(cell_height)]
+    colours = {p for row in rows for p in row}
+    want = glyph(ch, cell_height)
+    if len(colours) == 1:
+        return want in (tuple([0] * cell_height), tuple([0xFF] * cell_height))
+    return len(colours) == 2 and any(
+        tuple(sum(0x80 >> b for b in range(8) if row[b] == ink) for row in rows) == want for ink in colours)
 
 
-def compare_screens(pc_screen, pc_chars, runner_screen):
-    faults = []
+def compare_text_screen(pc_chars, runner_screen):
+    """The first cell where the runner's picture of the text screen does not
+    hold PC-BASIC's character, as a fault."""
+    if runner_screen is None:
+        return ["the runner wrote no screenshot"]
+    rows, columns = len(pc_chars), max(len(row) for row in pc_chars)
+    if len(runner_screen) % rows or len(runner_screen[0]) % columns:
+        return [f"the runner's screen of {len(runner_screen[0])} x {len(runner_screen)} pixels is no grid of "
+                f"PC-BASIC's {columns} x {rows} cells"]
+    cell_width, cell_height = len(runner_screen[0]) // columns, len(runner_screen) // rows
+    for r, row in enumerate(pc_chars):
+        for c, ch in enumerate(row):
+            cell = [line[c * cell_width:c * cell_width + 8] for line in runner_screen]
+            want = 32 if ch == "\0" else ord(ch)
+            if not cell_holds(cell, r * cell_height, cell_height, want):
+                drawn = next((chr(k) for k in range(256) if cell_holds(cell, r * cell_height, cell_height, k)), None)
+                what = "no one character of the font" if drawn is None else repr(drawn)
+                return [f"text cell (row {r + 1}, column {c + 1}): PC-BASIC shows {chr(want)!r}, the runner {what}"]
+    return []
+
+
+def compare_screens(pc_screen, runner_screen):
     if runner_screen is None:
         return ["the runner wrote no screenshot"]
     height, width = len(pc_screen), len(pc_screen[0])
     if (len(runner_screen), len(runner_screen[0])) != (height, width):
         return [f"the runner's screen is {len(runner_screen[0])} x {len(runner_screen)}, PC-BASIC's {width} x {height}"]
-    cell_height = height // len(pc_chars)
-    cells = text_cells({"chars": pc_chars})
-    for (c, r), ch in sorted(cells.items(), key=lambda item: (item[0][1], item[0][0])):
-        x0, y0 = 8 * c, cell_height * r
-        ink = {pc_screen[y0 + y][x0 + x] for y in range(cell_height) for x in range(8)} - {0}
-        got = read_cell(runner_screen, x0, y0, cell_height)
-        if got is None or got[0] != ch or (ink and {got[1]} != ink):
-            what = "no one character of the font" if got is None else f"{chr(got[0])!r} in colour {got[1]}"
-            faults.append(f"text cell (row {r + 1}, column {c + 1}): PC-BASIC shows {chr(ch)!r} in colour "
-                          f"{sorted(ink)}, the runner {what}")
-            break
     bad = 0
     first = None
     for y in range(height):
         if pc_screen[y] == runner_screen[y]:
             continue
         for x in range(width):
-            if pc_screen[y][x] != runner_screen[y][x] and (x // 8, y // cell_height) not in cells:
+            if pc_screen[y][x] != runner_screen[y][x]:
                 bad += 1
                 first = first or (x, y)
     if first:
         x, y = first
-        faults.append(f"{bad} pixels differ, first at ({x}, {y}): PC-BASIC {pc_screen[y][x]}, "
-                      f"the runner {runner_screen[y][x]}")
-    return faults
+        return [f"{bad} pixels differ, first at ({x}, {y}): PC-BASIC {pc_screen[y][x]}, the runner {runner_screen[y][x]}"]
+    return []
 
 
 def compare_runs(pc, runner):
@@ -73,5 +88,7 @@ def compare_runs(pc, runner):
         faults.append(f"printed text differs from character {at}: PC-BASIC {shown(want[max(0, at - 40):at + 60])}, "
                       f"the runner {shown(runner['printed'][max(0, at - 40):at + 60])}")
     if pc["screen"] is not None:
-        faults += compare_screens(pc["screen"], pc["chars"], runner["screen"])
+        faults += compare_screens(pc["screen"], runner["screen"])
+    else:
+        faults += compare_text_screen(pc["chars"], runner["screen"])
     return faults

@@ -83,6 +83,8 @@ def run_in_runner(tesro2, program, keys=(), mode=None, timeout=120):
     out = run.stdout.decode("latin-1")
     if not out.endswith("\n"):
         raise RunnerFailed(f"tesro2 --run wrote no end line: {out[-200:]!r}")
-    printed, _, end = out[:-1].rpartition("\n")
-    return dict(printed=printed + "\n" if printed else "", end=end,
+    # The end line follows the last line end; all before it, that line end
+    # too, is the printed text (a text of only "\n" among them).
+    printed, line_end, end = out[:-1].rpartition("\n")
+    return dict(printed=printed + line_end, end=end,
                 screen=read_png(shot) if shot.exists() else None)
