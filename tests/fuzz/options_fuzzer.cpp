@@ -2,7 +2,9 @@
 // bytes into arguments after the program's name. It parses or is refused
 // with OptionsError. A parsed mode has a screen profile or none, and unless
 // a screen of text is asked for (which wins over everything else) the
-// options that go together came together.
+// options that go together came together: --headless with its key script
+// (which a program's --run may leave out), --keys and --screenshot with
+// --headless.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,7 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto mode = tessaro::requestedModeOf(o.start.modeDigits);
         if (mode && (*mode < 1 || *mode > 13)) __builtin_trap();
         if (o.help || o.version || o.screen != tessaro::InfoScreen::None) return 0;
-        if (o.headless == o.keysFile.empty() || (!o.headless && !o.screenshot.empty())) __builtin_trap();
+        // A headless run needs its key script, except a program's run, where
+        // the keys only feed INKEY$.
+        const bool scriptMissing = o.headless && o.keysFile.empty() && o.run.empty();
+        if (scriptMissing || (!o.headless && !o.keysFile.empty()) || (!o.headless && !o.screenshot.empty()))
+            __builtin_trap();
     } catch (const tessaro::OptionsError&) {
     }
     return 0;
