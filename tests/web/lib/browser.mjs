@@ -55,7 +55,12 @@ export class EditorPage {
     });
     page.on('crash', () => this.errors.push('the page crashed'));
     page.on('requestfailed', (r) => {
-      if (!r.url().startsWith('blob:') && !r.url().startsWith('data:')) {
+      // The fetch of the code the first frame does not need, started after
+      // that frame, is cut short when the page is left or reloaded: no fault,
+      // as a call that needs the code reads it itself.
+      const leftBehind =
+        r.url().endsWith('/tessaro.deferred.wasm') && /ABORTED/.test(r.failure()?.errorText ?? '');
+      if (!leftBehind && !r.url().startsWith('blob:') && !r.url().startsWith('data:')) {
         this.errors.push(`request failed: ${r.url()} ${r.failure()?.errorText}`);
       }
     });
