@@ -87,6 +87,30 @@ for (const leave of ['reload', 'hide and discard']) {
 // A still page keeps every change in its copy as it goes (its clock stands,
 // so no interval between copies passes): after a crash, which leaves no
 // moment to keep anything, the copy holds all eleven cells.
+// A save discards the recovery copy; a reload at once, before the browser's
+// database has heard of that, must not offer the copy back: the editor
+// starts without "Restore unsaved image ?", and keys go to the editing.
+test('a shape saved, then reload at once: nothing is offered back', async () => {
+  const dir = freshDir('saved');
+  await headlessRun([...shapeL, 'F2', 'Enter', '"after"', 'Enter'], { dir });
+  const expected = readFileSync(join(dir, 'AFTER.VGA'));
+
+  const context = await suite.browser.newContext();
+  try {
+    const editor = await EditorPage.open(context, suite.base, { still: false });
+    editor.page.on('dialog', (d) => d.accept());
+    await editor.play([...elevenCells, ...save]);
+    await editor.reload();
+    await editor.play([...shapeL, 'F2', 'Enter', '"after"', 'Enter']);
+    const stored = await editor.readStored('AFTER.VGA');
+    assert.ok(stored, 'AFTER.VGA is stored');
+    assert.ok(expected.equals(stored), 'the keys after the reload went to a question instead of the editing');
+    assertNoPageErrors(editor);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a still page keeps each change: after a crash all eleven cells are put back', async () => {
   const dir = freshDir('still');
   await headlessRun([...elevenCells, ...save], { dir });

@@ -202,7 +202,9 @@
   // write to the browser's database: the recovery copies, which the editor
   // has just written, are kept in localStorage at once as well, which is
   // written before the page goes, and put back at the next start when the
-  // database missed them.
+  // database missed them. They are the whole set at leaving, so a copy the
+  // database still holds but the set lacks was discarded (by a save, say)
+  // after the database's last write, and is taken out.
   const copiesKeptAtLeave = 'tessaro-recovery-copies';
   function recoveryCopyNames() {
     const folder = storageFolder + '/.recovery';
@@ -237,6 +239,9 @@
     }
     if (!copies) return;
     const folder = storageFolder + '/.recovery';
+    for (const path of recoveryCopyNames()) {
+      if (!Object.prototype.hasOwnProperty.call(copies, path)) Module.FS.unlink(path);
+    }
     for (const [path, base64] of Object.entries(copies)) {
       if (!path.startsWith(folder + '/') || path.includes('/', folder.length + 1)) continue;
       const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
