@@ -89,6 +89,8 @@ private:
     void defType(BasicType type);
     void graphicsStatement(const std::string& word);
     int coordinates(Stmt& s, int stepBit);
+    // The array GET fills and PUT draws, with its element subscripts if given.
+    void pictureArray(Stmt& s);
     void optionalArgs(Stmt& s, int most);
 
     // Expressions.
@@ -631,6 +633,17 @@ void Parser::optionalArgs(Stmt& s, int most) {
     }
 }
 
+void Parser::pictureArray(Stmt& s) {
+    const Token name = lx_->next();
+    if (name.kind != TokenKind::Name) throw ParseFailure{kSyntaxError};
+    s.a = variableSlot(name, true);
+    if (acceptSymbol("(")) {
+        do s.args.push_back(expression());
+        while (acceptSymbol(","));
+        expectSymbol(")");
+    }
+}
+
 void Parser::graphicsStatement(const std::string& word) {
     Stmt s;
     s.line = line_;
@@ -699,26 +712,12 @@ void Parser::graphicsStatement(const std::string& word) {
         expectSymbol("-");
         coordinates(s, 2);
         expectSymbol(",");
-        const Token name = lx_->next();
-        if (name.kind != TokenKind::Name) throw ParseFailure{kSyntaxError};
-        s.a = variableSlot(name, true);
-        if (acceptSymbol("(")) {
-            do s.args.push_back(expression());
-            while (acceptSymbol(","));
-            expectSymbol(")");
-        }
+        pictureArray(s);
     } else if (word == "PUT") {
         s.kind = StmtKind::Put;
         coordinates(s, 1);
         expectSymbol(",");
-        const Token name = lx_->next();
-        if (name.kind != TokenKind::Name) throw ParseFailure{kSyntaxError};
-        s.a = variableSlot(name, true);
-        if (acceptSymbol("(")) {
-            do s.args.push_back(expression());
-            while (acceptSymbol(","));
-            expectSymbol(")");
-        }
+        pictureArray(s);
         s.aux = static_cast<int>(PutAction::Xor);
         if (acceptSymbol(",")) {
             const Token manner = lx_->next();
