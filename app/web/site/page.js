@@ -350,6 +350,18 @@
   function firstFrameAfter(base) {
     return (base.length >= 8 ? base.slice(0, 7) : base).toUpperCase() + '0.VGA';
   }
+  // A button beside a stored file: its class names what it does
+  // (data-run, data-delete), and a click does it to that file.
+  function fileButton(kind, text, title, name, act) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = kind;
+    button.textContent = text;
+    button.title = title;
+    button.dataset[kind] = name;
+    button.addEventListener('click', () => act(name));
+    return button;
+  }
   function showFiles() {
     fileList.textContent = '';
     const stored = storedNames();
@@ -396,23 +408,9 @@
         }
       }
       if (name.toUpperCase().endsWith('.BAS')) {
-        const run = document.createElement('button');
-        run.type = 'button';
-        run.className = 'run';
-        run.textContent = 'Run';
-        run.title = 'Run ' + name + ' here, as R does; Esc stops it';
-        run.dataset.run = name;
-        run.addEventListener('click', () => runStored(name));
-        item.append(' ', run);
+        item.append(' ', fileButton('run', 'Run', 'Run ' + name + ' here, as R does; Esc stops it', name, runStored));
       }
-      const remove = document.createElement('button');
-      remove.type = 'button';
-      remove.className = 'delete';
-      remove.textContent = 'Delete';
-      remove.title = 'Delete ' + name + ' from this browser';
-      remove.dataset.delete = name;
-      remove.addEventListener('click', () => deleteStored(name));
-      item.append(' ', remove);
+      item.append(' ', fileButton('delete', 'Delete', 'Delete ' + name + ' from this browser', name, deleteStored));
       fileList.appendChild(item);
     }
   }
