@@ -15,9 +15,21 @@ template copies that other objects share) are matched by their demangled
 names against the wasm's functions; what LTO inlined everywhere is simply not
 there, and what it kept is deferred. The count of each SPEC's matches is
 printed, so that a SPEC that matches nothing (an object renamed) is seen.
+
+Then the functions that only deferred code reaches go with it, to a fixed
+point: the library's (sin and cos of the circle and the runner's) and the
+project's that LTO kept apart. A function goes when
+it is reached, and only by deferred code: called directly, or its table index
+held as a constant in the code (an indirect call, a call through the
+exception glue's invoke_X, a function pointer passed on). One that is
+exported, or whose index is in the data (a vtable, a table of commands) or in
+a global, may be reached from anywhere and stays. A number that merely equals
+an index keeps a function in the primary module, never the reverse. What was
+added is printed.
 """
 
 import re
+import struct
 import subprocess
 import sys
 
@@ -26,13 +38,40 @@ def human(name):
     return re.sub(r'\\([0-9a-f]{2})', lambda m: chr(int(m.group(1), 16)), name)
 
 
+def data_bytes(text):
+    """A data segment's string as binaryen prints it, as bytes."""
+    escapes = {'t': 9, 'n': 10, 'r': 13, '"': 34, "'": 39, '\\': 92}
+    out = bytearray()
+    i = 0
+    while i < len(text):
+        if text[i] != '\\':
+            out += text[i].encode('utf-8')
+            i += 1
+        elif text[i + 1] in escapes:
+            out.append(escapes[text[i + 1]])
+            i += 2
+        else:
+            out.append(int(text[i + 1:i + 3], 16))
+            i += 3
+    return bytes(out)
+
+
 def wasm_functions(wat):
     """The wasm's defined functions: the demangled name to the name binaryen
-    prints (with its escapes), which is the one wasm-split takes; and each
-    function's direct callees."""
+    prints (with its escapes), which is the one wasm-split takes; each
+    function's direct callees; the table functions whose index each function's
+    code holds as a constant (to call through the table or the exception glue,
+    or to pass on); and the functions reachable otherwise: exported, or in the
+    table with their index in the data (a vtable, a table of commands) or in a
+    global."""
     functions = {}
     calls = {}
+    constants = {}
     current = None
+    table = {}
+    segments = []
+    stored = set()
+    exported = set()
     with open(wat, encoding='utf-8') as text:
         for line in text:
             match = re.match(r' \(func \$(\S+)', line)
@@ -40,9 +79,45 @@ def wasm_functions(wat):
                 current = match.group(1)
                 functions.setdefault(human(current), current)
                 calls[current] = set()
+                constants[current] = set()
+            elif match := re.match(r' \(elem \(i32\.const (\d+)\)(.*)\)$', line):
+                base = int(match.group(1))
+                table.update((base + i, f) for i, f in enumerate(re.findall(r'\$([^\s)]+)', match.group(2))))
+            elif line.startswith(' (export '):
+                exported.update(re.findall(r'\(func \$([^\s)]+)\)', line))
+            elif match := re.match(r' \(data (?:\$\S+ )?\(i32\.const (\d+)\) "(.*)"\)$', line):
+                segments.append((int(match.group(1)), data_bytes(match.group(2))))
+            elif line.startswith(' (global '):
+                stored.update(int(n) for n in re.findall(r'\(i32\.const (\d+)\)', line))
             elif current is not None:
-                calls[current].update(re.findall(r'\(call \$(\S+)', line))
-    return functions, calls
+                calls[current].update(re.findall(r'\(call \$([^\s)]+)', line))
+                constants[current].update(int(n) for n in re.findall(r'\(i32\.const (\d+)\)', line))
+    # The data as memory holds it (zeros between the segments), read in words.
+    memory = bytearray(max((b + len(d) for b, d in segments), default=0) + 3 & ~3)
+    for base, data in segments:
+        memory[base:base + len(data)] = data
+    stored.update(struct.unpack(f'<{len(memory) // 4}I', memory))
+    references = {f: {table[n] for n in numbers if n in table} for f, numbers in constants.items()}
+    pinned = exported | {table[n] for n in stored if n in table}
+    return functions, calls, references, pinned
+
+
+def called_only_from(deferred, calls, references, pinned):
+    """The functions that deferred code alone calls or takes the table index
+    of, to a fixed point: none of them is reachable but through deferred
+    code."""
+    callers = {}
+    for caller in calls:
+        for callee in calls[caller] | references[caller]:
+            if callee in calls:
+                callers.setdefault(callee, set()).add(caller)
+    added = set()
+    while True:
+        inside = deferred | added
+        more = {f for f, by in callers.items() if f not in inside and f not in pinned and by <= inside}
+        if not more:
+            return added
+        added |= more
 
 
 def called_from_primary(deferred, calls):
@@ -77,7 +152,7 @@ def object_symbols(nm, archive):
 
 def main():
     wat, nm, out, *specs = sys.argv[1:]
-    functions, calls = wasm_functions(wat)
+    functions, calls, references, pinned = wasm_functions(wat)
     deferred = []
     for spec in specs:
         archive, _, members = spec.partition(':')
@@ -92,8 +167,13 @@ def main():
     deferred = set(deferred)
     kept = called_from_primary(deferred, calls)
     print(f'deferred: {len(deferred) - len(kept)} functions, {len(kept)} kept that the rest calls too')
+    deferred -= kept
+    added = called_only_from(deferred, calls, references, pinned)
+    print(f'deferred: {len(added)} more that only deferred code calls:')
+    for name in sorted(human(f) for f in added):
+        print(f'  {name}')
     with open(out, 'w', encoding='utf-8') as listed:
-        listed.writelines(name + '\n' for name in sorted(deferred - kept))
+        listed.writelines(name + '\n' for name in sorted(deferred | added))
 
 
 if __name__ == '__main__':
