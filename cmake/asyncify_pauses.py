@@ -18,9 +18,17 @@ that pause) by calls:
   of its signature found K bytes into one of the program's vtables;
 - a shared body that binaryen made of similar functions, called with the
   target as an argument: the constants its callers pass;
+- a target read from a local that the statement just before the call set:
+  the targets of what it was set to;
 - any other indirect call: every table function of its signature that is not
   a virtual function (the code takes no pointers to members, so a plain
   function pointer never holds one).
+
+The C library calls through pointers only its own functions (a FILE's read,
+write, seek and close): the editor hands it no function of its own (no
+qsort, no atexit), so that an indirect call in a C function (not main, not
+the C++ runtime's __cxa_ and __dynamic_cast, not the dynCall_X that the
+exception glue calls) reaches only the C functions of its signature.
 
 The runtime's new handler and terminate handler are never set by the editor,
 so the calls through a pointer in operator new and std::terminate are not
@@ -45,6 +53,11 @@ PAUSING_IMPORTS = {
     '__wasi_fd_sync', '_emval_await', '_dlopen_js'
 }
 NEVER_SET_HOOKS = {'operator new(unsigned long)', 'std::terminate()'}
+C_NAME = re.compile(r'[A-Za-z_][A-Za-z0-9_]*$')
+
+
+def c_library(name):
+    return bool(C_NAME.match(name)) and name != 'main' and not name.startswith(('dynCall_', '__cxa_', '__dynamic_cast'))
 
 
 def human(name):
@@ -179,6 +192,8 @@ class Module:
         return self.slot_cache[key]
 
     def targets(self, function, loaded, expr, sig):
+        if is_node(expr, 'local.tee'):
+            return self.targets(function, loaded, expr[2], sig)
         if is_node(expr, 'i32.const'):
             return self.of_sig(int(expr[1]), sig)
         if is_node(expr, 'block') and is_node(expr[-1], 'local.get'):
@@ -230,8 +245,26 @@ class Module:
                   if int(k[1:]) >= params and all(is_node(v, 'i32.load') for v in values)}
         out = set()
         follow_indirect = human(function) not in NEVER_SET_HOOKS
+        only_c = c_library(human(function))
 
-        def walk(node):
+        def sets_local(node, name):
+            return isinstance(node, list) and bool(node) and (
+                (node[0] in ('local.set', 'local.tee') and node[1] == name) or
+                any(sets_local(child, name) for child in node[1:]))
+
+        def resolved(expr, before, operands):
+            # The local a statement just set, when the call's other operands
+            # do not set it again: the value it was set to.
+            if (is_node(expr, 'local.get') and is_node(before, 'local.set') and before[1] == expr[1] and
+                    not any(sets_local(o, expr[1]) for o in operands)):
+                return before[2]
+            return expr
+
+        def indirect(expr, sig):
+            found = self.targets(function, loaded, expr, sig)
+            return {f for f in found if C_NAME.match(human(f))} if only_c else found
+
+        def walk(node, before):
             if not isinstance(node, list) or not node:
                 return
             if node[0] in ('return_call', 'return_call_indirect'):
@@ -241,17 +274,21 @@ class Module:
                 if target.startswith('invoke_') and target in self.sigs:
                     params, results = self.sigs[target]
                     if follow_indirect or is_node(node[2], 'i32.const'):
-                        out.update(self.targets(function, loaded, node[2], (params[1:], results)))
+                        out.update(indirect(resolved(node[2], before, []), (params[1:], results)))
                 else:
                     out.add(target)
             elif node[0] == 'call_indirect' and follow_indirect:
                 kind = next(x for x in node if is_node(x, 'type'))[1][1:]
-                out.update(self.targets(function, loaded, node[-1], self.types[kind]))
+                out.update(indirect(resolved(node[-1], before, node[1:-1]), self.types[kind]))
+            previous = None
             for child in node[1:]:
-                walk(child)
+                walk(child, previous)
+                previous = child
 
+        previous = None
         for node in body:
-            walk(node)
+            walk(node, previous)
+            previous = node
         return out
 
 
