@@ -28,7 +28,15 @@ The C library calls through pointers only its own functions (a FILE's read,
 write, seek and close): the editor hands it no function of its own (no
 qsort, no atexit), so that an indirect call in a C function (not main, not
 the C++ runtime's __cxa_ and __dynamic_cast, not the dynCall_X that the
-exception glue calls) reaches only the C functions of its signature.
+exception glue calls) reaches only the C functions of its signature; so does
+the unique_ptr with which std::filesystem frees what realpath returns (the
+editor has no unique_ptr with a function for its deleter).
+
+A virtual call in the C++ library's own code (a function of std:: whose name
+names none of the editor's types: shared_ptr's count, std::function's
+holder, the error categories) reaches only the library's and the C++
+runtime's virtual functions, and the editor's destructors and what(): the
+editor's classes derive from the library's only as exceptions.
 
 The runtime's new handler and terminate handler are never set by the editor,
 so the calls through a pointer in operator new and std::terminate are not
@@ -56,8 +64,21 @@ NEVER_SET_HOOKS = {'operator new(unsigned long)', 'std::terminate()'}
 C_NAME = re.compile(r'[A-Za-z_][A-Za-z0-9_]*$')
 
 
+C_CALLBACKS_ONLY = {'std::__2::unique_ptr<char, void (*)(void*)>::reset(char*)'}
+
+
 def c_library(name):
+    if name in C_CALLBACKS_ONLY:
+        return True
     return bool(C_NAME.match(name)) and name != 'main' and not name.startswith(('dynCall_', '__cxa_', '__dynamic_cast'))
+
+
+def cxx_library(name):
+    return name.startswith('std::') and 'tessaro' not in name
+
+
+def cxx_library_virtual(name):
+    return name.startswith(('std::', '__cxxabiv1::')) or '::~' in name or name.endswith('::what() const')
 
 
 def human(name):
@@ -246,6 +267,7 @@ class Module:
         out = set()
         follow_indirect = human(function) not in NEVER_SET_HOOKS
         only_c = c_library(human(function))
+        only_library_virtual = cxx_library(human(function))
 
         def sets_local(node, name):
             return isinstance(node, list) and bool(node) and (
@@ -262,7 +284,11 @@ class Module:
 
         def indirect(expr, sig):
             found = self.targets(function, loaded, expr, sig)
-            return {f for f in found if C_NAME.match(human(f))} if only_c else found
+            if only_c:
+                return {f for f in found if C_NAME.match(human(f))}
+            if only_library_virtual:
+                return {f for f in found if f not in self.virtual or cxx_library_virtual(human(f))}
+            return found
 
         def walk(node, before):
             if not isinstance(node, list) or not node:
