@@ -9,7 +9,7 @@
 # Size, for a first load over a slow school line: -Oz with link-time
 # optimisation and emmalloc take the wasm from about 200 KB to about 157 KB
 # gzipped, instrumenting for ASYNCIFY only the functions that can be on the
-# stack at a pause (about 230 of 1,500) to about 136 KB, and wasm-opt run
+# stack at a pause (about 190 of 1,900) to about 136 KB, and wasm-opt run
 # again until nothing changes to about 134 KB. The scripts (emscripten's glue
 # and the page's own) lose comments, spaces and long local names
 # (cmake/minify.js), the stylesheet its comments and spaces: together from
@@ -17,6 +17,7 @@
 add_compile_options(-fexceptions -Oz -flto)
 add_link_options(-fexceptions -Oz -flto)
 find_program(TESSARO_GZIP gzip REQUIRED)
+find_program(TESSARO_ZOPFLI zopfli)
 find_program(TESSARO_BROTLI brotli)
 find_program(TESSARO_WASM_DIS wasm-dis REQUIRED)
 find_program(TESSARO_WASM_OPT wasm-opt REQUIRED)
@@ -27,9 +28,15 @@ set(TESSARO_MINIFY ${TESSARO_NODE} ${CMAKE_SOURCE_DIR}/cmake/minify.js)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # NAME.gz (and NAME.br where Debian's brotli is installed) beside NAME, for
-# servers that send a precompressed file to browsers that accept it.
+# servers that send a precompressed file to browsers that accept it. Debian's
+# zopfli, where installed, writes the same gzip format about 6 % smaller than
+# gzip -9, at a few seconds' more build time.
 function(tessaro_precompress_commands out file)
-  set(commands COMMAND ${TESSARO_GZIP} -9 -n -k -f ${file})
+  if(TESSARO_ZOPFLI)
+    set(commands COMMAND ${TESSARO_ZOPFLI} --gzip ${file})
+  else()
+    set(commands COMMAND ${TESSARO_GZIP} -9 -n -k -f ${file})
+  endif()
   if(TESSARO_BROTLI)
     list(APPEND commands COMMAND ${TESSARO_BROTLI} -q 11 -k -f ${file})
   endif()
@@ -106,11 +113,13 @@ function(tessaro_web_page)
   tessaro_precompress_commands(pack_deferred ${site}/tessaro.deferred.wasm)
   # emcc's own wasm-opt run cannot repeat its passes (they include ASYNCIFY's
   # instrumentation): a second run of the size passes alone, to a fixed point,
-  # then the split (the deferred module shares the primary's memory, table and
+  # a third that makes one function of those that differ only in constants and
+  # callees (whose copies the fixed point's inlining would undo), then the split (the deferred module shares the primary's memory, table and
   # ASYNCIFY's state, mutable globals that every browser imports).
   add_custom_command(TARGET tessaro POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${split}
     COMMAND ${TESSARO_WASM_OPT} --mvp-features -g -Oz --converge ${site}/tessaro.wasm.orig -o ${split}/tessaro.wasm
+    COMMAND ${TESSARO_WASM_OPT} --mvp-features -g -Oz --merge-similar-functions ${split}/tessaro.wasm -o ${split}/tessaro.wasm
     COMMAND ${CMAKE_COMMAND} -E remove ${site}/tessaro.wasm.orig
     COMMAND ${TESSARO_WASM_DIS} ${split}/tessaro.wasm -o ${split}/tessaro.wat
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/deferred_functions.py ${split}/tessaro.wat

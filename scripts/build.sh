@@ -7,8 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 configure=(cmake)
 if [[ ${1:-} == --web ]]; then
-  # brotli: the precompressed NAME.br beside each file of the site.
-  "scripts/ensure_packages.sh" cmake ninja-build emscripten brotli gzip
+  # brotli and zopfli: the precompressed NAME.br and NAME.gz beside each file
+  # of the site.
+  "scripts/ensure_packages.sh" cmake ninja-build emscripten brotli gzip zopfli
   configure=(emcmake cmake)
   # emscripten's tools run on node and need Debian's node modules (acorn),
   # which a node from elsewhere does not look for.

@@ -13,11 +13,13 @@ import { deferredFile, firstLoad, gzippedSize } from './lib/first_load.mjs';
 import { repoDir, siteDir } from './lib/paths.mjs';
 
 // Bytes, gzipped. The goal is 150,000; with the editor's wasm split (the
-// code the start and the first keys do not run comes after the first frame,
-// in tessaro.deferred.wasm, counted apart) the build reaches about 170,400:
-// the primary wasm about 139,000, its glue 19,400, the page's files 12,000.
-// The budget holds what is reached, with room for a little more of the page.
-const BUDGET = 172_000;
+// code the start and the first keys do not run, and what only that code
+// reaches, comes after the first frame in tessaro.deferred.wasm, counted
+// apart), ASYNCIFY's instrumentation kept to the functions that can pause and
+// similar functions merged, the build reaches about 152,400: the primary wasm
+// about 120,800, its glue 19,600, the page's files 12,000. The budget holds
+// what is reached.
+const BUDGET = 152_500;
 
 test('the first load is within its budget, gzipped', () => {
   const files = firstLoad();
