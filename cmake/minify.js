@@ -3,12 +3,14 @@
 // with emscripten, which has no compressor): comments and spaces go, and
 // local names become short ones.
 //
-//   node minify.js script|glue|style IN OUT
+//   node minify.js script|glue|style IN OUT [SCRIPT...]
 //
 // script: one of the page's own scripts. They share their top-level names
 //   (keys.js's tables are read by page.js), so those stay as they are.
 // glue: emscripten's tessaro.js, whose top-level names are its own, but for
-//   Module, which the page sets before loading it.
+//   Module, which the page sets before loading it. The runtime's methods
+//   that neither it nor the page's scripts (the SCRIPTs) name are taken out
+//   first (glue_prune.js).
 // style: a stylesheet: comments and the spaces around its punctuation.
 //
 // The printed script is parsed again and must be the same program, names
@@ -21,8 +23,8 @@
 const fs = require('fs');
 const path = require('path');
 
-const [kind, input, output] = process.argv.slice(2);
-const source = fs.readFileSync(input, 'utf8');
+const [kind, input, output, ...pageScripts] = process.argv.slice(2);
+let source = fs.readFileSync(input, 'utf8');
 
 function emscriptenDir() {
   const emcc = process.env.EMCC || '/usr/share/emscripten/emcc.py';
@@ -109,8 +111,15 @@ let result;
 try {
   if (kind === 'style') {
     result = minifyStyle();
-  } else if (kind === 'script' || kind === 'glue') {
-    result = minifyScript(kind === 'glue');
+  } else if (kind === 'script') {
+    result = minifyScript(false);
+  } else if (kind === 'glue') {
+    const { pruneGlue } = require('./glue_prune.js');
+    const pruned = pruneGlue(require('acorn'), source, pageScripts.map((p) => fs.readFileSync(p, 'utf8')));
+    console.log(`minify.js: ${pruned.removed.length} of the glue's runtime methods are never named: ` +
+      pruned.removed.join(' '));
+    source = pruned.glue;
+    result = minifyScript(true);
   } else {
     throw new Error('usage: minify.js script|glue|style IN OUT');
   }

@@ -98,9 +98,13 @@ function(tessaro_web_page)
   set(split ${CMAKE_BINARY_DIR}/split)
   tessaro_asyncify_list(pauses)
   tessaro_deferred_objects(deferred)
+  # The page's scripts, whose names keep the glue's runtime methods they call.
+  file(GLOB page_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/site/*.js)
+  list(REMOVE_ITEM page_scripts ${CMAKE_SOURCE_DIR}/app/web/site/service_worker.js)
   add_executable(tessaro app/web/main.cpp)
   target_link_libraries(tessaro PRIVATE tessaro_web_app)
-  set_target_properties(tessaro PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site} LINK_DEPENDS "${pauses};${CMAKE_SOURCE_DIR}/cmake/deferred_functions.py")
+  set_target_properties(tessaro PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site} LINK_DEPENDS
+    "${pauses};${CMAKE_SOURCE_DIR}/cmake/deferred_functions.py;${CMAKE_SOURCE_DIR}/cmake/minify.js;${CMAKE_SOURCE_DIR}/cmake/glue_prune.js;${page_scripts}")
   add_dependencies(tessaro asyncify_list)
   # SPLIT_MODULE: the glue's placeholders, which call Module.loadSplitModule
   # the first time a deferred function is called; the wasm it writes is
@@ -128,7 +132,7 @@ function(tessaro_web_page)
             --split-funcs=@${split}/deferred.txt --placeholdermap -o1 ${site}/tessaro.wasm
             -o2 ${site}/tessaro.deferred.wasm
     COMMAND ${CMAKE_COMMAND} -E rename ${site}/tessaro.wasm.placeholders ${split}/placeholders.txt
-    COMMAND ${TESSARO_MINIFY} glue ${site}/tessaro.js ${site}/tessaro.js ${pack_js} ${pack_wasm} ${pack_deferred}
+    COMMAND ${TESSARO_MINIFY} glue ${site}/tessaro.js ${site}/tessaro.js ${page_scripts} ${pack_js} ${pack_wasm} ${pack_deferred}
     VERBATIM)
   # The page's own files, copied (scripts and stylesheets made smaller, the
   # sources kept as they are for reading and for the tests that read them)
