@@ -18,6 +18,7 @@ std::string basicErrorText(int code) {
     case kTypeMismatch: return "Type mismatch";
     case kStringTooLong: return "String too long";
     case kMissingOperand: return "Missing operand";
+    case kLineBufferOverflow: return "Line buffer overflow";
     case kForWithoutNext: return "FOR without NEXT";
     case kWhileWithoutWend: return "WHILE without WEND";
     case kWendWithoutWhile: return "WEND without WHILE";

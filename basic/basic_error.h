@@ -20,6 +20,7 @@ enum BasicErrorCode : int {
     kTypeMismatch = 13,
     kStringTooLong = 15,
     kMissingOperand = 22,
+    kLineBufferOverflow = 23,
     kForWithoutNext = 26,
     kWhileWithoutWend = 29,
     kWendWithoutWhile = 30,

@@ -21,7 +21,7 @@ BasicType wider(BasicType a, BasicType b) {
 }  // namespace
 
 Value Interpreter::softError(int code, bool negative, BasicType type) {
-    printString(basicErrorText(code), true);
+    printMessage(basicErrorText(code));
     if (type == BasicType::Double) return Value::dbl(negative ? -kDoubleMost : kDoubleMost);
     return Value::single(negative ? -kSingleMost : kSingleMost);
 }
@@ -258,7 +258,12 @@ Value Interpreter::function(const Expr& x) {
         if (v.isString()) throw BasicError{kTypeMismatch};
         return Value::string(numberText(v));
     }
-    case Op::Val: return Value::single(valueOfText(text(args[0])));
+    case Op::Val: {
+        // A number past the single's range is a soft Overflow at VAL itself.
+        const Value v = Value::single(valueOfText(text(args[0])));
+        if (std::fabs(v.number) > kSingleMost) return softError(kOverflow, v.number < 0);
+        return v;
+    }
     case Op::Len: return Value::integer(static_cast<int>(text(args[0]).size()));
     case Op::Left:
     case Op::Right: {

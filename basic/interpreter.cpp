@@ -52,7 +52,8 @@ void Interpreter::chargeMemory(long long bytes) {
 
 BasicEnd Interpreter::run() {
     lastPoll_ = screen_.secondsToday();
-    for (int i = 0; i < p_.literalOverflows; ++i) printString(basicErrorText(kOverflow), true);
+    for (int i = 0; i < p_.literalOverflows; ++i) printMessage(basicErrorText(kOverflow));
+    if (p_.loadError != 0) return {basicErrorText(p_.loadError), false};
     try {
         while (pc_ < p_.statements.size()) {
             const Stmt& s = p_.statements[pc_];

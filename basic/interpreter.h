@@ -54,6 +54,7 @@ private:
     // Statements of their own files.
     void print(const Stmt& s);
     void printString(const std::string& text, bool lineEnd, bool fit = false);
+    void printMessage(const std::string& text);
     void newLine();
     void graphics(const Stmt& s);
     void screenStatement(const Stmt& s);

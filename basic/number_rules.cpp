@@ -1,5 +1,6 @@
 #include "basic/number_rules.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -58,8 +59,21 @@ double valueOfText(const std::string& text) {
             std::strtol(digits.c_str() + (hex || digits[1] == 'O' || digits[1] == 'o' ? 2 : 1), nullptr, hex ? 16 : 8);
         return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
     }
-    const double v = std::strtod(digits.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0;
+    // Only BASIC's form of a number, not the C library's (hexadecimal, INF).
+    std::size_t n = 0;
+    const auto skipDigits = [&] {
+        while (n < digits.size() && std::isdigit(static_cast<unsigned char>(digits[n]))) ++n;
+    };
+    if (n < digits.size() && (digits[n] == '+' || digits[n] == '-')) ++n;
+    skipDigits();
+    if (n < digits.size() && digits[n] == '.') ++n;
+    skipDigits();
+    if (n < digits.size() && (digits[n] == 'E' || digits[n] == 'e')) {
+        ++n;
+        if (n < digits.size() && (digits[n] == '+' || digits[n] == '-')) ++n;
+        skipDigits();
+    }
+    return std::strtod(digits.substr(0, n).c_str(), nullptr);
 }
 
 std::array<uint8_t, 8> storedBytes(const Value& v, int& size) {

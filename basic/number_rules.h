@@ -23,7 +23,8 @@ double truncateToSingle(double v);
 // x ^ n for a single x and an integer n: squarings in single precision.
 double singlePowerInteger(double x, int n);
 
-// VAL: the number at the start of a text, blanks ignored; 0 when none.
+// VAL: the number at the start of a text, blanks ignored; 0 when none, an
+// infinity past a double's range.
 double valueOfText(const std::string& text);
 
 // The bytes of a number in the Microsoft format (2 for an integer), as

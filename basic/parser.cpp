@@ -140,17 +140,33 @@ private:
     std::vector<int> whiles_, dos_, fors_;
 };
 
+// The program text ends at the end of the file or at a Ctrl+Z.
+std::size_t textEnd(std::string_view source) {
+    return std::min(source.find('\x1a'), source.size());
+}
+
+// Where the line from `start` ends: at CR, LF or the end of the text, as
+// BASIC reads a program file.
+std::size_t lineEnd(std::string_view source, std::size_t start, std::size_t stop) {
+    const std::size_t end = source.find_first_of("\r\n", start);
+    return std::min(end, stop);
+}
+
+// The start of the line after the one ending at `end`; CR LF is one line end.
+std::size_t nextLine(std::string_view source, std::size_t end, std::size_t stop) {
+    if (end >= stop) return stop;
+    return end + (source[end] == '\r' && end + 1 < stop && source[end + 1] == '\n' ? 2 : 1);
+}
+
 std::vector<SourceLine> splitLines(std::string_view source) {
     std::vector<SourceLine> lines;
     std::size_t start = 0;
     int number = 0;
     bool allNumbered = true, any = false;
-    const std::size_t stop = std::min(source.find('\x1a'), source.size());
+    const std::size_t stop = textEnd(source);
     while (start < stop) {
-        std::size_t end = source.find('\n', start);
-        if (end == std::string_view::npos || end > stop) end = stop;
+        const std::size_t end = lineEnd(source, start, stop);
         std::string text(source.substr(start, end - start));
-        if (!text.empty() && text.back() == '\r') text.pop_back();
         ++number;
         lines.push_back({number, text, false});
         const auto first = text.find_first_not_of(" \t");
@@ -158,7 +174,7 @@ std::vector<SourceLine> splitLines(std::string_view source) {
             any = true;
             if (!std::isdigit(static_cast<unsigned char>(text[first]))) allNumbered = false;
         }
-        start = end + 1;
+        start = nextLine(source, end, stop);
     }
     if (!any || !allNumbered) return lines;
     // A numbered program runs in the order of its numbers, a later line of a
@@ -181,7 +197,31 @@ std::vector<SourceLine> splitLines(std::string_view source) {
     return numbered;
 }
 
+// Where the first line too long for BASIC's line buffer starts (npos when
+// none is): more than 255 characters before its line end, or 255 with the
+// text ending there, as BASIC then cannot tell that the line is whole.
+std::size_t overlongLineAt(std::string_view source) {
+    constexpr std::size_t kLineBuffer = 255;
+    const std::size_t stop = textEnd(source);
+    std::size_t start = 0;
+    while (start < stop) {
+        const std::size_t end = lineEnd(source, start, stop);
+        const std::size_t length = end - start;
+        if (length > kLineBuffer || (length == kLineBuffer && end == stop)) return start;
+        start = nextLine(source, end, stop);
+    }
+    return std::string_view::npos;
+}
+
 Program Parser::run(std::string_view source) {
+    if (const std::size_t overlong = overlongLineAt(source); overlong != std::string_view::npos) {
+        // BASIC has read the lines before it, and told the overflows of
+        // their numbers, when it refuses the whole program.
+        Program refused;
+        refused.literalOverflows = Parser().run(source.substr(0, overlong)).literalOverflows;
+        refused.loadError = kLineBufferOverflow;
+        return refused;
+    }
     std::fill(std::begin(defTypes_), std::end(defTypes_), BasicType::Single);
     const std::vector<SourceLine> lines = splitLines(source);
     numbered_ = !lines.empty() && lines.front().numbered;

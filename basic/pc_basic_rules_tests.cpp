@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "basic/program_run.h"
 #include "device/headless/headless_frontend.h"
 #include "device/headless/key_script.h"
@@ -82,6 +84,122 @@ TEST(PcBasicRules, TheBottomRowStaysOutOfTheScrolling) {
     EXPECT_FALSE(cellHasInk(r.screen, 24, 1));
     EXPECT_FALSE(cellHasInk(r.screen, 25, 1));
     EXPECT_EQ(r.screen.textCursorRow(), 24);
+}
+
+// A line of n letters, A to Z and again.
+std::string letters(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>('A' + i % 26);
+    return s;
+}
+
+TEST(PcBasicRules, ALineFullToItsLastColumn) {
+    // PRINT's cursor stays on the last column once it is written: a PRINT
+    // that ends there ends the line twice, one more character after ; goes
+    // on at the next row without a line end. PC-BASIC's printed text and the
+    // row of the last letter, for lines one short of the width, full, and one over.
+    struct Case {
+        int screen, length;
+        bool semicolon;
+        const char* after;  // printed after the letters
+        int lastRow;
+    };
+    const Case cases[] = {
+        {7, 39, false, "\nX\nY", 3},
+        {7, 39, true, "X\n\nY", 3},
+        {7, 40, false, "\n\nX\nY", 4},
+        {7, 40, true, "X\nY", 3},
+        {7, 41, false, "\nX\nY", 4},
+        {7, 41, true, "X\nY", 3},
+        {9, 79, false, "\nX\nY", 3},
+        {9, 79, true, "X\n\nY", 3},
+        {9, 80, false, "\n\nX\nY", 4},
+        {9, 80, true, "X\nY", 3},
+        {9, 81, false, "\nX\nY", 4},
+        {9, 81, true, "X\nY", 3},
+    };
+    for (const Case& c : cases) {
+        const std::string text = letters(c.length);
+        const Ran r("10 SCREEN " + std::to_string(c.screen) + "\n20 PRINT \"" + text + "\"" + (c.semicolon ? ";" : "") +
+                    "\n30 PRINT \"X\"\n40 PRINT \"Y\";\n");
+        const std::string where = std::to_string(c.screen) + " " + std::to_string(c.length) + (c.semicolon ? ";" : "");
+        EXPECT_EQ(r.end, "Ok") << where;
+        EXPECT_EQ(r.printed, text + c.after) << where;
+        EXPECT_TRUE(cellHasInk(r.screen, c.lastRow, 1)) << where;
+        EXPECT_FALSE(cellHasInk(r.screen, c.lastRow + 1, 1)) << where;
+    }
+}
+
+TEST(PcBasicRules, AMessageFullToTheLastColumnEndsItsLineOnce) {
+    // A soft error's message ends its line once, also when it filled the
+    // line: the next PRINT is on the row below it. PC-BASIC's printed text
+    // and the row of that PRINT.
+    struct Case {
+        int screen, before;
+        const char* after;
+        int row;
+    };
+    const Case cases[] = {
+        {7, 23, "Division by zero\nX\n", 2},
+        {7, 24, "Division by zero\nX\n", 2},
+        {7, 25, "Division by zero\nX\n", 3},
+        {9, 63, "Division by zero\nX\n", 2},
+        {9, 64, "Division by zero\nX\n", 2},
+        {9, 65, "Division by zero\nX\n", 3},
+    };
+    for (const Case& c : cases) {
+        const std::string text = letters(c.before);
+        const Ran r("10 SCREEN " + std::to_string(c.screen) + "\n20 PRINT \"" + text +
+                    "\";\n30 A = 1 / 0\n40 PRINT \"X\"\n");
+        const std::string where = std::to_string(c.screen) + " " + std::to_string(c.before);
+        EXPECT_EQ(r.end, "Ok") << where;
+        EXPECT_EQ(r.printed, text + c.after) << where;
+        EXPECT_TRUE(cellHasInk(r.screen, c.row, 1)) << where;
+        EXPECT_FALSE(cellHasInk(r.screen, c.row + 1, 1)) << where;
+    }
+}
+
+TEST(PcBasicRules, ValSaysOverflowForATextPastTheSingle) {
+    // At VAL itself, so before PRINT writes the item; C's number syntax is no number.
+    const Ran r(
+        "10 N% = -1: K% = 0: C = VAL(STR$(N% \\ K%))\n20 PRINT \"C\"; C\n"
+        "30 PRINT VAL(\"1E39\"); VAL(\"1.701411E+38\")\n40 PRINT VAL(\"1E400\"); VAL(\"INF\"); VAL(\"0x10\")\n");
+    EXPECT_EQ(r.printed,
+              "Division by zero\nOverflow\nC-1.701412E+38 \nOverflow\n 1.701412E+38  1.701411E+38 \nOverflow\n"
+              " 1.701412E+38  0  0 \n");
+    EXPECT_EQ(r.end, "Ok");
+}
+
+TEST(PcBasicRules, ALineTooLongForTheLineBufferRefusesTheProgram) {
+    // More than 255 characters before the line end, or 255 at the end of the
+    // text: nothing runs, "Line buffer overflow" without a line; the
+    // Overflows of literals in the lines before it are told as they are read.
+    const auto rem = [](int length) { return "20 REM " + std::string(static_cast<std::size_t>(length - 7), 'x'); };
+    struct Case {
+        std::string program;
+        const char* printed;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"10 PRINT 1\r\n" + rem(255) + "\r\n30 PRINT 3\r\n", " 1 \n 3 \n", "Ok"},
+        {"10 PRINT 1\r\n" + rem(255) + "\n30 PRINT 3\r\n", " 1 \n 3 \n", "Ok"},
+        {"10 PRINT 1\r\n" + rem(256) + "\r\n30 PRINT 3\r\n", "", "Line buffer overflow"},
+        {"10 PRINT 1\r\n" + rem(254), " 1 \n", "Ok"},
+        {"10 PRINT 1\r\n" + rem(255), "", "Line buffer overflow"},
+        {"10 PRINT 1" + std::string(260, ' ') + "\r\n20 PRINT 2\r\n", "", "Line buffer overflow"},
+        {"10 A = 1E39\r\n" + rem(300) + "\r\n", "Overflow\n", "Line buffer overflow"},
+        {"10 PRINT 1\r\n" + rem(300) + "\r\n30 A = 1E39\r\n", "", "Line buffer overflow"},
+        // A CR alone ends a line too, as LF does.
+        {"10 PRINT 1\r" + rem(255) + "\r30 PRINT 3\n\r40 PRINT 4", " 1 \n 3 \n 4 \n", "Ok"},
+    };
+    for (const Case& c : cases) {
+        const Ran r(c.program);
+        EXPECT_EQ(r.printed, c.printed) << c.program.substr(0, 40);
+        EXPECT_EQ(r.end, c.end) << c.program.substr(0, 40);
+    }
+    // A program without line numbers, which PC-BASIC cannot load, is held to the same line buffer.
+    EXPECT_EQ(Ran("PRINT 1\n" + rem(256) + "\n").end, "Line buffer overflow");
+    EXPECT_EQ(Ran("PRINT 1\n" + rem(255) + "\n").end, "Ok");
 }
 
 TEST(PcBasicRules, PaintStopsAtRunsAlreadyInItsColour) {

@@ -46,14 +46,17 @@ void Interpreter::newLine() {
 // column goes on at the next (on the bottom row the last column is written
 // over), CR and LF end the line. With `fit` (PRINT's words) a word that does
 // not fit on the rest of the line starts a new one, but not on the bottom
-// row. `printed` gets the text, a line end for CR and LF and at `lineEnd`.
+// row; after the last column BASIC's cursor still counts as on it, so one
+// character more goes on at the next line without a line end. `printed`
+// gets the text, a line end for CR and LF and at `lineEnd`.
 void Interpreter::printString(const std::string& text, bool lineEnd, bool fit) {
     const int width = screen_.textColumns();
     const auto endLine = [&] {
         newLine();
         if (printed_) *printed_ += '\n';
     };
-    if (fit && !text.empty() && column() != 1 && screen_.textCursorRow() != screen_.textRows()) {
+    const int col = std::min(column(), width);
+    if (fit && !text.empty() && col != 1 && screen_.textCursorRow() != screen_.textRows()) {
         int shown = 0;
         bool lineBreak = false;
         for (char c : text) {
@@ -63,7 +66,7 @@ void Interpreter::printString(const std::string& text, bool lineEnd, bool fit) {
             }
             if (static_cast<unsigned char>(c) >= ' ') ++shown;
         }
-        if (!lineBreak && column() - 1 + shown > width) endLine();
+        if (!lineBreak && col - 1 + shown > width) endLine();
     }
     std::size_t at = 0;
     while (at < text.size()) {
@@ -95,6 +98,14 @@ void Interpreter::printString(const std::string& text, bool lineEnd, bool fit) {
         if (column() > width) endLine();
         endLine();
     }
+}
+
+// A message of BASIC's own (a soft error) and its line end: unlike PRINT's,
+// one line end even when the message filled the line to its last column.
+void Interpreter::printMessage(const std::string& text) {
+    printString(text, false);
+    newLine();
+    if (printed_) *printed_ += '\n';
 }
 
 void Interpreter::print(const Stmt& s) {

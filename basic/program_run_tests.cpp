@@ -113,8 +113,12 @@ TEST(ProgramRun, ErrorsEndTheRunInBasicsWords) {
 }
 
 TEST(ProgramRun, HostileTextsEndInAnError) {
-    const std::string deep = "10 PRINT " + std::string(10000, '(') + "1" + std::string(10000, ')') + "\n";
+    // Nesting deeper than the parser's bound within one line is "Out of
+    // memory"; a longer line is refused whole before any of it is read.
+    const std::string deep = "10 PRINT " + std::string(120, '(') + "1" + std::string(120, ')') + "\n";
     EXPECT_EQ(run(deep).end, "Out of memory in 10");
+    const std::string deeper = "10 PRINT " + std::string(10000, '(') + "1" + std::string(10000, ')') + "\n";
+    EXPECT_EQ(run(deeper).end, "Line buffer overflow");
     std::string binary;
     for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
     const Outcome r = run(binary);
@@ -124,7 +128,7 @@ TEST(ProgramRun, HostileTextsEndInAnError) {
         for (int i = 0; i < 5000; ++i) s += "IF 1 THEN ";
         return s;
     }() + "PRINT 1\n";
-    EXPECT_EQ(run(ifs).end, "Out of memory in 10");
+    EXPECT_EQ(run(ifs).end, "Line buffer overflow");
 }
 
 TEST(ProgramRun, QBasicFormWithLabelsAndBlocks) {

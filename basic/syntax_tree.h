@@ -147,6 +147,9 @@ struct Program {
     // Number literals past their type's largest: BASIC says "Overflow" for
     // each as it reads the program, before the run.
     int literalOverflows = 0;
+    // An error BASIC gives as it reads the program text (0 when none): then
+    // nothing of the program runs, and the message has no line.
+    int loadError = 0;
     // The numbers of the lines, in order.
     std::vector<int> lines;
 };
