@@ -26,9 +26,15 @@ struct ParseFailure {
     int code;
 };
 
-// Deeper nesting of parentheses, operators or one-line IFs is "Out of
-// memory", as BASIC's own stack runs out.
-constexpr int kMostNesting = 120;
+// BASIC reads a program line into a buffer of 255 characters.
+constexpr std::size_t kLineBuffer = 255;
+
+// Nesting is counted where an operand holds another (a parenthesis, a sign,
+// NOT) and where a one-line IF holds statements: at most two steps a
+// character, so that whatever fits in a line is read, as BASIC reads it; the
+// bound is the parser's own guard against running out of stack ("Out of
+// memory").
+constexpr int kMostNesting = 2 * static_cast<int>(kLineBuffer) + 8;
 
 struct FunctionInfo {
     const char* word;
@@ -201,7 +207,6 @@ std::vector<SourceLine> splitLines(std::string_view source) {
 // none is): more than 255 characters before its line end, or 255 with the
 // text ending there, as BASIC then cannot tell that the line is whole.
 std::size_t overlongLineAt(std::string_view source) {
-    constexpr std::size_t kLineBuffer = 255;
     const std::size_t stop = textEnd(source);
     std::size_t start = 0;
     while (start < stop) {
@@ -777,7 +782,6 @@ void Parser::graphicsStatement(const std::string& word) {
 // Expressions, lowest precedence first: IMP, EQV, XOR, OR, AND, NOT, the
 // comparisons, + and -, MOD, \, * and /, negation, ^.
 int Parser::expression(int level) {
-    Nesting n(*this);
     static constexpr const char* kLogical[] = {"IMP", "EQV", "XOR", "OR", "AND"};
     static constexpr Op kLogicalOps[] = {Op::Imp, Op::Eqv, Op::Xor, Op::Or, Op::And};
     if (level < 5) {
@@ -791,6 +795,7 @@ int Parser::expression(int level) {
     if (level == 5) {
         if (lx_->peek().is("NOT")) {
             lx_->next();
+            Nesting n(*this);
             return node(Op::Not, {expression(5)});
         }
         return expression(6);

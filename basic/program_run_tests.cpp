@@ -113,10 +113,16 @@ TEST(ProgramRun, ErrorsEndTheRunInBasicsWords) {
 }
 
 TEST(ProgramRun, HostileTextsEndInAnError) {
-    // Nesting deeper than the parser's bound within one line is "Out of
-    // memory"; a longer line is refused whole before any of it is read.
-    const std::string deep = "10 PRINT " + std::string(120, '(') + "1" + std::string(120, ')') + "\n";
-    EXPECT_EQ(run(deep).end, "Out of memory in 10");
+    // Whatever nesting fits in a line is read, as PC-BASIC reads it (its
+    // output); a longer line is refused whole before any of it is read.
+    const std::string deep = "10 PRINT " + std::string(120, '(') + "1" + std::string(120, ')') + "\n20 PRINT " +
+                             std::string(240, '-') + "1\n30 PRINT ";
+    std::string nots;
+    for (int i = 0; i < 60; ++i) nots += "NOT ";
+    const Outcome nested = run(deep + nots + "1\n");
+    EXPECT_EQ(nested.end, "Ok");
+    EXPECT_EQ(nested.printed, " 1 \n 1 \n 1 \n");
+    EXPECT_EQ(run("10 PRINT " + std::string(246, '(') + "\n").end, "Missing operand in 10");
     const std::string deeper = "10 PRINT " + std::string(10000, '(') + "1" + std::string(10000, ')') + "\n";
     EXPECT_EQ(run(deeper).end, "Line buffer overflow");
     std::string binary;
