@@ -21,13 +21,18 @@ point: the library's (sin and cos of the circle and the runner's) and the
 project's that LTO kept apart. A function goes when
 it is reached, and only by deferred code: called directly, or its table index
 held as a constant in the code (an indirect call, a call through the
-exception glue's invoke_X, a function pointer passed on). One that is
-exported, or whose index is in the data (a vtable, a table of commands) or in
-a global, may be reached from anywhere and stays. A number that merely equals
-an index keeps a function in the primary module, never the reverse. What was
-added is printed.
+exception glue's invoke_X, a function pointer passed on), or held in a table
+of the data that only deferred code reads (the runner's table of functions).
+One that is exported, or whose index is in a global, or in data that other
+code reads or whose readers are unknown (a vtable, reached by pointer), may be
+reached from anywhere and stays. A number that merely equals an index keeps a
+function in the primary module, never the reverse; a table's readers are
+guessed from the addresses the code holds, and a wrong guess only makes the
+first call of such a function wait for the deferred file, which the page's
+test of the first keys would show. What was added is printed.
 """
 
+import bisect
 import re
 import struct
 import subprocess
@@ -61,9 +66,9 @@ def wasm_functions(wat):
     prints (with its escapes), which is the one wasm-split takes; each
     function's direct callees; the table functions whose index each function's
     code holds as a constant (to call through the table or the exception glue,
-    or to pass on); and the functions reachable otherwise: exported, or in the
-    table with their index in the data (a vtable, a table of commands) or in a
-    global."""
+    or to pass on); the functions reachable otherwise: exported, or in the
+    table with their index in a global; and the table functions whose index
+    the data holds (a vtable, a table of commands), with the data's readers."""
     functions = {}
     calls = {}
     constants = {}
@@ -92,20 +97,56 @@ def wasm_functions(wat):
             elif current is not None:
                 calls[current].update(re.findall(r'\(call \$([^\s)]+)', line))
                 constants[current].update(int(n) for n in re.findall(r'\(i32\.const (\d+)\)', line))
+                constants[current].update(int(n) for n in re.findall(r' offset=(\d+)', line))
     # The data as memory holds it (zeros between the segments), read in words.
     memory = bytearray(max((b + len(d) for b, d in segments), default=0) + 3 & ~3)
     for base, data in segments:
         memory[base:base + len(data)] = data
-    stored.update(struct.unpack(f'<{len(memory) // 4}I', memory))
+    words = struct.unpack(f'<{len(memory) // 4}I', memory)
     references = {f: {table[n] for n in numbers if n in table} for f, numbers in constants.items()}
     pinned = exported | {table[n] for n in stored if n in table}
-    return functions, calls, references, pinned
+    held = {}
+    for index, word in enumerate(words):
+        if word in table:
+            held.setdefault(table[word], []).append(index * 4)
+    return functions, calls, references, pinned, DataReaders(memory, words, constants, held)
 
 
-def called_only_from(deferred, calls, references, pinned):
+class DataReaders:
+    """Which code reads the data word that holds a function's table index.
+
+    The code names a static table by its address, a constant (an i32.const or
+    a load's offset); a word belongs to the nearest such address at or below
+    it, and is read by the functions that hold that address. A word that no
+    code's address precedes, or whose table's address is itself in the data
+    (a table of tables, reached by pointer), has readers unknown."""
+
+    def __init__(self, memory, words, constants, held):
+        named = {}
+        for function, numbers in constants.items():
+            for n in numbers:
+                if 0 < n < len(memory):
+                    named.setdefault(n, set()).add(function)
+        pointed = set(words)
+        self.starts = sorted(named)
+        self.readers = {a: (None if a in pointed else functions) for a, functions in named.items()}
+        self.held = held
+
+    def pins(self, function, inside):
+        """Whether a word holding function's index may be read by code outside
+        `inside`."""
+        for address in self.held.get(function, ()):
+            at = bisect.bisect_right(self.starts, address) - 1
+            readers = self.readers[self.starts[at]] if at >= 0 else None
+            if readers is None or not readers <= inside:
+                return True
+        return False
+
+
+def called_only_from(deferred, calls, references, pinned, data):
     """The functions that deferred code alone calls or takes the table index
-    of, to a fixed point: none of them is reachable but through deferred
-    code."""
+    of, or reads from a table of the data, to a fixed point: none of them is
+    reachable but through deferred code."""
     callers = {}
     for caller in calls:
         for callee in calls[caller] | references[caller]:
@@ -114,7 +155,8 @@ def called_only_from(deferred, calls, references, pinned):
     added = set()
     while True:
         inside = deferred | added
-        more = {f for f, by in callers.items() if f not in inside and f not in pinned and by <= inside}
+        more = {f for f in callers.keys() | data.held.keys()
+                if f not in inside and f not in pinned and callers.get(f, set()) <= inside and not data.pins(f, inside)}
         if not more:
             return added
         added |= more
@@ -152,7 +194,7 @@ def object_symbols(nm, archive):
 
 def main():
     wat, nm, out, *specs = sys.argv[1:]
-    functions, calls, references, pinned = wasm_functions(wat)
+    functions, calls, references, pinned, data = wasm_functions(wat)
     deferred = []
     for spec in specs:
         archive, _, members = spec.partition(':')
@@ -168,7 +210,7 @@ def main():
     kept = called_from_primary(deferred, calls)
     print(f'deferred: {len(deferred) - len(kept)} functions, {len(kept)} kept that the rest calls too')
     deferred -= kept
-    added = called_only_from(deferred, calls, references, pinned)
+    added = called_only_from(deferred, calls, references, pinned, data)
     print(f'deferred: {len(added)} more that only deferred code calls:')
     for name in sorted(human(f) for f in added):
         print(f'  {name}')

@@ -12,8 +12,10 @@
 # stack at a pause (about 190 of 1,900) to about 136 KB, and wasm-opt run
 # again until nothing changes to about 134 KB. The scripts (emscripten's glue
 # and the page's own) lose comments, spaces and long local names
-# (cmake/minify.js), the stylesheet its comments and spaces: together from
-# about 45 KB gzipped to about 30 KB.
+# (cmake/minify.js), the glue also the runtime's methods nothing names, the
+# stylesheet its comments and spaces: together from about 45 KB gzipped to
+# about 29 KB. The split below then leaves about 119 KB of the wasm for the
+# first load, 148 KB with the scripts.
 add_compile_options(-fexceptions -Oz -flto)
 add_link_options(-fexceptions -Oz -flto)
 find_program(TESSARO_GZIP gzip REQUIRED)

@@ -12,14 +12,14 @@ import { test } from 'node:test';
 import { deferredFile, firstLoad, gzippedSize } from './lib/first_load.mjs';
 import { repoDir, siteDir } from './lib/paths.mjs';
 
-// Bytes, gzipped. The goal is 150,000; with the editor's wasm split (the
-// code the start and the first keys do not run, and what only that code
-// reaches, comes after the first frame in tessaro.deferred.wasm, counted
-// apart), ASYNCIFY's instrumentation kept to the functions that can pause and
-// similar functions merged, the build reaches about 152,400: the primary wasm
-// about 120,800, its glue 19,600, the page's files 12,000. The budget holds
-// what is reached.
-const BUDGET = 152_500;
+// Bytes, gzipped: the goal, 150,000. The build reaches about 148,300 with the
+// editor's wasm split (the code the start and the first keys do not run, and
+// what only that code reaches, comes after the first frame in
+// tessaro.deferred.wasm, counted apart), ASYNCIFY's instrumentation kept to
+// the functions that can pause, similar functions merged, and the glue's
+// runtime methods that nothing names taken out: the primary wasm about
+// 119,200, its glue 17,100, the page's files 12,000.
+const BUDGET = 150_000;
 
 test('the first load is within its budget, gzipped', () => {
   const files = firstLoad();
