@@ -279,7 +279,7 @@ Value Interpreter::function(const Expr& x) {
     case Op::Val: {
         bool overflow = false;
         const Value v = numberOfText(text(args[0]), overflow);
-        if (overflow) return softError(kOverflow, v.number < 0, BasicType::Double);
+        if (overflow) return softError(kOverflow, v.number < 0, v.type);
         return v;
     }
     case Op::Len: return Value::integer(static_cast<int>(text(args[0]).size()));

@@ -324,7 +324,7 @@ void Interpreter::read(const Stmt& s) {
         }
         bool overflow = false;
         Value value = numberOfText(item.text, overflow);
-        if (overflow) value = softError(kOverflow, value.number < 0, BasicType::Double);
+        if (overflow) value = softError(kOverflow, value.number < 0, value.type);
         assign(target, std::move(value));
         ++dataNext_;
         dataLine_ = item.line;

@@ -70,7 +70,7 @@ double valueOfText(const std::string& text) {
         return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
     }
     const double v = std::strtod(digits.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0;
+    return std::isnan(v) ? 0 : v;
 }
 
 namespace {
@@ -120,7 +120,12 @@ Value numberOfText(const std::string& text, bool& overflow) {
         if (first == std::string::npos) return Value::integer(0);
         if (trimmed.size() - first <= 5 && std::stol(trimmed) <= 32767) return Value::integer(std::stoi(trimmed));
     }
-    if (!textIsDouble(text)) return Value::single(valueOfText(text));
+    if (!textIsDouble(text)) {
+        const double v = valueOfText(text);
+        // Past the largest single: that largest, with the sign.
+        overflow = std::fabs(v) > kSingleMost;
+        return Value::single(overflow ? std::copysign(kSingleMost, v) : v);
+    }
     return Value::dbl(mbfDoubleOfText(text, overflow));
 }
 

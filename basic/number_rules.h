@@ -27,13 +27,15 @@ double truncateToSingle(double v);
 // x ^ n for a single x and an integer n: squarings in single precision.
 double singlePowerInteger(double x, int n);
 
-// VAL: the number at the start of a text, blanks ignored; 0 when none.
+// The number at the start of a text, blanks ignored; 0 when none, an
+// infinity past the machine's range.
 double valueOfText(const std::string& text);
 
 // A number's text as VAL and READ type it: an integer for digits alone
 // within an integer's range, a double for a D exponent, a # or more than 7
 // digits that count (trailing zeros after the point do not), else a single.
-// `overflow` when a double's text is past the largest double.
+// `overflow` when the text is past the largest of its type (the value is
+// then that largest, with the sign).
 Value numberOfText(const std::string& text, bool& overflow);
 
 // The bytes of a number in the Microsoft format (2 for an integer), as
