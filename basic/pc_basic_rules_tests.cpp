@@ -76,9 +76,12 @@ TEST(PcBasicRules, DoublesAreWorkedAsPcBasicWorksThem) {
     };
     const Case cases[] = {
         // Two random programs' expressions, whose last digit a 53-bit double
-        // got wrong; quotients and a sum of tenths.
-        {"10 PRINT 0 + COS(640.6#) / 156.0#; STR$((853.6# - X!) * 54.9); 1# / 3; 2# / 3 * 3; 100# / 7; .1# + .2#\n",
-         " 6.151810670510317D-03  46862.64130249023 .3333333333333333  2 \n 14.28571428571429  .3 \n",
+        // got wrong; quotients, a sum of tenths, and a product that the
+        // format's rounding of a product's low bits takes down.
+        {"10 PRINT 0 + COS(640.6#) / 156.0#; STR$((853.6# - X!) * 54.9); 1# / 3; 2# / 3 * 3; 100# / 7; .1# + .2#\n"
+         "20 PRINT 551.464515864613# * 75.58133051#\n",
+         " 6.151810670510317D-03  46862.64130249023 .3333333333333333  2 \n 14.28571428571429  .3 \n"
+         " 41680.42183810045 \n",
          "Ok"},
         // The 56th bit: a sum's half rounds to even, a carry reaches the next
         // power of two, a literal's bits past 56 are dropped, not rounded, and
@@ -121,13 +124,13 @@ TEST(PcBasicRules, DoublesAreWorkedAsPcBasicWorksThem) {
         // not count, digits alone are an integer; READ reads 1.1 as a single.
         // A double array keeps all 56 bits; PC-BASIC scales a zero with an
         // exponent as any number.
-        {"10 PRINT VAL(\"123456789012\") * 3; VAL(\"1.5D3\"); VAL(\"3\") ^ 2\n"
+        {"10 PRINT VAL(\"123456789012\") * 3; VAL(\"1.5D3\"); 1.01 ^ VAL(\"8\"); 1.01 ^ VAL(\"8.0\")\n"
          "15 D# = 1.10000000: E# = 1.100000001: F# = VAL(\"1.10000000\"): G# = VAL(\"00012345678\"): "
          "PRINT D#; E#; F#; G#\n"
          "20 READ A#, B#, C#: PRINT A#; B#; C#\n"
          "30 DIM E#(2): E#(1) = 9007199254740993#: PRINT E#(1) - 9007199254740992#; 0D5\n"
          "40 DATA 1.1, 1.1D0, 123456789\n",
-         " 370370367036  1500  9 \n 1.100000023841858  1.100000001  1.100000023841858  12345678 \n"
+         " 370370367036  1500  1.082857  1.082856 \n 1.100000023841858  1.100000001  1.100000023841858  12345678 \n"
          " 1.100000023841858  1.1  123456789 \n 1  1.469367938527859D-34 \n",
          "Ok"},
         {"10 PRINT VAL(\"1.701412E+38\"); VAL(\"-1E39\"); VAL(\"-1D400\"); VAL(\" 12 \"); VAL(\"\")\n",
