@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+
+#include "basic/mbf_double.h"
 
 namespace tessaro {
 
@@ -20,17 +23,25 @@ inline double toFloat(double v) {
 
 // One value of a BASIC expression. Numbers are held as a double that is
 // always exactly a value of their type: a whole number in -32768..32767 for
-// Integer, a float's value for Single.
+// Integer, a float's value for Single. A Double's exact value is its
+// Microsoft-format bytes, `mbf`; its `number` is their nearest machine
+// double, for the callers that need no more (coordinates, conditions).
 struct Value {
     BasicType type = BasicType::Single;
     double number = 0;
     std::string text;
+    MbfDouble mbf;
+
+    Value() = default;
+    Value(BasicType t, double n, std::string s, MbfDouble d = {}) : type(t), number(n), text(std::move(s)), mbf(d) {}
 
     bool isString() const { return type == BasicType::String; }
-    static Value integer(int v) { return {BasicType::Integer, static_cast<double>(v), {}}; }
-    static Value single(double v) { return {BasicType::Single, toFloat(v), {}}; }
-    static Value dbl(double v) { return {BasicType::Double, v, {}}; }
-    static Value string(std::string s) { return {BasicType::String, 0, std::move(s)}; }
+    static Value integer(int v) { return {BasicType::Integer, static_cast<double>(v), {}, {}}; }
+    static Value single(double v) { return {BasicType::Single, toFloat(v), {}, {}}; }
+    // Exact for the values of integers and singles.
+    static Value dbl(double v) { return dbl(mbfDoubleOf(v)); }
+    static Value dbl(MbfDouble d) { return {BasicType::Double, machineValue(d), {}, d}; }
+    static Value string(std::string s) { return {BasicType::String, 0, std::move(s), {}}; }
 };
 
 }  // namespace tessaro

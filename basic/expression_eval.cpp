@@ -18,11 +18,16 @@ BasicType wider(BasicType a, BasicType b) {
     return static_cast<uint8_t>(a) > static_cast<uint8_t>(b) ? a : b;
 }
 
+// A number as a double: an integer's or a single's value is exact in it.
+MbfDouble asDouble(const Value& v) {
+    return v.type == BasicType::Double ? v.mbf : mbfDoubleOf(v.number);
+}
+
 }  // namespace
 
 Value Interpreter::softError(int code, bool negative, BasicType type) {
     printMessage(basicErrorText(code));
-    if (type == BasicType::Double) return Value::dbl(negative ? -kDoubleMost : kDoubleMost);
+    if (type == BasicType::Double) return Value::dbl(negative ? kMbfDoubleMost.negated() : kMbfDoubleMost);
     return Value::single(negative ? -kSingleMost : kSingleMost);
 }
 
@@ -31,9 +36,12 @@ Value Interpreter::convert(Value v, BasicType to) {
     if (v.isString() || to == BasicType::String) throw BasicError{kTypeMismatch};
     switch (to) {
     case BasicType::Integer: return Value::integer(roundToInteger(v));
-    case BasicType::Single:
-        if (std::fabs(v.number) > kSingleMost) return softError(kOverflow, v.number < 0);
-        return Value::single(v.number);
+    case BasicType::Single: {
+        bool overflow = false;
+        const double s = singleValue(v, overflow);
+        if (overflow) return softError(kOverflow, s < 0);
+        return Value::single(s);
+    }
     default: return Value::dbl(v.number);
     }
 }
@@ -68,6 +76,7 @@ Value Interpreter::eval(int e) {
         // BASIC's floats keep the sign of a negated zero (a division of it
         // by zero gives the most negative value); its integers have none.
         v.number = v.type == BasicType::Integer ? 0 - v.number : -v.number;
+        v.mbf = v.mbf.negated();
         return v;
     }
     case Op::Not: return Value::integer(~roundToInteger(eval(args[0])));
@@ -102,6 +111,8 @@ Value Interpreter::binary(Op op, Value l, Value r) {
         int c;
         if (l.isString()) {
             c = l.text.compare(r.text);
+        } else if (wider(l.type, r.type) == BasicType::Double) {
+            c = mbfDoubleCompare(asDouble(l), asDouble(r));
         } else {
             double a = l.number, b = r.number;
             if (wider(l.type, r.type) == BasicType::Single) a = toFloat(a), b = toFloat(b);
@@ -155,55 +166,54 @@ Value Interpreter::binary(Op op, Value l, Value r) {
                          : op == Op::Multiply ? mbfMultiply(a, b, overflow)
                                               : mbfDivide(a, b, overflow);
         if (overflow) return softError(kOverflow, v < 0);
-        return Value{BasicType::Single, v, {}};
+        return Value{BasicType::Single, v, {}, {}};
     }
-    double v = 0;
-    switch (op) {
-    case Op::Add: v = a + b; break;
-    case Op::Subtract: v = a - b; break;
-    case Op::Multiply:
-        v = a * b;
-        if (v == 0) v = 0;  // a product of zero is a plain zero
-        break;
-    case Op::Divide:
-        if (b == 0)
-            return softError(kDivisionByZero, std::signbit(a), isDouble ? BasicType::Double : BasicType::Single);
-        v = a / b;
-        if (v == 0) v = a;  // a zero divided keeps its own sign
-        break;
-    default: {
-        // BASIC raises to a power in single precision, a double too; a
-        // double past the single's range is the power's result, its largest.
-        if (std::fabs(a) > kSingleMost) return softError(kOverflow, a < 0);
-        const double x = convert(l, BasicType::Single).number;
-        if (r.type == BasicType::Integer) {
-            v = singlePowerInteger(x, static_cast<int>(b));
-            // 0 to a negative power divides by zero; past the largest single
-            // the squarings overflow.
-            if (std::isinf(v)) return softError(x == 0 && b < 0 ? kDivisionByZero : kOverflow, v < 0);
-            return Value{BasicType::Single, v, {}};
-        }
-        if (std::fabs(b) > kSingleMost) return softError(kOverflow, b < 0);
-        const double y = convert(r, BasicType::Single).number;
-        if (x == 0 && y < 0) return softError(kDivisionByZero, false);
-        if (x < 0 && y != std::floor(y)) throw BasicError{kIllegalFunction};
-        v = std::pow(x, y);
-        if (std::fabs(v) > kSingleMost) return softError(kOverflow, v < 0);
-        return Value{BasicType::Single, truncateToSingle(v), {}};
-    }
-    }
-    if (isDouble) {
-        if (std::fabs(v) > kDoubleMost) return softError(kOverflow, v < 0, BasicType::Double);
+    if (isDouble && op != Op::Power) {
+        // Doubles too, in their own 56-bit format.
+        const MbfDouble x = asDouble(l), y = asDouble(r);
+        if (op == Op::Divide && y.isZero()) return softError(kDivisionByZero, x.negative(), BasicType::Double);
+        bool overflow = false;
+        const MbfDouble v = op == Op::Add        ? mbfDoubleAdd(x, y, overflow)
+                            : op == Op::Subtract ? mbfDoubleSubtract(x, y, overflow)
+                            : op == Op::Multiply ? mbfDoubleMultiply(x, y, overflow)
+                                                 : mbfDoubleDivide(x, y, overflow);
+        if (overflow) return softError(kOverflow, v.negative(), BasicType::Double);
         return Value::dbl(v);
     }
-    const double rounded = toFloat(v);
-    if (std::isinf(rounded) || std::fabs(rounded) > kSingleMost) return softError(kOverflow, v < 0);
-    return Value{BasicType::Single, rounded, {}};
+    // BASIC raises to a power in single precision, a double too.
+    bool overflow = false;
+    const double x = singleValue(l, overflow);
+    if (r.type == BasicType::Integer) {
+        // A double past the single's range is the power's result, its largest.
+        if (overflow) return softError(kOverflow, x < 0);
+        const double v = singlePowerInteger(x, static_cast<int>(b));
+        // 0 to a negative power divides by zero; past the largest single
+        // the squarings overflow.
+        if (std::isinf(v)) return softError(x == 0 && b < 0 ? kDivisionByZero : kOverflow, v < 0);
+        return Value{BasicType::Single, v, {}, {}};
+    }
+    // Each operand's conversion that overflows is told, and the power goes
+    // on with the largest single.
+    if (overflow) softError(kOverflow, x < 0);
+    const double y = singleValue(r, overflow);
+    if (overflow) softError(kOverflow, y < 0);
+    if (x == 0 && y < 0) return softError(kDivisionByZero, false);
+    if (x < 0 && y != std::floor(y)) throw BasicError{kIllegalFunction};
+    const double v = std::pow(x, y);
+    if (std::fabs(v) > kSingleMost) return softError(kOverflow, v < 0);
+    return Value{BasicType::Single, truncateToSingle(v), {}, {}};
 }
 
 Value Interpreter::function(const Expr& x) {
     const int* args = p_.args.data() + x.first;
-    auto singleOf = [](double v) { return Value{BasicType::Single, truncateToSingle(v), {}}; };
+    auto singleOf = [](double v) { return Value{BasicType::Single, truncateToSingle(v), {}, {}}; };
+    // A function's argument as a single, as BASIC converts it; `overflow`
+    // when a double is past the single's range.
+    auto singleArgument = [&](int e, bool& overflow) {
+        const Value v = eval(e);
+        if (v.isString()) throw BasicError{kTypeMismatch};
+        return singleValue(v, overflow);
+    };
     switch (x.op) {
     case Op::Inkey: return Value::string(takeKey());
     case Op::Timer: {
@@ -211,11 +221,13 @@ Value Interpreter::function(const Expr& x) {
         const double ms = std::floor(seconds * 1000);
         return singleOf(std::floor(ms / 50) / 20);
     }
-    case Op::Rnd: return Value{BasicType::Single, rnd(x), {}};
+    case Op::Rnd: return Value{BasicType::Single, rnd(x), {}, {}};
     case Op::Int:
     case Op::Fix: {
         Value v = eval(args[0]);
         if (v.isString()) throw BasicError{kTypeMismatch};
+        if (v.type == BasicType::Double)
+            return Value::dbl(x.op == Op::Int ? mbfDoubleFloor(v.mbf) : mbfDoubleTruncate(v.mbf));
         v.number = x.op == Op::Int ? std::floor(v.number) : std::trunc(v.number);
         return v;
     }
@@ -223,6 +235,7 @@ Value Interpreter::function(const Expr& x) {
         Value v = eval(args[0]);
         if (v.isString()) throw BasicError{kTypeMismatch};
         if (v.type == BasicType::Integer && v.number == -32768) throw BasicError{kOverflow};
+        if (v.type == BasicType::Double) return Value::dbl(v.mbf.magnitude());
         v.number = std::fabs(v.number);
         return v;
     }
@@ -231,7 +244,10 @@ Value Interpreter::function(const Expr& x) {
         return Value::integer(v > 0 ? 1 : v < 0 ? -1 : 0);
     }
     case Op::Sqr: {
-        const double v = toFloat(number(args[0]));
+        // A double past the single's range gives the largest single.
+        bool overflow = false;
+        const double v = singleArgument(args[0], overflow);
+        if (overflow) return softError(kOverflow, false);
         if (v < 0) throw BasicError{kIllegalFunction};
         return singleOf(std::sqrt(v));
     }
@@ -239,7 +255,9 @@ Value Interpreter::function(const Expr& x) {
     case Op::Cos: {
         // Past 5E16 the sine and cosine are BASIC's 0 and 1: machine
         // precision leaves nothing of the angle there.
-        const double a = toFloat(number(args[0]));
+        bool overflow = false;
+        const double a = singleArgument(args[0], overflow);
+        if (overflow) return softError(kOverflow, false);
         if (!(std::fabs(a) < 5e16)) return Value::single(x.op == Op::Sin ? 0 : 1);
         return singleOf(x.op == Op::Sin ? std::sin(a) : std::cos(a));
     }
@@ -259,9 +277,10 @@ Value Interpreter::function(const Expr& x) {
         return Value::string(numberText(v));
     }
     case Op::Val: {
-        // A number past the single's range is a soft Overflow at VAL itself.
-        const Value v = Value::single(valueOfText(text(args[0])));
-        if (std::fabs(v.number) > kSingleMost) return softError(kOverflow, v.number < 0);
+        // A number past its type's range is a soft Overflow at VAL itself.
+        bool overflow = false;
+        const Value v = numberOfText(text(args[0]), overflow);
+        if (overflow) return softError(kOverflow, v.number < 0, v.type);
         return v;
     }
     case Op::Len: return Value::integer(static_cast<int>(text(args[0]).size()));
@@ -296,8 +315,10 @@ Value Interpreter::function(const Expr& x) {
 Value Interpreter::element(const Expr& x) {
     Array* a = nullptr;
     const std::size_t i = elementIndex(x, a);
-    if (p_.arrays[x.index].type == BasicType::String) return Value::string(a->texts[i]);
-    return Value{p_.arrays[x.index].type, a->numbers[i], {}};
+    const BasicType type = p_.arrays[x.index].type;
+    if (type == BasicType::String) return Value::string(a->texts[i]);
+    if (type == BasicType::Double) return Value::dbl(a->doubles[i]);
+    return Value{type, a->numbers[i], {}, {}};
 }
 
 std::size_t Interpreter::elementIndex(const Expr& x, Array*& array) {
@@ -343,7 +364,9 @@ void Interpreter::assign(int target, Value v) {
         s = std::move(v.text);
         return;
     }
-    a->numbers[i] = convert(std::move(v), type).number;
+    const Value stored = convert(std::move(v), type);
+    if (type == BasicType::Double) a->doubles[i] = stored.mbf;
+    else a->numbers[i] = stored.number;
 }
 
 }  // namespace tessaro

@@ -290,6 +290,7 @@ void Interpreter::allocate(int array, std::vector<int> low, std::vector<int> ext
     a.low = std::move(low);
     a.extent = std::move(extent);
     if (type == BasicType::String) a.texts.assign(static_cast<std::size_t>(count), {});
+    else if (type == BasicType::Double) a.doubles.assign(static_cast<std::size_t>(count), {});
     else a.numbers.assign(static_cast<std::size_t>(count), 0.0);
 }
 
@@ -322,7 +323,10 @@ void Interpreter::read(const Stmt& s) {
             }
             if (used != digits.size() || !std::isfinite(v)) throw bad;
         }
-        assign(target, Value::dbl(v));
+        bool overflow = false;
+        Value value = numberOfText(item.text, overflow);
+        if (overflow) value = softError(kOverflow, value.number < 0, value.type);
+        assign(target, std::move(value));
         ++dataNext_;
         dataLine_ = item.line;
     }

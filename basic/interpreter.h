@@ -26,6 +26,7 @@ private:
         bool dimensioned = false;
         std::vector<int> low, extent;
         std::vector<double> numbers;
+        std::vector<MbfDouble> doubles;  // the elements of a double array
         std::vector<std::string> texts;
     };
     struct ForFrame {

@@ -113,7 +113,7 @@ Token LineLexer::scan() {
     if (std::isdigit(static_cast<unsigned char>(c)) ||
         (c == '.' && pos_ + 1 < line_.size() && std::isdigit(static_cast<unsigned char>(line_[pos_ + 1])))) {
         const std::size_t start = pos_;
-        int digits = 0;
+        int digits = 0, trailingZeros = 0;
         bool point = false, exponent = false, isDouble = false, isSingle = false, leading = true;
         while (pos_ < line_.size() && (std::isdigit(static_cast<unsigned char>(line_[pos_])) || line_[pos_] == '.')) {
             if (line_[pos_] == '.') {
@@ -122,6 +122,7 @@ Token LineLexer::scan() {
             } else if (line_[pos_] != '0' || !leading) {
                 leading = false;
                 ++digits;
+                trailingZeros = point && line_[pos_] == '0' ? trailingZeros + 1 : 0;
             }
             ++pos_;
         }
@@ -151,9 +152,10 @@ Token LineLexer::scan() {
         if (sigil == '%' || (!point && !exponent && !isDouble && !isSingle && value <= 32767)) {
             t.number = Value::integer(static_cast<int>(std::min(value, 32767.0)));
             if (value > 32767) t.text = "overflow";
-        } else if (isDouble || (!isSingle && digits > 7)) {
-            t.number = Value::dbl(std::min(value, kDoubleMost));
-            if (value > kDoubleMost) t.text = kLiteralOverflow;
+        } else if (isDouble || (!isSingle && digits - trailingZeros > 7)) {
+            bool overflow = false;
+            t.number = Value::dbl(mbfDoubleOfText(text, overflow));
+            if (overflow) t.text = kLiteralOverflow;
         } else {
             // A single past the largest is the largest, as BASIC reads it.
             t.number = value > kSingleMost ? Value{BasicType::Single, kSingleMost, {}} : Value::single(value);

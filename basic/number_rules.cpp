@@ -5,15 +5,26 @@
 #include <cstdlib>
 
 #include "basic/basic_error.h"
+#include "basic/mbf_double.h"
 #include "basic/mbf_single.h"
 
 namespace tessaro {
 
 int roundToInteger(const Value& v) {
     if (v.isString()) throw BasicError{kTypeMismatch};
+    if (v.type == BasicType::Double) {
+        long long whole = 0;
+        if (!mbfDoubleToWhole(v.mbf, whole) || whole < -32768 || whole > 32767) throw BasicError{kOverflow};
+        return static_cast<int>(whole);
+    }
     const double r = std::round(v.number);
     if (!(r >= -32768 && r <= 32767)) throw BasicError{kOverflow};
     return static_cast<int>(r);
+}
+
+double singleValue(const Value& v, bool& overflow) {
+    overflow = false;
+    return v.type == BasicType::Double ? mbfDoubleToSingle(v.mbf, overflow) : v.number;
 }
 
 double truncateToSingle(double v) {
@@ -76,6 +87,62 @@ double valueOfText(const std::string& text) {
     return std::strtod(digits.substr(0, n).c_str(), nullptr);
 }
 
+namespace {
+
+// What a number's text asks for, as BASIC reads it: a D exponent or a #
+// makes a double, a ! a single; else more than 7 digits, not counting the
+// leading zeros nor the zeros that end a fraction.
+bool textIsDouble(const std::string& text) {
+    int digits = 0, trailingZeros = 0;
+    bool started = false, counting = false, point = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n') continue;
+        // A separator character makes the whole number a single 0.
+        if (c == '\x1c' || c == '\x1d' || c == '\x1f') return false;
+        const bool first = !started;
+        started = true;
+        if (first && (c == '+' || c == '-')) continue;
+        if (c >= '0' && c <= '9') {
+            counting = counting || c != '0';
+            if (!counting) continue;
+            ++digits;
+            trailingZeros = point && c == '0' ? trailingZeros + 1 : 0;
+        } else if (c == '.') {
+            point = true;
+        } else {
+            if (c == 'd' || c == 'D' || c == '#') return true;
+            if (c == '!') return false;
+            break;
+        }
+    }
+    return digits - trailingZeros > 7;
+}
+
+}  // namespace
+
+Value numberOfText(const std::string& text, bool& overflow) {
+    overflow = false;
+    std::string trimmed = text;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+    while (!trimmed.empty() && blank(trimmed.back())) trimmed.pop_back();
+    std::size_t start = 0;
+    while (start < trimmed.size() && blank(trimmed[start])) ++start;
+    trimmed.erase(0, start);
+    if (trimmed.empty()) return Value::integer(0);
+    if (trimmed.find_first_not_of("0123456789") == std::string::npos) {
+        const std::size_t first = trimmed.find_first_not_of('0');
+        if (first == std::string::npos) return Value::integer(0);
+        if (trimmed.size() - first <= 5 && std::stol(trimmed) <= 32767) return Value::integer(std::stoi(trimmed));
+    }
+    if (!textIsDouble(text)) {
+        const double v = valueOfText(text);
+        // Past the largest single: that largest, with the sign.
+        overflow = std::fabs(v) > kSingleMost;
+        return Value::single(overflow ? std::copysign(kSingleMost, v) : v);
+    }
+    return Value::dbl(mbfDoubleOfText(text, overflow));
+}
+
 std::array<uint8_t, 8> storedBytes(const Value& v, int& size) {
     std::array<uint8_t, 8> b{};
     if (v.type == BasicType::Integer) {
@@ -85,7 +152,12 @@ std::array<uint8_t, 8> storedBytes(const Value& v, int& size) {
         size = 2;
         return b;
     }
-    size = v.type == BasicType::Double ? 8 : 4;
+    if (v.type == BasicType::Double) {
+        for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(v.mbf.bits >> (8 * i));
+        size = 8;
+        return b;
+    }
+    size = 4;
     if (v.number == 0) return b;
     int e = 0;
     const double fraction = std::frexp(std::fabs(v.number), &e);

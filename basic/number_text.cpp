@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 namespace tessaro {
@@ -54,36 +53,12 @@ Den fromBytes(const Precision& p, const uint8_t* b) {
     return {b[p.size - 1], man | p.denMask};
 }
 
-// A double of BASIC's holds 56 bits where the machine's holds 53: the value
-// BASIC would hold is taken as the one nearest to the shortest decimal that
-// gives back the machine's (the literal a program wrote, most often), read
-// with a long double's wider mantissa.
-Den doubleFromValue(double v) {
-    char text[40];
-    for (int digits = 15; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, std::fabs(v));
-        if (std::strtod(text, nullptr) == std::fabs(v)) break;
-    }
-    const long double wide = std::strtold(text, nullptr);
-    int e = 0;
-    const long double fraction = std::frexp(wide, &e);
-    auto mantissa = static_cast<Wide>(std::nearbyint(std::ldexp(fraction, 56)));
-    if (mantissa >> 56) {
-        mantissa >>= 1;
-        ++e;
-    }
-    return {e + 128, mantissa << 8};
-}
-
-// The magnitude of a non-zero value; both formats keep 2^(e-1) <= |v| < 2^e
+// The magnitude of a non-zero single: the format keeps 2^(e-1) <= |v| < 2^e
 // as exponent e + 128.
-Den fromValue(const Precision& p, double v) {
-    if (p.size == 8) return doubleFromValue(v);
+Den singleFromValue(double v) {
     int e = 0;
     const double fraction = std::frexp(std::fabs(v), &e);
-    const int bits = p.size == 4 ? 24 : 56;
-    const auto mantissa = static_cast<Wide>(std::ldexp(fraction, bits < 53 ? bits : 53)) << (bits < 53 ? 0 : bits - 53);
-    return {e + 128, mantissa << 8};
+    return {e + 128, static_cast<Wide>(std::ldexp(fraction, 24)) << 8};
 }
 
 bool greater(const Den& l, const Den& r) {
@@ -165,15 +140,11 @@ void toDecimal(const Precision& p, Den d, long long& mantissa, int& exp10) {
     mantissa = static_cast<long long>(man >> 8);
 }
 
-std::string floatText(const Precision& p, double v, char expSign) {
-    if (v == 0 || std::isnan(v)) return " 0";
-    // Values are kept within the format's range; an infinity cannot reach
-    // here from a program, and prints as the largest.
-    if (std::isinf(v)) v = std::copysign(p.size == 4 ? kSingleMost : kDoubleMost, v);
-    std::string out = v < 0 ? "-" : " ";
+std::string floatText(const Precision& p, Den d, bool negative, char expSign) {
+    std::string out = negative ? "-" : " ";
     long long mantissa = 0;
     int exp10 = 0;
-    toDecimal(p, fromValue(p, v), mantissa, exp10);
+    toDecimal(p, d, mantissa, exp10);
     std::string digits = std::to_string(mantissa);
     if (static_cast<int>(digits.size()) < p.digits)
         digits.insert(0, static_cast<size_t>(p.digits) - digits.size(), '0');
@@ -205,8 +176,20 @@ std::string numberText(const Value& v) {
         const long n = std::lround(v.number);
         return (n < 0 ? "" : " ") + std::to_string(n);
     }
-    case BasicType::Single: return floatText(kSingle, v.number, 'E');
-    case BasicType::Double: return floatText(kDouble, v.number, 'D');
+    case BasicType::Single: {
+        double f = v.number;
+        if (f == 0 || std::isnan(f)) return " 0";
+        // Values are kept within the format's range; an infinity cannot
+        // reach here from a program, and prints as the largest.
+        if (std::isinf(f)) f = std::copysign(kSingleMost, f);
+        return floatText(kSingle, singleFromValue(f), f < 0, 'E');
+    }
+    case BasicType::Double: {
+        if (v.mbf.isZero()) return " 0";
+        uint8_t bytes[8];
+        for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(v.mbf.bits >> (8 * i));
+        return floatText(kDouble, fromBytes(kDouble, bytes), v.mbf.negative(), 'D');
+    }
     case BasicType::String: return v.text;
     }
     return {};

@@ -67,6 +67,85 @@ TEST(PcBasicRules, ProgramsEndAsPcBasicEndsThem) {
     }
 }
 
+// Doubles are BASIC's 56-bit Microsoft format, worked as its software works
+// them. Each printed text and end line is as PC-BASIC printed it, run once
+// while this table was written.
+TEST(PcBasicRules, DoublesAreWorkedAsPcBasicWorksThem) {
+    struct Case {
+        const char* program;
+        const char* printed;
+        const char* end;
+    };
+    const Case cases[] = {
+        // Two random programs' expressions, whose last digit a 53-bit double
+        // got wrong; quotients, a sum of tenths, and a product that the
+        // format's rounding of a product's low bits takes down.
+        {"10 PRINT 0 + COS(640.6#) / 156.0#; STR$((853.6# - X!) * 54.9); 1# / 3; 2# / 3 * 3; 100# / 7; .1# + .2#\n"
+         "20 PRINT 551.464515864613# * 75.58133051#\n",
+         " 6.151810670510317D-03  46862.64130249023 .3333333333333333  2 \n 14.28571428571429  .3 \n"
+         " 41680.42183810045 \n",
+         "Ok"},
+        // The 56th bit: a sum's half rounds to even, a carry reaches the next
+        // power of two, a literal's bits past 56 are dropped, not rounded, and
+        // 2^53 + 1 is held.
+        {"10 A# = 72057594037927936#: B# = 36028797018963968#\n"
+         "20 PRINT (A# + 1) - A#; (A# + 3) - A#; (B# + .5) - B#; (B# + 1.5#) - B#; (A# - 1) - B#\n"
+         "30 PRINT 72057594037927937# - A#; 72057594037927939# - A#; 9007199254740993# - 9007199254740992#\n",
+         " 0  4  0  2  3.602879701896397D+16 \n 0  2  1 \n",
+         "Ok"},
+        // Overflow and underflow; a zero keeps its sign for a division by
+        // zero, an underflow does not; literals past the format, also by the
+        // count of their digits alone.
+        {"10 PRINT 1D+38 * 10; -1D+38 - 1D+38; 1D-38 / 1D+10; 1D-30 * 1D-30\n"
+         "20 X# = -1D-38 / 1D+10: PRINT X# / 0: Y# = -0#: PRINT Y#; Y# / 0\n"
+         "30 PRINT 1.23D+300: PRINT 1234567890123456789012345678901234567890#\n",
+         "Overflow\nOverflow\nOverflow\n 1.701411834604692D+38 Overflow\n-1.701411834604692D+38  0  0 \n"
+         "Division by zero\n 1.701411834604692D+38 \n 0 Division by zero\n-1.701411834604692D+38 \n"
+         " 1.701411834604692D+38 \n 1.701411834604692D+38 \n",
+         "Ok"},
+        // Mixed with singles and integers: a double made single rounds on one
+        // byte (a tie past it goes to even), comparisons in double, halves
+        // away from zero for an integer, past the largest single an overflow.
+        {"10 X! = 1 / 3#: A# = .1!: S! = 2.000000119209318#: D# = S!: PRINT X!; A#; D#\n"
+         "20 PRINT 1# = 1!; .1# = .1!; .1# > .1!; 1 / 3# < 1 / 3!; 1D-30 > 0; -1D-30 < -0#\n"
+         "30 I% = 2.5#: J% = -2.5#: K% = 2.4999999999999999#: PRINT I%; J%; K%; 7.5# \\ 2\n"
+         "40 S! = 1.7014118D+38: PRINT S!: I% = 32767.5#\n",
+         " .3333334  .1000000014901161  2 \n-1  0  0 -1 -1 -1 \n 3 -3  2  4 \nOverflow\n 1.701412E+38 \n",
+         "Overflow in 40"},
+        // INT, FIX, ABS and SGN keep a double; powers and functions are
+        // single, and a double past the single's range is told and goes on
+        // as the largest single.
+        {"10 PRINT INT(-2.5#); FIX(-2.5#); INT(-1D-10); FIX(123456789012.75#); INT(123456789012.75#); ABS(-1.5#); "
+         "SGN(-1D-30); SGN(0#)\n"
+         "20 D# = 1.7014118D+38: PRINT D# ^ 0.5: PRINT 2# ^ 0.5; SQR(2#); 3.3# ^ 2; SQR(D#)\n",
+         "-3 -2 -1  123456789012  123456789012  1.5 -1  0 \nOverflow\n 1.304382E+19 \n"
+         " 1.414213  1.414213  10.89 Overflow\n 1.701412E+38 \n",
+         "Ok"},
+        // A number's text typed as BASIC types it: more than 7 digits that
+        // count make a double, zeros ending a fraction and leading zeros do
+        // not count, digits alone are an integer; READ reads 1.1 as a single.
+        // A double array keeps all 56 bits; PC-BASIC scales a zero with an
+        // exponent as any number.
+        {"10 PRINT VAL(\"123456789012\") * 3; VAL(\"1.5D3\"); 1.01 ^ VAL(\"8\"); 1.01 ^ VAL(\"8.0\")\n"
+         "15 D# = 1.10000000: E# = 1.100000001: F# = VAL(\"1.10000000\"): G# = VAL(\"00012345678\"): "
+         "PRINT D#; E#; F#; G#\n"
+         "20 READ A#, B#, C#: PRINT A#; B#; C#\n"
+         "30 DIM E#(2): E#(1) = 9007199254740993#: PRINT E#(1) - 9007199254740992#; 0D5\n"
+         "40 DATA 1.1, 1.1D0, 123456789\n",
+         " 370370367036  1500  1.082857  1.082856 \n 1.100000023841858  1.100000001  1.100000023841858  12345678 \n"
+         " 1.100000023841858  1.1  123456789 \n 1  1.469367938527859D-34 \n",
+         "Ok"},
+        {"10 PRINT VAL(\"1.701412E+38\"); VAL(\"-1E39\"); VAL(\"-1D400\"); VAL(\" 12 \"); VAL(\"\")\n",
+         "Overflow\n 1.701412E+38 Overflow\n-1.701412E+38 Overflow\n-1.701411834604692D+38  12  0 \n",
+         "Ok"},
+    };
+    for (const Case& c : cases) {
+        const Ran r(c.program);
+        EXPECT_EQ(r.printed, c.printed) << c.program;
+        EXPECT_EQ(r.end, c.end) << c.program;
+    }
+}
+
 bool cellHasInk(const ScreenDevice& screen, int row, int column) {
     const int h = screen.facts().textCellHeight;
     for (int y = (row - 1) * h; y < row * h; ++y)
