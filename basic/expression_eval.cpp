@@ -72,10 +72,11 @@ Value Interpreter::eval(int e) {
     case Op::Negate: {
         Value v = eval(args[0]);
         if (v.isString()) throw BasicError{kTypeMismatch};
-        if (v.type == BasicType::Integer && v.number == -32768) throw BasicError{kOverflow};
-        // BASIC's floats keep the sign of a negated zero (a division of it
-        // by zero gives the most negative value); its integers have none.
-        v.number = v.type == BasicType::Integer ? 0 - v.number : -v.number;
+        // An integer is made a single first, as PC-BASIC does, so that
+        // -32768 has a negation. BASIC's floats keep the sign of a negated
+        // zero (a division of it by zero gives the most negative value).
+        if (v.type == BasicType::Integer) return Value::single(-v.number);
+        v.number = -v.number;
         v.mbf = v.mbf.negated();
         return v;
     }
@@ -234,10 +235,9 @@ Value Interpreter::function(const Expr& x) {
     case Op::Abs: {
         Value v = eval(args[0]);
         if (v.isString()) throw BasicError{kTypeMismatch};
-        if (v.type == BasicType::Integer && v.number == -32768) throw BasicError{kOverflow};
         if (v.type == BasicType::Double) return Value::dbl(v.mbf.magnitude());
-        v.number = std::fabs(v.number);
-        return v;
+        // An integer is made a single first, as for a negation.
+        return Value::single(std::fabs(v.number));
     }
     case Op::Sgn: {
         const double v = number(args[0]);

@@ -310,19 +310,7 @@ void Interpreter::read(const Stmt& s) {
         // line where reading DATA had got to: the last item read.
         const BasicError bad{kSyntaxError, dataLine_};
         if (item.quoted) throw bad;
-        std::string digits;
-        for (char c : item.text)
-            if (c != ' ') digits += c == 'd' || c == 'D' ? 'E' : c;
-        double v = 0;
-        if (!digits.empty()) {
-            std::size_t used = 0;
-            try {
-                v = std::stod(digits, &used);
-            } catch (...) {
-                throw bad;
-            }
-            if (used != digits.size() || !std::isfinite(v)) throw bad;
-        }
+        if (!isNumberText(item.text)) throw bad;
         bool overflow = false;
         Value value = numberOfText(item.text, overflow);
         if (overflow) value = softError(kOverflow, value.number < 0, value.type);

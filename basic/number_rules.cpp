@@ -58,19 +58,25 @@ double singlePowerInteger(double x, int n) {
     return overflow ? std::copysign(INFINITY, v) : v;
 }
 
-double valueOfText(const std::string& text) {
+namespace {
+
+// The text without its blanks, a D exponent written as E.
+std::string numberDigits(const std::string& text) {
     std::string digits;
     for (char c : text) {
         if (c == ' ' || c == '\t' || c == '\n') continue;
         digits += c == 'd' || c == 'D' ? 'E' : c;
     }
-    if (digits.size() > 1 && digits[0] == '&') {
-        const bool hex = digits[1] == 'H' || digits[1] == 'h';
-        const long v =
-            std::strtol(digits.c_str() + (hex || digits[1] == 'O' || digits[1] == 'o' ? 2 : 1), nullptr, hex ? 16 : 8);
-        return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
-    }
-    // Only BASIC's form of a number, not the C library's (hexadecimal, INF).
+    return digits;
+}
+
+bool octalOrHex(const std::string& digits) {
+    return digits.size() > 1 && digits[0] == '&';
+}
+
+// How much of the digits is BASIC's form of a decimal number (a sign, digits,
+// a point, digits, an exponent), not the C library's (hexadecimal, INF).
+std::size_t decimalLength(const std::string& digits) {
     std::size_t n = 0;
     const auto skipDigits = [&] {
         while (n < digits.size() && std::isdigit(static_cast<unsigned char>(digits[n]))) ++n;
@@ -84,7 +90,33 @@ double valueOfText(const std::string& text) {
         if (n < digits.size() && (digits[n] == '+' || digits[n] == '-')) ++n;
         skipDigits();
     }
-    return std::strtod(digits.substr(0, n).c_str(), nullptr);
+    return n;
+}
+
+}  // namespace
+
+double valueOfText(const std::string& text) {
+    const std::string digits = numberDigits(text);
+    if (octalOrHex(digits)) {
+        const bool hex = digits[1] == 'H' || digits[1] == 'h';
+        const long v =
+            std::strtol(digits.c_str() + (hex || digits[1] == 'O' || digits[1] == 'o' ? 2 : 1), nullptr, hex ? 16 : 8);
+        return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
+    }
+    return std::strtod(digits.substr(0, decimalLength(digits)).c_str(), nullptr);
+}
+
+bool isNumberText(const std::string& text) {
+    const std::string digits = numberDigits(text);
+    if (octalOrHex(digits)) {
+        const bool hex = digits[1] == 'H' || digits[1] == 'h';
+        const std::size_t start = hex || digits[1] == 'O' || digits[1] == 'o' ? 2 : 1;
+        const char* allowed = hex ? "0123456789ABCDEFabcdef" : "01234567";
+        return digits.size() > start && digits.find_first_not_of(allowed, start) == std::string::npos;
+    }
+    std::size_t n = decimalLength(digits);
+    if (n < digits.size() && (digits[n] == '!' || digits[n] == '#' || digits[n] == '%')) ++n;
+    return n == digits.size();
 }
 
 namespace {

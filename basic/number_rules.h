@@ -31,6 +31,11 @@ double singlePowerInteger(double x, int n);
 // infinity past a double's range.
 double valueOfText(const std::string& text);
 
+// Whether the whole text, blanks aside, is a number as a DATA item may hold
+// one: BASIC's decimal form with a type character after it, or &H and &O
+// digits (an empty text is 0).
+bool isNumberText(const std::string& text);
+
 // A number's text as VAL and READ type it: an integer for digits alone
 // within an integer's range, a double for a D exponent, a # or more than 7
 // digits that count (trailing zeros after the point do not), else a single.

@@ -56,6 +56,13 @@ TEST(PcBasicRules, ProgramsEndAsPcBasicEndsThem) {
         {"10 PRINT FIX(738.7#) * (-81.01) ^ 3; 1 / 3; 100 * 1.1; .1 + .2; 1 - .9; 3.3 * 3\n",
          "-392348751.75  .3333334  110  .3  .1  9.9 \n",
          "Ok"},
+        // A negated integer, and its ABS, are singles: -32768 has one, a
+        // product of it does not overflow, a negated zero keeps its sign.
+        // DATA past a single's range: 0 below it, the largest above it.
+        {"10 A% = -32768: PRINT -A%; ABS(A%): B% = 7: PRINT -B% * 5000; -0 / 0\n"
+         "20 READ X, Y, Z: PRINT X; Y; Z\n30 DATA 1E-400, 1D999, 2#\n",
+         " 32768  32768 \n-35000 Division by zero\n-1.701412E+38 \nOverflow\nOverflow\n 0  1.701412E+38  2 \n",
+         "Ok"},
         // An array no GET filled: nothing put, unless the pixel left of the place is off the screen.
         {"10 SCREEN 7\n20 DIM G%(10)\n30 PUT (5, 0), G%\n40 PUT (0, 5), G%\n", "", "Illegal function call in 40"},
         {"10 SCREEN 7: PSET (10, 10), 128: C = POINT(10, 10): SCREEN 0: PRINT C\n", " 15 \n", "Ok"},

@@ -139,7 +139,12 @@ def session_worker():
             reply["screen"] = pixels[:, :].to_bytes().hex()
             reply["width"], reply["height"] = pixels.width, pixels.height
         reply["chars"] = [b"".join(row).decode("latin-1") for row in impl.text_screen.get_chars()]
-        reply["printed"] = impl.codepage.unicode_to_bytes(said.getvalue()).decode("latin-1")
+        # PC-BASIC's converter reads "\0" and the character after it as one
+        # key code (and fails on a "\0" at the end): a printed CHR$(0) is
+        # put back on its own.
+        pieces = said.getvalue().split("\0")
+        printed = b"\0".join(impl.codepage.unicode_to_bytes(piece) for piece in pieces)
+        reply["printed"] = printed.decode("latin-1")
 
     handle_error = implementation.Implementation._handle_error
 
