@@ -15,9 +15,11 @@ enum class BasicType : uint8_t { Integer, Single, Double, String };
 
 // A double rounded to the nearest float; past the float's range an
 // infinity (which the callers take as an overflow) rather than a cast that
-// is undefined.
+// is undefined. Below the float's normal range, where BASIC's singles still
+// keep all 24 bits, it is rounded scaled up, so that it keeps them too.
 inline double toFloat(double v) {
     if (!(std::fabs(v) <= FLT_MAX)) return std::isnan(v) ? v : std::copysign(INFINITY, v);
+    if (std::fabs(v) < FLT_MIN) return std::ldexp(static_cast<double>(static_cast<float>(std::ldexp(v, 64))), -64);
     return static_cast<double>(static_cast<float>(v));
 }
 

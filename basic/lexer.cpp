@@ -1,5 +1,6 @@
 #include "basic/lexer.h"
 
+#include "basic/mbf_single.h"
 #include "basic/number_rules.h"
 
 #include <algorithm>
@@ -158,8 +159,9 @@ Token LineLexer::scan() {
             if (overflow) t.text = kLiteralOverflow;
         } else {
             // A single past the largest is the largest, as BASIC reads it.
-            t.number = value > kSingleMost ? Value{BasicType::Single, kSingleMost, {}} : Value::single(value);
-            if (value > kSingleMost) t.text = kLiteralOverflow;
+            bool overflow = false;
+            t.number = Value::single(mbfSingleOfText(text, overflow));
+            if (overflow) t.text = kLiteralOverflow;
         }
         return t;
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string_view>
+
+#include "basic/mbf_den.h"
+
 namespace tessaro {
 
 // Single-precision arithmetic as BASIC's Microsoft-format singles do it,
@@ -12,5 +16,14 @@ double mbfSubtract(double a, double b, bool& overflow);
 double mbfMultiply(double a, double b, bool& overflow);
 // b must not be 0.
 double mbfDivide(double a, double b, bool& overflow);
+
+// The single a taken-apart number rounds to, as the format rounds it.
+double mbfSingleOfDen(const mbf::Den<mbf::SingleFormat>& d, bool& overflow);
+
+// The single a number's text stands for, as BASIC reads it (the digits, a
+// point, an exponent after E or D, a sign, blanks anywhere; reading stops at
+// the first other character): built by BASIC's own decimal scaling, which
+// is not always the nearest single.
+double mbfSingleOfText(std::string_view text, bool& overflow);
 
 }  // namespace tessaro

@@ -95,16 +95,18 @@ std::size_t decimalLength(const std::string& digits) {
 
 }  // namespace
 
-double valueOfText(const std::string& text) {
-    const std::string digits = numberDigits(text);
-    if (octalOrHex(digits)) {
-        const bool hex = digits[1] == 'H' || digits[1] == 'h';
-        const long v =
-            std::strtol(digits.c_str() + (hex || digits[1] == 'O' || digits[1] == 'o' ? 2 : 1), nullptr, hex ? 16 : 8);
-        return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
-    }
-    return std::strtod(digits.substr(0, decimalLength(digits)).c_str(), nullptr);
+namespace {
+
+// &H and &O digits (or & and octal digits) as BASIC reads them: the low 16
+// bits, as an integer's.
+double octalOrHexValue(const std::string& digits) {
+    const bool hex = digits[1] == 'H' || digits[1] == 'h';
+    const long v =
+        std::strtol(digits.c_str() + (hex || digits[1] == 'O' || digits[1] == 'o' ? 2 : 1), nullptr, hex ? 16 : 8);
+    return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
 }
+
+}  // namespace
 
 bool isNumberText(const std::string& text) {
     const std::string digits = numberDigits(text);
@@ -167,10 +169,10 @@ Value numberOfText(const std::string& text, bool& overflow) {
         if (trimmed.size() - first <= 5 && std::stol(trimmed) <= 32767) return Value::integer(std::stoi(trimmed));
     }
     if (!textIsDouble(text)) {
-        const double v = valueOfText(text);
+        const std::string digits = numberDigits(text);
+        if (octalOrHex(digits)) return Value::single(octalOrHexValue(digits));
         // Past the largest single: that largest, with the sign.
-        overflow = std::fabs(v) > kSingleMost;
-        return Value::single(overflow ? std::copysign(kSingleMost, v) : v);
+        return Value::single(mbfSingleOfText(text, overflow));
     }
     return Value::dbl(mbfDoubleOfText(text, overflow));
 }

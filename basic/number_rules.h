@@ -27,10 +27,6 @@ double truncateToSingle(double v);
 // x ^ n for a single x and an integer n: squarings in single precision.
 double singlePowerInteger(double x, int n);
 
-// VAL: the number at the start of a text, blanks ignored; 0 when none, an
-// infinity past a double's range.
-double valueOfText(const std::string& text);
-
 // Whether the whole text, blanks aside, is a number as a DATA item may hold
 // one: BASIC's decimal form with a type character after it, or &H and &O
 // digits (an empty text is 0).

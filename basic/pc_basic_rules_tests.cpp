@@ -153,6 +153,44 @@ TEST(PcBasicRules, DoublesAreWorkedAsPcBasicWorksThem) {
     }
 }
 
+// A single's text (a literal, VAL, READ) is built as PC-BASIC builds it,
+// which is not always the nearest single: the digits as a whole number with
+// its bits past 24 dropped, then a division or multiplication by ten a power,
+// each kept to a carry byte. Made double, the single shows all its bits. Each
+// printed text is as PC-BASIC printed it, run once while this table was
+// written.
+TEST(PcBasicRules, SinglesAreReadFromTextAsPcBasicReadsThem) {
+    struct Case {
+        const char* program;
+        const char* printed;
+    };
+    const Case cases[] = {
+        // A random program's literal and a colleague's: one bit below the nearest.
+        {"10 PRINT -69.1376: A# = -69.1376: PRINT A#: A# = 0.00921075!: PRINT A#\n",
+         "-69.1376 \n-69.13759613037109 \n 9.21074952930212D-03 \n"},
+        // More digits than a single holds: the whole number's low bits dropped;
+        // a trailing zero does not make a double; exponents both ways.
+        {"10 A# = 1.23456789!: B# = 16777217!: C# = 3.1415930: D# = 1234567E+30: E# = .1234567E-10\n"
+         "20 PRINT A#; B#; C#; D#; E#: PRINT 1.23456789!; 1234567E+30\n",
+         " 1.234567880630493  16777216  3.141592979431152  1.234566979494498D+36 \n 1.234566962549089D-11 \n"
+         " 1.234568  1.234567E+36 \n"},
+        // VAL and READ of a single read it the same way.
+        {"10 A# = VAL(\"-69.1376\"): B# = VAL(\" 4.2 E 1\"): READ C!: C# = C!: PRINT A#; B#; C#\n"
+         "20 DATA 0.00921075\n",
+         "-69.13759613037109  42  9.21074952930212D-03 \n"},
+        // Below the machine float's normal range a single keeps its 24 bits.
+        {"10 A# = 3E-39: PRINT A#: PRINT 3E-39; 3.1E-39 / 1.01; 5E-39 * .7\n",
+         " 2.999999945266768D-39 \n 3E-39  3.069307E-39  3.5E-39 \n"},
+        // Past the largest single, by its digits alone.
+        {"10 A# = 1.234567890123456789012345678901234567890!: PRINT A#\n", "Overflow\n 1.701411733192644D+38 \n"},
+    };
+    for (const Case& c : cases) {
+        const Ran r(c.program);
+        EXPECT_EQ(r.printed, c.printed) << c.program;
+        EXPECT_EQ(r.end, "Ok") << c.program;
+    }
+}
+
 bool cellHasInk(const ScreenDevice& screen, int row, int column) {
     const int h = screen.facts().textCellHeight;
     for (int y = (row - 1) * h; y < row * h; ++y)
