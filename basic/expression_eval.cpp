@@ -52,6 +52,12 @@ double Interpreter::number(int e) {
     return v.number;
 }
 
+double Interpreter::singleNumber(int e) {
+    const Value v = eval(e);
+    if (v.isString()) throw BasicError{kTypeMismatch};
+    return convert(v, BasicType::Single).number;
+}
+
 int Interpreter::integer(int e) {
     return roundToInteger(eval(e));
 }
@@ -301,7 +307,7 @@ Value Interpreter::function(const Expr& x) {
         return Value::string(s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
     }
     case Op::Point: {
-        const double fx = toFloat(number(args[0])), fy = toFloat(number(args[1]));
+        const double fx = singleNumber(args[0]), fy = singleNumber(args[1]);
         if (!screen_.facts().graphics()) throw BasicError{kIllegalFunction};
         const double x0 = std::nearbyint(fx), y0 = std::nearbyint(fy);
         if (std::fabs(x0) > 32767 || std::fabs(y0) > 32767) throw BasicError{kOverflow};

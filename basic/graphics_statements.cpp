@@ -13,9 +13,10 @@ namespace tessaro {
 
 namespace {
 
-// A coordinate as BASIC takes it: a single, rounded halves to even.
+// A coordinate as BASIC takes it: made single (by singleNumber), rounded
+// halves to even.
 int pixelOf(double v) {
-    const double r = std::nearbyint(toFloat(v));
+    const double r = std::nearbyint(v);
     if (!(r >= -32768 && r <= 32767)) throw BasicError{kOverflow};
     return static_cast<int>(r);
 }
@@ -32,8 +33,10 @@ void Interpreter::graphics(const Stmt& s) {
         return std::min(c, screen_.facts().colours - 1);
     };
     const auto point = [&](std::size_t i, bool step, int& x, int& y) {
-        x = pixelOf(number(s.args[i]));
-        y = pixelOf(number(s.args[i + 1]));
+        // Both made single before either is rounded, as BASIC takes them.
+        const double sx = singleNumber(s.args[i]), sy = singleNumber(s.args[i + 1]);
+        x = pixelOf(sx);
+        y = pixelOf(sy);
         if (step) {
             x += static_cast<int>(lastPointX_);
             y += static_cast<int>(lastPointY_);
@@ -104,11 +107,11 @@ void Interpreter::graphics(const Stmt& s) {
         int x, y;
         point(0, s.flag & 1, x, y);
         CircleShape shape;
-        shape.radius = static_cast<float>(toFloat(number(s.args[2])));
+        shape.radius = static_cast<float>(singleNumber(s.args[2]));
         const int c = colourArg(3, foreground);
-        if (given(4)) shape.start = static_cast<float>(toFloat(number(s.args[4])));
-        if (given(5)) shape.stop = static_cast<float>(toFloat(number(s.args[5])));
-        if (given(6)) shape.aspect = static_cast<float>(toFloat(number(s.args[6])));
+        if (given(4)) shape.start = static_cast<float>(singleNumber(s.args[4]));
+        if (given(5)) shape.stop = static_cast<float>(singleNumber(s.args[5]));
+        if (given(6)) shape.aspect = static_cast<float>(singleNumber(s.args[6]));
         try {
             drawCircle(screen_, x, y, shape, c);
         } catch (const DeviceError& e) {
@@ -180,11 +183,13 @@ void Interpreter::getPut(const Stmt& s) {
     picture.elements.resize(array->numbers.size() - first);
     if (s.kind == StmtKind::Get) {
         int x0, y0, x1, y1;
-        x0 = pixelOf(number(s.args[0]));
-        y0 = pixelOf(number(s.args[1]));
+        double corners[4];
+        for (int i = 0; i < 4; ++i) corners[i] = singleNumber(s.args[i]);
+        x0 = pixelOf(corners[0]);
+        y0 = pixelOf(corners[1]);
         if (s.flag & 1) x0 += static_cast<int>(lastPointX_), y0 += static_cast<int>(lastPointY_);
-        x1 = pixelOf(number(s.args[2]));
-        y1 = pixelOf(number(s.args[3]));
+        x1 = pixelOf(corners[2]);
+        y1 = pixelOf(corners[3]);
         if (s.flag & 2) x1 += x0, y1 += y0;
         screen_.captureRect(x0, y0, x1, y1, picture);
         for (std::size_t i = 0; i < picture.elements.size(); ++i) array->numbers[first + i] = picture.elements[i];
@@ -194,7 +199,8 @@ void Interpreter::getPut(const Stmt& s) {
     }
     for (std::size_t i = 0; i < picture.elements.size(); ++i)
         picture.elements[i] = static_cast<int16_t>(array->numbers[first + i]);
-    int x = pixelOf(number(s.args[0])), y = pixelOf(number(s.args[1]));
+    const double sx = singleNumber(s.args[0]), sy = singleNumber(s.args[1]);
+    int x = pixelOf(sx), y = pixelOf(sy);
     if (s.flag & 1) x += static_cast<int>(lastPointX_), y += static_cast<int>(lastPointY_);
     lastPointX_ = x;
     lastPointY_ = y;

@@ -144,9 +144,8 @@ void Interpreter::controlStep(const Stmt& s) {
     };
     switch (s.kind) {
     case StmtKind::If: {
-        const Value c = eval(s.a);
-        if (c.isString()) throw BasicError{kTypeMismatch};
-        if (c.number == 0) pc_ = static_cast<std::size_t>(s.jump);
+        // BASIC tests an IF's condition made single.
+        if (singleNumber(s.a) == 0) pc_ = static_cast<std::size_t>(s.jump);
         return;
     }
     case StmtKind::Jump:

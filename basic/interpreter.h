@@ -42,6 +42,10 @@ private:
     // Expressions.
     Value eval(int e);
     double number(int e);
+    // A number made single as BASIC makes a coordinate, a condition or RND's
+    // argument single: a double rounded on its carry byte, a soft Overflow
+    // past the largest single.
+    double singleNumber(int e);
     int integer(int e);
     std::string text(int e);
     Value binary(Op op, Value l, Value r);

@@ -191,6 +191,36 @@ TEST(PcBasicRules, SinglesAreReadFromTextAsPcBasicReadsThem) {
     }
 }
 
+// Where BASIC makes a double single (a coordinate, RND's argument, an IF's
+// condition) it rounds on the byte below the single's bits, halves to even,
+// and tells an Overflow past the largest single: a double just past a half
+// of the single's last bit goes down, not up to the nearest. Each printed
+// text and end line is as PC-BASIC printed it, run once while this table was
+// written.
+TEST(PcBasicRules, ADoubleIsMadeSingleAsPcBasicMakesIt) {
+    struct Case {
+        const char* program;
+        const char* printed;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"10 SCREEN 7: PSET (10.500000476838067698#, 100), 3: X# = 12.500000476838067698#: PSET (X#, 102), 2\n"
+         "20 PRINT POINT(10, 100); POINT(11, 100); POINT(12, 102); POINT(13, 102); "
+         "POINT(10.500000476838067698#, 100)\n",
+         " 3  0  2  0  3 \n",
+         "Ok"},
+        {"10 R! = RND(-1.0000000596055542701#): PRINT RND\n", " .6545178 \n", "Ok"},
+        {"10 IF 1.7014118D+38 THEN PRINT \"T\"\n20 R = RND(1.7014118D+38): SCREEN 7: PSET (1.7014118D+38, 5)\n",
+         "Overflow\nT\nOverflow\nOverflow\n",
+         "Overflow in 20"},
+    };
+    for (const Case& c : cases) {
+        const Ran r(c.program);
+        EXPECT_EQ(r.printed, c.printed) << c.program;
+        EXPECT_EQ(r.end, c.end) << c.program;
+    }
+}
+
 bool cellHasInk(const ScreenDevice& screen, int row, int column) {
     const int h = screen.facts().textCellHeight;
     for (int y = (row - 1) * h; y < row * h; ++y)
@@ -215,6 +245,22 @@ std::string letters(int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += static_cast<char>('A' + i % 26);
     return s;
+}
+
+TEST(PcBasicRules, ATabMovesOnToTheNextTabStop) {
+    // As PC-BASIC showed them: every 8 columns; from the last column of a
+    // line one blank, which goes on at the next line.
+    const Ran r(
+        "10 SCREEN 7\n20 PRINT \"ab\"; CHR$(9); \"c\"; CHR$(9); CHR$(9); \"d\"\n"
+        "30 LOCATE 3, 38: PRINT \"xyz\"; CHR$(9); \"e\"\n40 PRINT \"1234567\"; CHR$(9); \"g\"\n");
+    ASSERT_EQ(r.end, "Ok");
+    EXPECT_EQ(r.printed, "ab\tc\t\td\nxyz\te\n1234567\tg\n");
+    for (const int column : {9, 25}) EXPECT_TRUE(cellHasInk(r.screen, 1, column)) << column;
+    for (const int column : {3, 10, 17}) EXPECT_FALSE(cellHasInk(r.screen, 1, column)) << column;
+    EXPECT_TRUE(cellHasInk(r.screen, 4, 2));
+    EXPECT_FALSE(cellHasInk(r.screen, 4, 1));
+    EXPECT_TRUE(cellHasInk(r.screen, 5, 9));
+    EXPECT_FALSE(cellHasInk(r.screen, 5, 8));
 }
 
 TEST(PcBasicRules, ALineFullToItsLastColumn) {

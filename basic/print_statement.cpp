@@ -81,12 +81,24 @@ void Interpreter::printString(const std::string& text, bool lineEnd, bool fit) {
             ++at;
             continue;
         }
+        if (c == '\t') {
+            // On to the next tab stop (every 8 columns) in blanks, counted
+            // from the last column when past it; the printed text keeps the tab.
+            std::string* const printed = printed_;
+            printed_ = nullptr;
+            printString(std::string(static_cast<std::size_t>(8 - (std::min(column(), width) - 1) % 8), ' '), false);
+            printed_ = printed;
+            if (printed_) *printed_ += c;
+            ++at;
+            continue;
+        }
         if (column() > width) {
             if (screen_.textCursorRow() == screen_.textRows()) screen_.setTextCursor(screen_.textRows(), width);
             else newLine();
         }
         std::size_t room = static_cast<std::size_t>(width - column() + 1), n = 0;
-        while (n < room && at + n < text.size() && text[at + n] != '\r' && text[at + n] != '\n' && text[at + n] != '\a')
+        while (n < room && at + n < text.size() && text[at + n] != '\r' && text[at + n] != '\n' &&
+               text[at + n] != '\a' && text[at + n] != '\t')
             ++n;
         const std::string piece = text.substr(at, n);
         screen_.printText(piece, false);

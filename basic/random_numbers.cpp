@@ -22,9 +22,7 @@ double Interpreter::rnd(const Expr& x) {
     if (x.count == 0) {
         seed_ = cycle(seed_);
     } else {
-        const Value v = eval(p_.args[x.first]);
-        if (v.isString()) throw BasicError{kTypeMismatch};
-        const double f = toFloat(v.number);
+        const double f = singleNumber(p_.args[x.first]);
         if (f != 0) {
             if (f < 0) {
                 int size = 0;
