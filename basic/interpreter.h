@@ -61,6 +61,9 @@ private:
     void printString(const std::string& text, bool lineEnd, bool fit = false);
     void printMessage(const std::string& text);
     void newLine();
+    // HOME, CLS and the four arrows among the printed characters: the
+    // cursor moved as BASIC's screen moves it.
+    void cursorControl(char c);
     void graphics(const Stmt& s);
     void screenStatement(const Stmt& s);
     void getPut(const Stmt& s);

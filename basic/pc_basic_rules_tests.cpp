@@ -263,6 +263,27 @@ TEST(PcBasicRules, ATabMovesOnToTheNextTabStop) {
     EXPECT_FALSE(cellHasInk(r.screen, 5, 8));
 }
 
+TEST(PcBasicRules, PrintedCursorKeysMoveTheCursor) {
+    // As PC-BASIC showed them: CLS clears and goes home, HOME goes home, the
+    // arrows move one cell, wrapping round a line's ends, and down from
+    // the last row that scrolls stays on it.
+    const Ran r(
+        "10 SCREEN 7: LOCATE 1, 3: PRINT \"gone\"; CHR$(12); \"qz\"; CHR$(11); \"h\"\n"
+        "20 LOCATE 5, 5: PRINT \"ab\"; CHR$(28); \"c\"; CHR$(29); CHR$(29); \"d\"; CHR$(30); \"u\"\n"
+        "30 LOCATE 8, 40: PRINT CHR$(28); \"k\"; CHR$(29); CHR$(29); CHR$(29); \"m\"\n"
+        "40 LOCATE 24, 3: PRINT CHR$(31); \"p\";\n");
+    ASSERT_EQ(r.end, "Ok");
+    EXPECT_EQ(r.printed,
+              "gone\x0cqz\x0bh\nab\x1c"
+              "c\x1d\x1d"
+              "d\x1eu\n\x1ck\x1d\x1d\x1dm\n\x1fp");
+    const std::pair<int, int> inked[] = {
+        {1, 1}, {1, 2}, {5, 5}, {5, 6}, {5, 7}, {5, 8}, {4, 8}, {9, 1}, {8, 39}, {24, 3}};
+    for (const auto& [row, column] : inked) EXPECT_TRUE(cellHasInk(r.screen, row, column)) << row << "," << column;
+    const std::pair<int, int> blank[] = {{1, 3}, {1, 4}, {5, 9}, {9, 2}, {8, 40}, {25, 3}};
+    for (const auto& [row, column] : blank) EXPECT_FALSE(cellHasInk(r.screen, row, column)) << row << "," << column;
+}
+
 TEST(PcBasicRules, ALineFullToItsLastColumn) {
     // PRINT's cursor stays on the last column once it is written: a PRINT
     // that ends there ends the line twice, one more character after ; goes

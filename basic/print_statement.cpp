@@ -10,6 +10,10 @@ namespace {
 
 constexpr int kZoneWidth = 14;
 
+bool isCursorControl(char c) {
+    return c == '\x0b' || c == '\x0c' || (c >= '\x1c' && c <= '\x1f');
+}
+
 }  // namespace
 
 int Interpreter::column() const {
@@ -40,6 +44,41 @@ void Interpreter::newLine() {
     }
     screen_.fillPixelBox(0, (bottom - 1) * h, w - 1, bottom * h - 1, 0);
     screen_.setTextCursor(bottom, 1);
+}
+
+// The moves wrap around the line ends within the rows that scroll (all but
+// the bottom one), and stop at their top and bottom; on the bottom row,
+// once the cursor is there, they stay on it. CLS clears those rows.
+void Interpreter::cursorControl(char c) {
+    const int width = screen_.textColumns(), rows = screen_.textRows(), bottom = std::max(1, rows - 1);
+    const bool onBottomRow = screen_.textCursorRow() == rows;
+    int row = screen_.textCursorRow(), col = std::min(column(), width);
+    switch (c) {
+    case '\x0b': row = col = 1; break;
+    case '\x0c':
+        if (screen_.facts().graphics())
+            screen_.fillPixelBox(0, 0, screen_.width() - 1, bottom * screen_.facts().textCellHeight - 1, 0);
+        else screen_.clearScreen();
+        row = col = 1;
+        break;
+    case '\x1c': ++col; break;
+    case '\x1d': --col; break;
+    case '\x1e': --row; break;
+    default: ++row; break;
+    }
+    if (onBottomRow && row == rows) {
+        col = std::clamp(col, 1, width);
+    } else {
+        if (col > width) {
+            if (row < bottom) col -= width, ++row;
+            else col = width;
+        } else if (col < 1) {
+            if (row > 1) col += width, --row;
+            else col = 1;
+        }
+        row = std::clamp(row, 1, bottom);
+    }
+    screen_.setTextCursor(row, col);
 }
 
 // Writes text at the cursor as BASIC's screen does: a line full to its last
@@ -81,6 +120,12 @@ void Interpreter::printString(const std::string& text, bool lineEnd, bool fit) {
             ++at;
             continue;
         }
+        if (isCursorControl(c)) {
+            cursorControl(c);
+            if (printed_) *printed_ += c;
+            ++at;
+            continue;
+        }
         if (c == '\t') {
             // On to the next tab stop (every 8 columns) in blanks, counted
             // from the last column when past it; the printed text keeps the tab.
@@ -98,7 +143,7 @@ void Interpreter::printString(const std::string& text, bool lineEnd, bool fit) {
         }
         std::size_t room = static_cast<std::size_t>(width - column() + 1), n = 0;
         while (n < room && at + n < text.size() && text[at + n] != '\r' && text[at + n] != '\n' &&
-               text[at + n] != '\a' && text[at + n] != '\t')
+               text[at + n] != '\a' && text[at + n] != '\t' && !isCursorControl(text[at + n]))
             ++n;
         const std::string piece = text.substr(at, n);
         screen_.printText(piece, false);
