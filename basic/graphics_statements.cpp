@@ -25,19 +25,29 @@ int pixelOf(double v) {
 
 void Interpreter::graphics(const Stmt& s) {
     const auto given = [&](std::size_t i) { return i < s.args.size() && s.args[i] >= 0; };
-    const auto colourArg = [&](std::size_t i, int fallback) {
-        if (!given(i)) return fallback;
-        const int c = integer(s.args[i]);
+    const auto colourOf = [&](int c) {
         if (c < 0 || c > 255) throw BasicError{kIllegalFunction};
         // A colour past the palette is its last, as BASIC takes it.
         return std::min(c, screen_.facts().colours - 1);
     };
-    const auto point = [&](std::size_t i, bool step, int& x, int& y) {
-        // Both made single before either is rounded, as BASIC takes them.
-        const double sx = singleNumber(s.args[i]), sy = singleNumber(s.args[i + 1]);
-        x = pixelOf(sx);
-        y = pixelOf(sy);
-        if (step) {
+    const auto colourArg = [&](std::size_t i, int fallback) {
+        return given(i) ? colourOf(integer(s.args[i])) : fallback;
+    };
+    // A point is read as two singles; BASIC rounds it to pixels (where a
+    // coordinate past an integer is an Overflow) only after it has read
+    // the statement's other arguments.
+    struct Corner {
+        double x, y;
+        bool step;
+    };
+    const auto corner = [&](std::size_t i, bool step) {
+        const double x = singleNumber(s.args[i]);
+        return Corner{x, singleNumber(s.args[i + 1]), step};
+    };
+    const auto pixels = [&](const Corner& p, int& x, int& y) {
+        x = pixelOf(p.x);
+        y = pixelOf(p.y);
+        if (p.step) {
             x += static_cast<int>(lastPointX_);
             y += static_cast<int>(lastPointY_);
             if (std::abs(x) > 32767 || std::abs(y) > 32767) throw BasicError{kOverflow};
@@ -77,9 +87,10 @@ void Interpreter::graphics(const Stmt& s) {
     const int foreground = screen_.textColor();
     switch (s.kind) {
     case StmtKind::Pset: {
-        int x, y;
-        point(0, s.flag & 1, x, y);
+        const Corner p = corner(0, s.flag & 1);
         const int c = colourArg(2, s.aux ? 0 : foreground);
+        int x, y;
+        pixels(p, x, y);
         lastPointX_ = x;
         lastPointY_ = y;
         screen_.setPixelAt(x, y, c);
@@ -87,10 +98,12 @@ void Interpreter::graphics(const Stmt& s) {
     }
     case StmtKind::Line: {
         int x0 = static_cast<int>(lastPointX_), y0 = static_cast<int>(lastPointY_), x1, y1;
-        if (s.flag & 4) point(0, s.flag & 1, x0, y0);
-        point(2, s.flag & 2, x1, y1);
+        const Corner from = s.flag & 4 ? corner(0, s.flag & 1) : Corner{lastPointX_, lastPointY_, false};
+        const Corner to = corner(2, s.flag & 2);
         const int c = colourArg(4, foreground);
         const uint16_t style = given(5) ? static_cast<uint16_t>(integer(s.args[5])) : 0xFFFF;
+        if (s.flag & 4) pixels(from, x0, y0);
+        pixels(to, x1, y1);
         if (s.aux == 0) drawStyledLine(screen_, x0, y0, x1, y1, c, style);
         else if (s.aux == 1) drawStyledBox(screen_, x0, y0, x1, y1, c, style);
         else
@@ -104,14 +117,18 @@ void Interpreter::graphics(const Stmt& s) {
         return;
     }
     case StmtKind::Circle: {
-        int x, y;
-        point(0, s.flag & 1, x, y);
+        const Corner p = corner(0, s.flag & 1);
         CircleShape shape;
         shape.radius = static_cast<float>(singleNumber(s.args[2]));
-        const int c = colourArg(3, foreground);
+        if (shape.radius < 0) throw BasicError{kIllegalFunction};
+        const int colour = given(3) ? integer(s.args[3]) : 0;
         if (given(4)) shape.start = static_cast<float>(singleNumber(s.args[4]));
         if (given(5)) shape.stop = static_cast<float>(singleNumber(s.args[5]));
         if (given(6)) shape.aspect = static_cast<float>(singleNumber(s.args[6]));
+        int x, y;
+        pixels(p, x, y);
+        // The colour's range is checked after the centre's.
+        const int c = given(3) ? colourOf(colour) : foreground;
         try {
             drawCircle(screen_, x, y, shape, c);
         } catch (const DeviceError& e) {
@@ -122,11 +139,17 @@ void Interpreter::graphics(const Stmt& s) {
         return;
     }
     case StmtKind::Paint: {
-        int x, y;
-        point(0, s.flag & 1, x, y);
-        if (given(2) && eval(s.args[2]).isString()) throw BasicError{kIllegalFunction};
-        const int paint = colourArg(2, foreground);
+        const Corner p = corner(0, s.flag & 1);
+        int paint = foreground;
+        if (given(2)) {
+            // Read once: a tile pattern (a string) is not carried out.
+            const Value v = eval(s.args[2]);
+            if (v.isString()) throw BasicError{kIllegalFunction};
+            paint = colourOf(roundToInteger(v));
+        }
         const int border = colourArg(3, paint);
+        int x, y;
+        pixels(p, x, y);
         if (x >= 0 && y >= 0 && x < screen_.width() && y < screen_.height()) {
             lastPointX_ = x;
             lastPointY_ = y;

@@ -221,6 +221,31 @@ TEST(PcBasicRules, ADoubleIsMadeSingleAsPcBasicMakesIt) {
     }
 }
 
+// A graphics statement reads all its arguments, each once, before it rounds
+// its points to pixels (and CIRCLE checks its colour after that). Each
+// printed text and end line is as PC-BASIC printed it, run once while this
+// table was written.
+TEST(PcBasicRules, GraphicsArgumentsAreReadBeforeThePointIsRounded) {
+    struct Case {
+        const char* program;
+        const char* printed;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"10 SCREEN 7\n20 LINE (1/0, 0)-(5, 1/0), 2\n", "Division by zero\nDivision by zero\n", "Overflow in 20"},
+        {"10 SCREEN 7\n20 PAINT (10, 10), RND * 3, 15\n30 PRINT RND\n40 PSET (1/0, 5), 300\n",
+         " .651861 \nDivision by zero\n",
+         "Illegal function call in 40"},
+        {"10 SCREEN 7\n20 CIRCLE (1/0, 5), 10, 300\n", "Division by zero\n", "Overflow in 20"},
+        {"10 SCREEN 7\n20 CIRCLE (100, 5), -10, 1/0\n", "", "Illegal function call in 20"},
+    };
+    for (const Case& c : cases) {
+        const Ran r(c.program);
+        EXPECT_EQ(r.printed, c.printed) << c.program;
+        EXPECT_EQ(r.end, c.end) << c.program;
+    }
+}
+
 bool cellHasInk(const ScreenDevice& screen, int row, int column) {
     const int h = screen.facts().textCellHeight;
     for (int y = (row - 1) * h; y < row * h; ++y)
