@@ -55,7 +55,8 @@ void Interpreter::graphics(const Stmt& s) {
     };
     if (s.kind == StmtKind::Screen) return screenStatement(s);
     if (s.kind == StmtKind::Cls) {
-        if (given(0) && (integer(s.args[0]) < 0 || integer(s.args[0]) > 2)) throw BasicError{kIllegalFunction};
+        const int how = given(0) ? integer(s.args[0]) : 0;
+        if (how < 0 || how > 2) throw BasicError{kIllegalFunction};
         screen_.clearScreen();
         lastPointX_ = screen_.width() / 2;
         lastPointY_ = screen_.height() / 2;
@@ -69,7 +70,8 @@ void Interpreter::graphics(const Stmt& s) {
             if (fg < 0 || fg > (graphicsMode ? most : 31)) throw BasicError{kIllegalFunction};
             screen_.setTextColor(fg);
         }
-        if (given(1) && (integer(s.args[1]) < 0 || integer(s.args[1]) > 255)) throw BasicError{kIllegalFunction};
+        const int background = given(1) ? integer(s.args[1]) : 0;
+        if (background < 0 || background > 255) throw BasicError{kIllegalFunction};
         return;
     }
     if (s.kind == StmtKind::Locate) {

@@ -238,6 +238,9 @@ TEST(PcBasicRules, GraphicsArgumentsAreReadBeforeThePointIsRounded) {
          "Illegal function call in 40"},
         {"10 SCREEN 7\n20 CIRCLE (1/0, 5), 10, 300\n", "Division by zero\n", "Overflow in 20"},
         {"10 SCREEN 7\n20 CIRCLE (100, 5), -10, 1/0\n", "", "Illegal function call in 20"},
+        {"10 SCREEN 7\n20 R = RND(-5): COLOR 2, RND * 3: PRINT RND\n30 CLS RND: PRINT RND\n",
+         " 8.733112E-02 \n .7160105 \n",
+         "Ok"},
     };
     for (const Case& c : cases) {
         const Ran r(c.program);
