@@ -38,7 +38,7 @@ struct Den {
 // halves to even; zero (exp and man 0) for a zero mantissa or exponent. The
 // exponent may end past 255 or at 0 or below: the format's packing decides.
 template <class F>
-Den<F> rounded(Den<F> d) {
+inline Den<F> rounded(Den<F> d) {
     if (d.man == 0 || d.exp <= 0) return {0, 0, d.neg};
     while (d.man < F::kDenMask - 1) {
         --d.exp;
@@ -55,7 +55,7 @@ Den<F> rounded(Den<F> d) {
 }
 
 template <class F>
-Den<F> add(Den<F> l, Den<F> r) {
+inline Den<F> add(Den<F> l, Den<F> r) {
     using Man = typename F::Man;
     constexpr int kWidth = sizeof(Man) * 8;
     if (r.exp == 0) return l;
@@ -86,7 +86,7 @@ Den<F> add(Den<F> l, Den<F> r) {
 
 // Both operands nonzero.
 template <class F>
-Den<F> multiply(Den<F> l, Den<F> r) {
+inline Den<F> multiply(Den<F> l, Den<F> r) {
     int exp = l.exp + r.exp - F::kBias - 8;
     if (exp < -31) return {0, 0, false};
     typename F::Man man = l.man * r.man;
@@ -107,7 +107,7 @@ Den<F> multiply(Den<F> l, Den<F> r) {
 // Long division of the mantissas, one quotient bit a step; a step
 // subtracts only when the rest is strictly greater, as BASIC's does.
 template <class F>
-Den<F> divide(Den<F> l, Den<F> r) {
+inline Den<F> divide(Den<F> l, Den<F> r) {
     int exp = l.exp - (r.exp - F::kBias - 8) + 1;
     typename F::Man work = l.man, man = 0;
     while (r.man > 0) {

@@ -19,9 +19,9 @@ Den fromValue(double v) {
     return {e + 128, static_cast<uint64_t>(std::ldexp(fraction, 24)) << 8, v < 0};
 }
 
-}  // namespace
-
-double mbfSingleOfDen(const Den& d, bool& overflow) {
+// The single a taken-apart number rounds to; kept here, inline, for the
+// four operations.
+inline double singleOf(const Den& d, bool& overflow) {
     overflow = false;
     const Den r = mbf::rounded(d);
     if (r.exp > 255) {
@@ -33,26 +33,32 @@ double mbfSingleOfDen(const Den& d, bool& overflow) {
     return r.neg ? -v : v;
 }
 
+}  // namespace
+
+double mbfSingleOfDen(const Den& d, bool& overflow) {
+    return singleOf(d, overflow);
+}
+
 double mbfAdd(double a, double b, bool& overflow) {
-    return mbfSingleOfDen(mbf::add(fromValue(a), fromValue(b)), overflow);
+    return singleOf(mbf::add(fromValue(a), fromValue(b)), overflow);
 }
 
 double mbfSubtract(double a, double b, bool& overflow) {
     Den r = fromValue(b);
     r.neg = !r.neg;
-    return mbfSingleOfDen(mbf::add(fromValue(a), r), overflow);
+    return singleOf(mbf::add(fromValue(a), r), overflow);
 }
 
 double mbfMultiply(double a, double b, bool& overflow) {
     overflow = false;
     if (a == 0 || b == 0) return 0;
-    return mbfSingleOfDen(mbf::multiply(fromValue(a), fromValue(b)), overflow);
+    return singleOf(mbf::multiply(fromValue(a), fromValue(b)), overflow);
 }
 
 double mbfDivide(double a, double b, bool& overflow) {
     overflow = false;
     if (a == 0) return a;
-    return mbfSingleOfDen(mbf::divide(fromValue(a), fromValue(b)), overflow);
+    return singleOf(mbf::divide(fromValue(a), fromValue(b)), overflow);
 }
 
 double mbfSingleOfText(std::string_view text, bool& overflow) {
@@ -62,7 +68,7 @@ double mbfSingleOfText(std::string_view text, bool& overflow) {
         overflow = true;
         return t.neg ? -kSingleMost : kSingleMost;
     }
-    return mbfSingleOfDen(mbf::scaledDecimal<F>(t), overflow);
+    return singleOf(mbf::scaledDecimal<F>(t), overflow);
 }
 
 }  // namespace tessaro
