@@ -156,29 +156,28 @@ DecimalText decimalOfText(std::string_view text);
 
 // The number as BASIC builds it from its decimal: the whole number in the
 // format (its low bits dropped, not rounded), then divided or multiplied by
-// ten once a power, each step kept to the carry byte; a zero is scaled as
-// any other number, its leading bit taken as set. To be rounded() and
+// ten once a power, each step kept to the carry byte. A zero is zero
+// whatever its exponent, as in GW-BASIC (PC-BASIC scales it with its leading
+// bit taken as set, so that its 0E5 is 1.469368E-34). To be rounded() and
 // packed; not for a text that is tooLong.
 template <class F>
 Den<F> scaledDecimal(const DecimalText& t) {
     // Beyond these exponents a scaling by ten can only overflow, or only
     // end at zero: the loop over a long exponent stops there.
     constexpr int kScaledPastTop = 400, kScaledPastBottom = -400;
-    Den<F> d{0, F::kDenMask, false};
-    if (t.digits != 0) {
-        Wide n = t.digits;
-        int exp = F::kBias;
-        constexpr Wide kTop = Wide{1} << F::kManBits;
-        while (n < kTop / 2) {
-            --exp;
-            n <<= 1;
-        }
-        while (n >= kTop) {
-            ++exp;
-            n >>= 1;
-        }
-        d = {exp, static_cast<typename F::Man>(n) << 8, t.neg};
+    if (t.digits == 0) return {0, 0, t.neg};
+    Wide n = t.digits;
+    int exp = F::kBias;
+    constexpr Wide kTop = Wide{1} << F::kManBits;
+    while (n < kTop / 2) {
+        --exp;
+        n <<= 1;
     }
+    while (n >= kTop) {
+        ++exp;
+        n >>= 1;
+    }
+    Den<F> d{exp, static_cast<typename F::Man>(n) << 8, t.neg};
     long exp10 = t.exp10;
     for (; exp10 < 0 && d.exp > kScaledPastBottom; ++exp10) d = divideByTen(d);
     for (; exp10 > 0 && d.exp < kScaledPastTop; --exp10) d = timesTen(d);

@@ -131,8 +131,8 @@ TEST(PcBasicRules, DoublesAreWorkedAsPcBasicWorksThem) {
         // A number's text typed as BASIC types it: more than 7 digits that
         // count make a double, zeros ending a fraction and leading zeros do
         // not count, digits alone are an integer; READ reads 1.1 as a single.
-        // A double array keeps all 56 bits; PC-BASIC scales a zero with an
-        // exponent as any number.
+        // A double array keeps all 56 bits. A zero with an exponent is 0, as
+        // in GW-BASIC (PC-BASIC alone prints 1.469367938527859D-34 for 0D5).
         {"10 PRINT VAL(\"123456789012\") * 3; VAL(\"1.5D3\"); 1.01 ^ VAL(\"8\"); 1.01 ^ VAL(\"8.0\")\n"
          "15 D# = 1.10000000: E# = 1.100000001: F# = VAL(\"1.10000000\"): G# = VAL(\"00012345678\"): "
          "PRINT D#; E#; F#; G#\n"
@@ -140,7 +140,7 @@ TEST(PcBasicRules, DoublesAreWorkedAsPcBasicWorksThem) {
          "30 DIM E#(2): E#(1) = 9007199254740993#: PRINT E#(1) - 9007199254740992#; 0D5\n"
          "40 DATA 1.1, 1.1D0, 123456789\n",
          " 370370367036  1500  1.082857  1.082856 \n 1.100000023841858  1.100000001  1.100000023841858  12345678 \n"
-         " 1.100000023841858  1.1  123456789 \n 1  1.469367938527859D-34 \n",
+         " 1.100000023841858  1.1  123456789 \n 1  0 \n",
          "Ok"},
         {"10 PRINT VAL(\"1.701412E+38\"); VAL(\"-1E39\"); VAL(\"-1D400\"); VAL(\" 12 \"); VAL(\"\")\n",
          "Overflow\n 1.701412E+38 Overflow\n-1.701412E+38 Overflow\n-1.701411834604692D+38  12  0 \n",
