@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "basic/program_run.h"
@@ -18,15 +19,26 @@ struct Ran {
     std::string printed, end;
 };
 
+// A program, the text it printed and its end line, as PC-BASIC gave them.
+struct AsPcBasic {
+    const char* program;
+    const char* printed;
+    const char* end = "Ok";
+};
+
+template <std::size_t N>
+void expectAsPcBasic(const AsPcBasic (&cases)[N]) {
+    for (const AsPcBasic& c : cases) {
+        const Ran r(c.program);
+        EXPECT_EQ(r.printed, c.printed) << c.program;
+        EXPECT_EQ(r.end, c.end) << c.program;
+    }
+}
+
 // Each program's printed text and end line are what PC-BASIC gave for it,
 // run once while this table was written; they are kept as it gave them.
 TEST(PcBasicRules, ProgramsEndAsPcBasicEndsThem) {
-    struct Case {
-        const char* program;
-        const char* printed;
-        const char* end;
-    };
-    const Case cases[] = {
+    const AsPcBasic cases[] = {
         // A FOR that does not run counts once; with STEP 0 that count does not end it.
         {"10 FOR I = 5 TO 1: NEXT: PRINT I;\n20 FOR J = 1 TO 5 STEP -1: NEXT: PRINT J;\n"
          "30 FOR K = 2 TO 1 STEP 0: PRINT \"body\";: K = 0: NEXT: PRINT K\n40 FOR D# = 1 TO 2: NEXT\n",
@@ -67,23 +79,14 @@ TEST(PcBasicRules, ProgramsEndAsPcBasicEndsThem) {
         {"10 SCREEN 7\n20 DIM G%(10)\n30 PUT (5, 0), G%\n40 PUT (0, 5), G%\n", "", "Illegal function call in 40"},
         {"10 SCREEN 7: PSET (10, 10), 128: C = POINT(10, 10): SCREEN 0: PRINT C\n", " 15 \n", "Ok"},
     };
-    for (const Case& c : cases) {
-        const Ran r(c.program);
-        EXPECT_EQ(r.printed, c.printed) << c.program;
-        EXPECT_EQ(r.end, c.end) << c.program;
-    }
+    expectAsPcBasic(cases);
 }
 
 // Doubles are BASIC's 56-bit Microsoft format, worked as its software works
 // them. Each printed text and end line is as PC-BASIC printed it, run once
 // while this table was written.
 TEST(PcBasicRules, DoublesAreWorkedAsPcBasicWorksThem) {
-    struct Case {
-        const char* program;
-        const char* printed;
-        const char* end;
-    };
-    const Case cases[] = {
+    const AsPcBasic cases[] = {
         // Two random programs' expressions, whose last digit a 53-bit double
         // got wrong; quotients, a sum of tenths, and a product that the
         // format's rounding of a product's low bits takes down.
@@ -146,11 +149,7 @@ TEST(PcBasicRules, DoublesAreWorkedAsPcBasicWorksThem) {
          "Overflow\n 1.701412E+38 Overflow\n-1.701412E+38 Overflow\n-1.701411834604692D+38  12  0 \n",
          "Ok"},
     };
-    for (const Case& c : cases) {
-        const Ran r(c.program);
-        EXPECT_EQ(r.printed, c.printed) << c.program;
-        EXPECT_EQ(r.end, c.end) << c.program;
-    }
+    expectAsPcBasic(cases);
 }
 
 // A single's text (a literal, VAL, READ) is built as PC-BASIC builds it,
@@ -160,11 +159,7 @@ TEST(PcBasicRules, DoublesAreWorkedAsPcBasicWorksThem) {
 // printed text is as PC-BASIC printed it, run once while this table was
 // written.
 TEST(PcBasicRules, SinglesAreReadFromTextAsPcBasicReadsThem) {
-    struct Case {
-        const char* program;
-        const char* printed;
-    };
-    const Case cases[] = {
+    const AsPcBasic cases[] = {
         // A random program's literal and a colleague's: one bit below the nearest.
         {"10 PRINT -69.1376: A# = -69.1376: PRINT A#: A# = 0.00921075!: PRINT A#\n",
          "-69.1376 \n-69.13759613037109 \n 9.21074952930212D-03 \n"},
@@ -184,11 +179,7 @@ TEST(PcBasicRules, SinglesAreReadFromTextAsPcBasicReadsThem) {
         // Past the largest single, by its digits alone.
         {"10 A# = 1.234567890123456789012345678901234567890!: PRINT A#\n", "Overflow\n 1.701411733192644D+38 \n"},
     };
-    for (const Case& c : cases) {
-        const Ran r(c.program);
-        EXPECT_EQ(r.printed, c.printed) << c.program;
-        EXPECT_EQ(r.end, "Ok") << c.program;
-    }
+    expectAsPcBasic(cases);
 }
 
 // Where BASIC makes a double single (a coordinate, RND's argument, an IF's
@@ -198,12 +189,7 @@ TEST(PcBasicRules, SinglesAreReadFromTextAsPcBasicReadsThem) {
 // text and end line is as PC-BASIC printed it, run once while this table was
 // written.
 TEST(PcBasicRules, ADoubleIsMadeSingleAsPcBasicMakesIt) {
-    struct Case {
-        const char* program;
-        const char* printed;
-        const char* end;
-    };
-    const Case cases[] = {
+    const AsPcBasic cases[] = {
         {"10 SCREEN 7: PSET (10.500000476838067698#, 100), 3: X# = 12.500000476838067698#: PSET (X#, 102), 2\n"
          "20 PRINT POINT(10, 100); POINT(11, 100); POINT(12, 102); POINT(13, 102); "
          "POINT(10.500000476838067698#, 100)\n",
@@ -214,11 +200,7 @@ TEST(PcBasicRules, ADoubleIsMadeSingleAsPcBasicMakesIt) {
          "Overflow\nT\nOverflow\nOverflow\n",
          "Overflow in 20"},
     };
-    for (const Case& c : cases) {
-        const Ran r(c.program);
-        EXPECT_EQ(r.printed, c.printed) << c.program;
-        EXPECT_EQ(r.end, c.end) << c.program;
-    }
+    expectAsPcBasic(cases);
 }
 
 // A graphics statement reads all its arguments, each once, before it rounds
@@ -226,12 +208,7 @@ TEST(PcBasicRules, ADoubleIsMadeSingleAsPcBasicMakesIt) {
 // printed text and end line is as PC-BASIC printed it, run once while this
 // table was written.
 TEST(PcBasicRules, GraphicsArgumentsAreReadBeforeThePointIsRounded) {
-    struct Case {
-        const char* program;
-        const char* printed;
-        const char* end;
-    };
-    const Case cases[] = {
+    const AsPcBasic cases[] = {
         {"10 SCREEN 7\n20 LINE (1/0, 0)-(5, 1/0), 2\n", "Division by zero\nDivision by zero\n", "Overflow in 20"},
         {"10 SCREEN 7\n20 PAINT (10, 10), RND * 3, 15\n30 PRINT RND\n40 PSET (1/0, 5), 300\n",
          " .651861 \nDivision by zero\n",
@@ -242,11 +219,7 @@ TEST(PcBasicRules, GraphicsArgumentsAreReadBeforeThePointIsRounded) {
          " 8.733112E-02 \n .7160105 \n",
          "Ok"},
     };
-    for (const Case& c : cases) {
-        const Ran r(c.program);
-        EXPECT_EQ(r.printed, c.printed) << c.program;
-        EXPECT_EQ(r.end, c.end) << c.program;
-    }
+    expectAsPcBasic(cases);
 }
 
 bool cellHasInk(const ScreenDevice& screen, int row, int column) {
