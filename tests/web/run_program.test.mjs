@@ -73,6 +73,34 @@ test('the Run button runs a stored program on the canvas, and a key after its en
   }
 });
 
+// The deepest nesting a line can hold: parentheses around the width of a
+// box, and a last line (never reached, but read with the program) of 246
+// opening ones, which the parser follows to the end of the line. The page's
+// stack must take what the desktop's takes.
+const deepProgram = `10 SCREEN 12\r\n20 A = ${'('.repeat(120)}1${')'.repeat(120)}\r\n` +
+  '30 LINE (100, 50)-(100 + A * 200, 200), 4, BF\r\n40 GOTO 40\r\n' + `50 PRINT ${'('.repeat(246)}\r\n`;
+
+test('a program nested as deep as a line allows runs in the page as in the headless editor', async () => {
+  const file = join(freshDir('program'), 'DEEP.BAS');
+  writeFileSync(file, deepProgram);
+  const expected = await headlessRunProgram(file, ['Esc']);
+  assert.equal(expected.stdout, 'Break in 40\n', 'the headless run stopped by Esc');
+
+  const context = await suite.browser.newContext();
+  try {
+    const editor = await EditorPage.open(context, suite.base, { mode: 12 });
+    await editor.upload('DEEP.BAS', Buffer.from(deepProgram), 'text/plain', ['DEEP.BAS']);
+    await editor.waitListed(['DEEP.BAS']);
+    await editor.page.locator('#files button[data-run="DEEP.BAS"]').click();
+    await editor.idle();
+    await waitForCanvas(editor, expected.picture, 'the program running');
+    await editor.play(['Esc', 'Space']);
+    assertNoPageErrors(editor);
+  } finally {
+    await context.close();
+  }
+});
+
 // Prints, waits for a key and prints it, then waits for ever: a program that
 // sets no screen, on the text screen BASIC starts with.
 const textProgram = '10 PRINT "press a key"\r\n20 K$ = INKEY$: IF K$ = "" THEN 20\r\n30 PRINT "got "; K$\r\n' +
