@@ -14,8 +14,8 @@
 # and the page's own) lose comments, spaces and long local names
 # (cmake/minify.js), the glue also the runtime's methods nothing names, the
 # stylesheet its comments and spaces: together from about 45 KB gzipped to
-# about 29 KB. The split below then leaves about 119 KB of the wasm for the
-# first load, 148 KB with the scripts.
+# about 29 KB. The split below then leaves about 111 KB of the wasm for the
+# first load, 140 KB with the scripts.
 add_compile_options(-fexceptions -Oz -flto)
 add_link_options(-fexceptions -Oz -flto)
 find_program(TESSARO_GZIP gzip REQUIRED)

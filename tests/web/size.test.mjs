@@ -12,13 +12,13 @@ import { test } from 'node:test';
 import { deferredFile, firstLoad, gzippedSize } from './lib/first_load.mjs';
 import { repoDir, siteDir } from './lib/paths.mjs';
 
-// Bytes, gzipped: the goal, 150,000. The build reaches about 148,300 with the
+// Bytes, gzipped: the goal, 150,000. The build reaches about 140,000 with the
 // editor's wasm split (the code the start and the first keys do not run, and
 // what only that code reaches, comes after the first frame in
 // tessaro.deferred.wasm, counted apart), ASYNCIFY's instrumentation kept to
 // the functions that can pause, similar functions merged, and the glue's
 // runtime methods that nothing names taken out: the primary wasm about
-// 119,200, its glue 17,100, the page's files 12,000.
+// 110,500, its glue 17,300, the page's files 12,000.
 const BUDGET = 150_000;
 
 test('the first load is within its budget, gzipped', () => {
