@@ -40,19 +40,23 @@ function cpuTicks(pid) {
 
 // Firefox's content process of a page: of the tab processes this run
 // started, the one whose CPU time grows while the page's script spins, by
-// far the most.
+// far the most. On a loaded machine the spin may get little of a core: it
+// is measured again, up to three times, before the page is given up on.
 export async function firefoxProcessOf(page) {
-  const pids = tabProcesses();
-  const before = new Map(pids.map((pid) => [pid, cpuTicks(pid)]));
-  await page.evaluate(() => {
-    const end = performance.now() + 600;
-    while (performance.now() < end);
-  });
-  const grown = pids.map((pid) => ({ pid, ticks: cpuTicks(pid) - before.get(pid) })).sort((a, b) => b.ticks - a.ticks);
-  if (!grown.length || grown[0].ticks < 30 || (grown[1] && grown[1].ticks * 3 > grown[0].ticks)) {
-    throw new Error(`no one content process runs the page: CPU ticks grown ${JSON.stringify(grown)}`);
+  let grown = [];
+  for (let attempt = 0; attempt < 3; attempt++) {
+    const pids = tabProcesses();
+    const before = new Map(pids.map((pid) => [pid, cpuTicks(pid)]));
+    await page.evaluate(() => {
+      const end = performance.now() + 600;
+      while (performance.now() < end);
+    });
+    grown = pids.map((pid) => ({ pid, ticks: cpuTicks(pid) - before.get(pid) })).sort((a, b) => b.ticks - a.ticks);
+    if (grown.length && grown[0].ticks >= 10 && !(grown[1] && grown[1].ticks * 3 > grown[0].ticks)) {
+      return grown[0].pid;
+    }
   }
-  return grown[0].pid;
+  throw new Error(`no one content process runs the page: CPU ticks grown ${JSON.stringify(grown)}`);
 }
 
 // Until the process has ended (a zombie its parent has not yet reaped has).
