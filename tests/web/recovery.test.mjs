@@ -84,9 +84,6 @@ for (const leave of ['reload', 'hide and discard']) {
   });
 }
 
-// A still page keeps every change in its copy as it goes (its clock stands,
-// so no interval between copies passes): after a crash, which leaves no
-// moment to keep anything, the copy holds all eleven cells.
 // A save discards the recovery copy; a reload at once, before the browser's
 // database has heard of that, must not offer the copy back: the editor
 // starts without "Restore unsaved image ?", and keys go to the editing.
@@ -111,6 +108,9 @@ test('a shape saved, then reload at once: nothing is offered back', async () => 
   }
 });
 
+// A still page keeps every change in its copy as it goes (its clock stands,
+// so no interval between copies passes): after a crash, which leaves no
+// moment to keep anything, the copy holds all eleven cells.
 test('a still page keeps each change: after a crash all eleven cells are put back', async () => {
   const dir = freshDir('still');
   await headlessRun([...elevenCells, ...save], { dir });
