@@ -65,6 +65,10 @@ constexpr MbfDouble kOne{0x8100000000000000u};
 
 }  // namespace
 
+Den mbfDoubleDen(MbfDouble d) {
+    return denormalise(d);
+}
+
 MbfDouble mbfDoubleOf(double v) {
     const bool neg = std::signbit(v);
     if (std::isnan(v)) return {};

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "basic/mbf_den.h"
 
 namespace tessaro {
 
@@ -20,6 +24,12 @@ struct MbfDouble {
     uint64_t mantissa() const { return (bits & 0x7fffffffffffffu) | (uint64_t{1} << 55); }
     MbfDouble negated() const { return {bits ^ (uint64_t{1} << 55)}; }
     MbfDouble magnitude() const { return {bits & ~(uint64_t{1} << 55)}; }
+    // The eight bytes as BASIC stores them, the lowest first.
+    std::array<uint8_t, 8> bytes() const {
+        std::array<uint8_t, 8> b{};
+        for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(bits >> (8 * i));
+        return b;
+    }
 };
 
 // The largest double, positive; negated() gives the most negative.
@@ -31,6 +41,9 @@ inline constexpr MbfDouble kMbfDoubleMost{0xff7fffffffffffffu};
 MbfDouble mbfDoubleOf(double v);
 // The nearest machine double, for callers that need no more than that.
 double machineValue(MbfDouble d);
+
+// The double taken apart, as the format's arithmetic works on it.
+mbf::Den<mbf::DoubleFormat> mbfDoubleDen(MbfDouble d);
 
 // The four operations as BASIC's software does them, bit for bit, with its
 // roundings. `overflow` is set when the result is past the largest double

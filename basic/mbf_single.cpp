@@ -35,6 +35,10 @@ inline double singleOf(const Den& d, bool& overflow) {
 
 }  // namespace
 
+Den mbfSingleDen(double v) {
+    return fromValue(v);
+}
+
 double mbfSingleOfDen(const Den& d, bool& overflow) {
     return singleOf(d, overflow);
 }

@@ -17,6 +17,8 @@ double mbfMultiply(double a, double b, bool& overflow);
 // b must not be 0.
 double mbfDivide(double a, double b, bool& overflow);
 
+// A single taken apart, as the format's arithmetic works on it.
+mbf::Den<mbf::SingleFormat> mbfSingleDen(double v);
 // The single a taken-apart number rounds to, as the format rounds it.
 double mbfSingleOfDen(const mbf::Den<mbf::SingleFormat>& d, bool& overflow);
 

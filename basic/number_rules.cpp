@@ -187,20 +187,18 @@ std::array<uint8_t, 8> storedBytes(const Value& v, int& size) {
         return b;
     }
     if (v.type == BasicType::Double) {
-        for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(v.mbf.bits >> (8 * i));
         size = 8;
-        return b;
+        return v.mbf.bytes();
     }
     size = 4;
     if (v.number == 0) return b;
     int e = 0;
     const double fraction = std::frexp(std::fabs(v.number), &e);
-    uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    mantissa = size == 8 ? mantissa << 3 : mantissa >> 29;
-    const int bytes = size - 1;
-    for (int i = 0; i < bytes; ++i) b[i] = static_cast<uint8_t>((mantissa >> (8 * i)) & 0xFF);
-    b[bytes - 1] = static_cast<uint8_t>((b[bytes - 1] & 0x7F) | (v.number < 0 ? 0x80 : 0));
-    b[bytes] = static_cast<uint8_t>(e + 128);
+    // A single's 24-bit mantissa, its leading bit the sign's place.
+    const auto mantissa = static_cast<uint32_t>(std::ldexp(fraction, 24));
+    for (int i = 0; i < 3; ++i) b[i] = static_cast<uint8_t>((mantissa >> (8 * i)) & 0xFF);
+    b[2] = static_cast<uint8_t>((b[2] & 0x7F) | (v.number < 0 ? 0x80 : 0));
+    b[3] = static_cast<uint8_t>(e + 128);
     return b;
 }
 

@@ -1,5 +1,8 @@
 #include "basic/number_text.h"
 
+#include "basic/mbf_den.h"
+#include "basic/mbf_double.h"
+#include "basic/mbf_single.h"
 #include "basic/number_rules.h"
 
 #include <cmath>
@@ -10,137 +13,67 @@ namespace tessaro {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
+using mbf::Wide;
 
-// A float in the form GW-BASIC's decimal conversion works on: the mantissa
-// with its leading bit, shifted left by a carry byte, and the biased binary
-// exponent of the Microsoft format.
-struct Den {
-    int exp;
-    Wide man;
-};
-
+// A float in the form GW-BASIC's decimal conversion works on (mbf_den.h),
+// and what its format's conversion needs: the digits it prints and the
+// bounds its whole number of them lies between, stored as BASIC stores them.
+template <class F>
 struct Precision {
-    int bias;
-    int size;  // bytes of the stored form
     int digits;
-    Wide denMask, denUpper, carryMask;
-    uint8_t ten[8], limTop[8], limBot[8];
+    uint8_t limTop[F::kManBits / 8 + 1], limBot[F::kManBits / 8 + 1];
 };
 
-constexpr Precision kSingle{152,
-                            4,
-                            7,
-                            Wide{1} << 31,
-                            Wide{1} << 32,
-                            0xffffff00u,
-                            {0x00, 0x00, 0x20, 0x84},
-                            {0x7f, 0x96, 0x18, 0x98},
-                            {0xff, 0x23, 0x74, 0x94}};
-constexpr Precision kDouble{184,
-                            8,
-                            16,
-                            Wide{1} << 63,
-                            Wide{1} << 64,
-                            0xffffffffffffff00u,
-                            {0, 0, 0, 0, 0, 0, 0x20, 0x84},
-                            {0xff, 0xff, 0x03, 0xbf, 0xc9, 0x1b, 0x0e, 0xb6},
-                            {0xff, 0xff, 0x9f, 0x31, 0xa9, 0x5f, 0x63, 0xb2}};
+constexpr Precision<mbf::SingleFormat> kSingle{7, {0x7f, 0x96, 0x18, 0x98}, {0xff, 0x23, 0x74, 0x94}};
+constexpr Precision<mbf::DoubleFormat> kDouble{
+    16, {0xff, 0xff, 0x03, 0xbf, 0xc9, 0x1b, 0x0e, 0xb6}, {0xff, 0xff, 0x9f, 0x31, 0xa9, 0x5f, 0x63, 0xb2}};
 
-Den fromBytes(const Precision& p, const uint8_t* b) {
+template <class F, std::size_t N>
+mbf::Den<F> fromBytes(const uint8_t (&b)[N]) {
     Wide man = 0;
-    for (int i = 0; i < p.size - 1; ++i) man |= Wide{b[i]} << (8 * (i + 1));
-    return {b[p.size - 1], man | p.denMask};
+    for (std::size_t i = 0; i + 1 < N; ++i) man |= Wide{b[i]} << (8 * (i + 1));
+    return {b[N - 1], static_cast<typename F::Man>(man) | F::kDenMask, false};
 }
 
-// The magnitude of a non-zero single: the format keeps 2^(e-1) <= |v| < 2^e
-// as exponent e + 128.
-Den singleFromValue(double v) {
-    int e = 0;
-    const double fraction = std::frexp(std::fabs(v), &e);
-    return {e + 128, static_cast<Wide>(std::ldexp(fraction, 24)) << 8};
-}
-
-bool greater(const Den& l, const Den& r) {
+template <class F>
+bool greater(const mbf::Den<F>& l, const mbf::Den<F>& r) {
     return l.exp != r.exp ? l.exp > r.exp : l.man > r.man;
 }
 
-Den applyCarry(const Precision& p, Den d) {
+template <class F>
+mbf::Den<F> applyCarry(mbf::Den<F> d) {
     if ((d.man & 0xff) > 0x7f) d.man += 0x100;
-    if (d.man >= p.denUpper) {
+    if (d.man >= F::kDenMask * 2) {
         ++d.exp;
         d.man >>= 1;
     }
-    d.man &= ~Wide{0xff};
+    d.man &= ~typename F::Man{0xff};
     return d;
-}
-
-Den divide(const Precision& p, Den l, Den r) {
-    l.exp -= r.exp - p.bias - 8;
-    Wide work = l.man, quotient = 0;
-    ++l.exp;
-    while (r.man > 0) {
-        quotient <<= 1;
-        --l.exp;
-        if (work > r.man) {
-            work -= r.man;
-            quotient += 1;
-        }
-        r.man >>= 1;
-    }
-    return {l.exp, quotient};
-}
-
-Den divideByTen(const Precision& p, Den d) {
-    d = divide(p, d, fromBytes(p, p.ten));
-    while (d.man < p.denMask) {
-        --d.exp;
-        d.man <<= 1;
-    }
-    return d;
-}
-
-// The sum of two positive values, with GW-BASIC's tie-breaking bit.
-Den add(const Precision& p, Den l, Den r) {
-    if (l.exp > r.exp || (l.exp == r.exp && l.man > r.man)) std::swap(l, r);
-    const int shift = r.exp - l.exp;
-    const bool zeroFlag = shift >= 128 || (l.man & ((Wide{1} << shift) - 1)) == 0;
-    l.man = shift >= 128 ? 0 : l.man >> shift;
-    Wide man = l.man + r.man;
-    int exp = r.exp;
-    if (man >= p.denUpper) {
-        ++exp;
-        man >>= 1;
-    }
-    if (!zeroFlag) man |= 1;
-    return {exp, man};
-}
-
-Den timesTen(const Precision& p, const Den& d) {
-    return add(p, {d.exp + 1, d.man}, {d.exp + 3, d.man});
 }
 
 // The value as a whole number of `digits` digits times a power of ten.
-void toDecimal(const Precision& p, Den d, long long& mantissa, int& exp10) {
-    const Den top = fromBytes(p, p.limTop), bottom = fromBytes(p, p.limBot);
+template <class F>
+void toDecimal(const Precision<F>& p, mbf::Den<F> d, long long& mantissa, int& exp10) {
+    const mbf::Den<F> top = fromBytes<F>(p.limTop), bottom = fromBytes<F>(p.limBot);
     exp10 = 0;
     while (greater(d, top)) {
-        d = divideByTen(p, d);
+        d = mbf::divideByTen(d);
         ++exp10;
     }
-    d = applyCarry(p, d);
+    d = applyCarry(d);
     while (greater(bottom, d)) {
-        d = timesTen(p, d);
+        d = mbf::timesTen(d);
         --exp10;
     }
-    d = applyCarry(p, d);
-    const int shift = d.exp - p.bias;
-    Wide man = shift > 0 ? d.man << shift : d.man >> -shift;
+    d = applyCarry(d);
+    const int shift = d.exp - F::kBias;
+    Wide man = shift > 0 ? Wide{d.man} << shift : Wide{d.man} >> -shift;
     if (man & 0x80) man += 0x80;
     mantissa = static_cast<long long>(man >> 8);
 }
 
-std::string floatText(const Precision& p, Den d, bool negative, char expSign) {
+template <class F>
+std::string floatText(const Precision<F>& p, mbf::Den<F> d, bool negative, char expSign) {
     std::string out = negative ? "-" : " ";
     long long mantissa = 0;
     int exp10 = 0;
@@ -182,13 +115,11 @@ std::string numberText(const Value& v) {
         // Values are kept within the format's range; an infinity cannot
         // reach here from a program, and prints as the largest.
         if (std::isinf(f)) f = std::copysign(kSingleMost, f);
-        return floatText(kSingle, singleFromValue(f), f < 0, 'E');
+        return floatText(kSingle, mbfSingleDen(std::fabs(f)), f < 0, 'E');
     }
     case BasicType::Double: {
         if (v.mbf.isZero()) return " 0";
-        uint8_t bytes[8];
-        for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(v.mbf.bits >> (8 * i));
-        return floatText(kDouble, fromBytes(kDouble, bytes), v.mbf.negative(), 'D');
+        return floatText(kDouble, mbfDoubleDen(v.mbf.magnitude()), v.mbf.negative(), 'D');
     }
     case BasicType::String: return v.text;
     }
