@@ -46,16 +46,18 @@ Value Interpreter::convert(Value v, BasicType to) {
     }
 }
 
-double Interpreter::number(int e) {
-    const Value v = eval(e);
+Value Interpreter::numeric(int e) {
+    Value v = eval(e);
     if (v.isString()) throw BasicError{kTypeMismatch};
-    return v.number;
+    return v;
+}
+
+double Interpreter::number(int e) {
+    return numeric(e).number;
 }
 
 double Interpreter::singleNumber(int e) {
-    const Value v = eval(e);
-    if (v.isString()) throw BasicError{kTypeMismatch};
-    return convert(v, BasicType::Single).number;
+    return convert(numeric(e), BasicType::Single).number;
 }
 
 int Interpreter::integer(int e) {
@@ -214,13 +216,6 @@ Value Interpreter::binary(Op op, Value l, Value r) {
 Value Interpreter::function(const Expr& x) {
     const int* args = p_.args.data() + x.first;
     auto singleOf = [](double v) { return Value{BasicType::Single, truncateToSingle(v), {}, {}}; };
-    // A function's argument as a single, as BASIC converts it; `overflow`
-    // when a double is past the single's range.
-    auto singleArgument = [&](int e, bool& overflow) {
-        const Value v = eval(e);
-        if (v.isString()) throw BasicError{kTypeMismatch};
-        return singleValue(v, overflow);
-    };
     switch (x.op) {
     case Op::Inkey: return Value::string(takeKey());
     case Op::Timer: {
@@ -252,7 +247,7 @@ Value Interpreter::function(const Expr& x) {
     case Op::Sqr: {
         // A double past the single's range gives the largest single.
         bool overflow = false;
-        const double v = singleArgument(args[0], overflow);
+        const double v = singleValue(numeric(args[0]), overflow);
         if (overflow) return softError(kOverflow, false);
         if (v < 0) throw BasicError{kIllegalFunction};
         return singleOf(std::sqrt(v));
@@ -262,7 +257,7 @@ Value Interpreter::function(const Expr& x) {
         // Past 5E16 the sine and cosine are BASIC's 0 and 1: machine
         // precision leaves nothing of the angle there.
         bool overflow = false;
-        const double a = singleArgument(args[0], overflow);
+        const double a = singleValue(numeric(args[0]), overflow);
         if (overflow) return softError(kOverflow, false);
         if (!(std::fabs(a) < 5e16)) return Value::single(x.op == Op::Sin ? 0 : 1);
         return singleOf(x.op == Op::Sin ? std::sin(a) : std::cos(a));

@@ -201,9 +201,7 @@ void Interpreter::controlStep(const Stmt& s) {
         return;
     }
     case StmtKind::While: {
-        const Value c = eval(s.a);
-        if (c.isString()) throw BasicError{kTypeMismatch};
-        if (c.number == 0) {
+        if (number(s.a) == 0) {
             if (s.jump < 0) throw BasicError{kWhileWithoutWend};
             pc_ = static_cast<std::size_t>(s.jump);
         }
@@ -215,9 +213,7 @@ void Interpreter::controlStep(const Stmt& s) {
         return;
     case StmtKind::Do:
         if (s.a >= 0) {
-            const Value c = eval(s.a);
-            if (c.isString()) throw BasicError{kTypeMismatch};
-            if ((c.number != 0) == (s.flag != 0)) pc_ = static_cast<std::size_t>(s.jump);
+            if ((number(s.a) != 0) == (s.flag != 0)) pc_ = static_cast<std::size_t>(s.jump);
         }
         return;
     case StmtKind::Loop: {
@@ -225,9 +221,7 @@ void Interpreter::controlStep(const Stmt& s) {
             pc_ = static_cast<std::size_t>(s.jump);
             return;
         }
-        const Value c = eval(s.a);
-        if (c.isString()) throw BasicError{kTypeMismatch};
-        if ((c.number != 0) != (s.flag != 0)) pc_ = static_cast<std::size_t>(s.jump) + 1;
+        if ((number(s.a) != 0) != (s.flag != 0)) pc_ = static_cast<std::size_t>(s.jump) + 1;
         return;
     }
     case StmtKind::End: ended_ = true; return;

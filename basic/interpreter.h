@@ -41,6 +41,8 @@ private:
 
     // Expressions.
     Value eval(int e);
+    // A numeric expression's value; "Type mismatch" for a string.
+    Value numeric(int e);
     double number(int e);
     // A number made single as BASIC makes a coordinate, a condition or RND's
     // argument single: a double rounded on its carry byte, a soft Overflow
